@@ -85,8 +85,8 @@ host_err atom_setfloat(host_atom *a, double value);
 
 /* Messages to objects: handled when the call returns. rv may be filled by the receiver;
  * the external never reads it. */
-host_err object_method_typed(host_object *x, host_symbol *selector, host_long argc,
-                             host_atom *argv, host_atom *rv);
+host_err object_method_typed(host_object *x, host_symbol *selector, host_long argc, host_atom *argv,
+                             host_atom *rv);
 void *object_method(host_object *x, host_symbol *selector);
 
 /* Deferred queue: the host copies the atoms and later calls fn(x, selector, argc, atoms)
