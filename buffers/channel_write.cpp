@@ -1,0 +1,61 @@
+/* Channel write: the only code that changes a buffer's contents. The description is read
+ * (again after a resize) before the in-use counter is raised and not while it is held;
+ * the counter is held from before the first store until after "dirty". */
+#include "buffers/channel_write.h"
+#include "buffers/buffer_refs.h"
+
+#include <stddef.h>
+
+/* The product formed in double and rounded once to float. On the x87 the product is kept
+ * in a wider register, and rounding that straight to float could differ from rounding the
+ * double: the volatile forces the double first, as SSE arithmetic does. */
+static inline float scaled_sample(double value, double gain) {
+#if defined(__i386__) && !defined(__SSE2_MATH__)
+    volatile double product = value * gain;
+    return (float)product;
+#else
+    return (float)(value * gain);
+#endif
+}
+
+int32_t buffer_write_channel(const host_symbol *name, const double *values, int32_t count,
+                             int32_t channel, int32_t resize, double sample_rate, double gain) {
+    host_object *object = name ? name->bound : nullptr;
+    if (!object || buffer_class_name(object) != sym_buffer)
+        return WRITE_NO_BUFFER;
+    buffer_info info;
+    if (!buffer_get_info(object, &info))
+        return WRITE_INVALID;
+
+    host_atom argument, result;
+    if (resize) {
+        atom_setlong(&argument, count);
+        object_method_typed(object, gensym("sizeinsamps"), 1, &argument, &result);
+        /* The first description may no longer describe the resized memory. */
+        if (!buffer_get_info(object, &info))
+            return WRITE_INVALID;
+    }
+    /* With no channels there is nowhere to store a sample (and no modulo to take). */
+    if (info.frames < count || count < 0 || info.channels <= 0)
+        return WRITE_NO_ROOM;
+
+    buffer_inuse_increment(object);
+    int32_t written = channel % info.channels;
+    if (written < 0)
+        written += info.channels;
+    const ptrdiff_t stride = info.channels;
+    float *sample = (float *)info.samples + written;
+    for (int32_t i = 0; i < count; ++i, sample += stride)
+        *sample = scaled_sample(values[i], gain);
+    if (!resize)
+        for (int32_t i = count; i < info.frames; ++i, sample += stride)
+            *sample = 0.0f;
+
+    if (sample_rate != 0.0) {
+        atom_setfloat(&argument, sample_rate);
+        object_method_typed(object, gensym("sr"), 1, &argument, &result);
+    }
+    object_method(object, gensym("dirty"));
+    buffer_inuse_decrement(object);
+    return WRITE_OK;
+}

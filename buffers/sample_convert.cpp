@@ -1,0 +1,103 @@
+/* Sample converters: the float copy, the gather of 16-, 24- and 32-bit integer samples into
+ * raw words held in the output array itself, and their in-place conversion to floats
+ * (scalar step here, vector step in sample_convert_sse2.cpp). */
+#include "buffers/sample_convert.h"
+#include "buffers/buffer_refs.h"
+#include "buffers/sample_convert_sse2.h"
+
+#include <stddef.h>
+#include <string.h>
+
+/* The scalar step. The word converts exactly to double and the product by 2^-31 is exact
+ * as well (also in the x87's wider registers), so the store to float is the one rounding,
+ * to nearest even: the same bits as the vector step on every build. */
+static inline void convert_raw_word(float *place) {
+    int32_t raw;
+    memcpy(&raw, place, sizeof raw);
+    *place = (float)((double)raw * INT_SAMPLE_SCALE);
+}
+
+static inline void store_raw_word(float *place, uint32_t raw) {
+    memcpy(place, &raw, sizeof raw);
+}
+
+void convert_raw_words(float *out, int32_t frames) {
+    int32_t k = 0;
+    if (simd_available && ((uintptr_t)out & 3u) == 0) {
+        int32_t head = (int32_t)(((16u - ((uintptr_t)out & 15u)) & 15u) / 4u);
+        if (head > frames)
+            head = frames;
+        for (; k < head; ++k)
+            convert_raw_word(out + k);
+        int32_t groups = (frames - k) / 4;
+        convert_raw_words_sse2(out + k, groups);
+        k += 4 * groups;
+    }
+    for (; k < frames; ++k)
+        convert_raw_word(out + k);
+}
+
+/* Copies the bits, so that every float, NaN payloads included, arrives unchanged. */
+void read_samples_float32(int32_t channel, int32_t frames, const void *samples, int32_t channels,
+                          float *out) {
+    const char *element = (const char *)samples + (ptrdiff_t)channel * 4;
+    const ptrdiff_t stride = (ptrdiff_t)channels * 4;
+    for (int32_t k = 0; k < frames; ++k, element += stride)
+        memcpy(out + k, element, 4);
+}
+
+void read_samples_int16(int32_t channel, int32_t frames, const void *samples, int32_t channels,
+                        float *out) {
+    const char *element = (const char *)samples + (ptrdiff_t)channel * 2;
+    const ptrdiff_t stride = (ptrdiff_t)channels * 2;
+    for (int32_t k = 0; k < frames; ++k, element += stride) {
+        int16_t sample;
+        memcpy(&sample, element, sizeof sample);
+        store_raw_word(out + k, (uint32_t)(int32_t)sample << 16);
+    }
+    convert_raw_words(out, frames);
+}
+
+void read_samples_int24(int32_t channel, int32_t frames, const void *samples, int32_t channels,
+                        float *out) {
+    const unsigned char *element = (const unsigned char *)samples + (ptrdiff_t)channel * 3;
+    const ptrdiff_t stride = (ptrdiff_t)channels * 3;
+    for (int32_t k = 0; k < frames; ++k, element += stride)
+        store_raw_word(out + k, (uint32_t)element[0] << 8 | (uint32_t)element[1] << 16 |
+                                    (uint32_t)element[2] << 24);
+    convert_raw_words(out, frames);
+}
+
+void read_samples_int32(int32_t channel, int32_t frames, const void *samples, int32_t channels,
+                        float *out) {
+    const char *element = (const char *)samples + (ptrdiff_t)channel * 4;
+    const ptrdiff_t stride = (ptrdiff_t)channels * 4;
+    for (int32_t k = 0; k < frames; ++k, element += stride)
+        memcpy(out + k, element, 4);
+    convert_raw_words(out, frames);
+}
+
+int32_t sample_format_converts(int32_t format) {
+    return format == FMT_FLOAT32 || format == FMT_INT16 || format == FMT_INT24 ||
+           format == FMT_INT32;
+}
+
+void read_samples(int32_t format, int32_t channel, int32_t frames, const void *samples,
+                  int32_t channels, float *out) {
+    switch (format) {
+    case FMT_FLOAT32:
+        read_samples_float32(channel, frames, samples, channels, out);
+        break;
+    case FMT_INT16:
+        read_samples_int16(channel, frames, samples, channels, out);
+        break;
+    case FMT_INT24:
+        read_samples_int24(channel, frames, samples, channels, out);
+        break;
+    case FMT_INT32:
+        read_samples_int32(channel, frames, samples, channels, out);
+        break;
+    default:
+        break;
+    }
+}

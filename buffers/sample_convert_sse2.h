@@ -1,0 +1,13 @@
+/* The SSE2 vector step of the integer conversion, compiled apart with the SSE2 flags and
+ * called only when simd_available is set. */
+#ifndef CRESTSYNC_BUFFERS_SAMPLE_CONVERT_SSE2_H
+#define CRESTSYNC_BUFFERS_SAMPLE_CONVERT_SSE2_H
+
+#include <stdint.h>
+
+/* `groups` groups of four raw words at `out` (16-byte aligned) become floats in place:
+ * one aligned load, a conversion rounding to nearest, a multiplication by 2^-31 and one
+ * aligned store per group. */
+void convert_raw_words_sse2(float *out, int32_t groups);
+
+#endif
