@@ -1,0 +1,28 @@
+# Runs the driver on a module it cannot use and checks that it stops with exit status 1 and
+# exactly one line of output (on either stream) that names the module.
+# cmake -DLAUNCHER=wine-run -DDRIVER=crestsync-host.exe -DMODULE=path -DSCRIPT=file -P ...
+cmake_minimum_required(VERSION 3.25)
+set(ENV{CRESTSYNC_MODULE} "${MODULE}")
+execute_process(COMMAND ${LAUNCHER} ${DRIVER} INPUT_FILE ${SCRIPT} OUTPUT_VARIABLE out
+                ERROR_VARIABLE err RESULT_VARIABLE rc)
+set(all "${out}${err}")
+string(REGEX REPLACE "\n$" "" trimmed "${all}")
+string(REGEX MATCHALL "\n" breaks "${trimmed}")
+list(LENGTH breaks extra_lines)
+get_filename_component(module_name "${MODULE}" NAME)
+set(failures)
+if(NOT rc EQUAL 1)
+  list(APPEND failures "exit status ${rc}, expected 1")
+endif()
+if(trimmed STREQUAL "" OR NOT extra_lines EQUAL 0)
+  list(APPEND failures "expected exactly one line of output")
+endif()
+string(FIND "${trimmed}" "${module_name}" at)
+if(at LESS 0)
+  list(APPEND failures "the line does not name ${module_name}")
+endif()
+if(failures)
+  string(JOIN "; " failures ${failures})
+  message(FATAL_ERROR "CRESTSYNC_MODULE=${MODULE}: ${failures}\nstdout:\n${out}\nstderr:\n${err}")
+endif()
+message(STATUS "rc=${rc}: ${trimmed}")
