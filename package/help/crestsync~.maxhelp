@@ -13,7 +13,7 @@
    100.0,
    100.0,
    1200.0,
-   700.0
+   720.0
   ],
   "openinpresentation": 0,
   "default_fontsize": 12.0,
@@ -233,7 +233,7 @@
     "box": {
      "id": "obj-12",
      "maxclass": "comment",
-     "text": "align NAMES: aligns the named buffers in place. Every peak moves to the latest peak, frame 600: ir1 gets 480 leading zeros, ir3 gets 300, ir2 stays as it is. Each buffer is read and written in the same channel.",
+     "text": "align NAMES: aligns the named buffers in place. Every peak moves to the latest peak, frame 600: ir1 gets 480 leading zeros, ir3 gets 300, ir2 stays as it is. Channel readchan of each buffer is read, channel writechan written.",
      "numinlets": 1,
      "numoutlets": 0,
      "patching_rect": [
@@ -602,16 +602,16 @@
     "box": {
      "id": "obj-33",
      "maxclass": "comment",
-     "text": "Try the messages below. A request with an error changes no buffer and sends no bang; the one exception is noted last.",
+     "text": "Try the messages below. A request with an error sends no bang. Errors found while checking the names change no buffer; a target that fails while being written is reported, and the other targets are still written.",
      "numinlets": 1,
      "numoutlets": 0,
      "patching_rect": [
       660,
       35,
       520,
-      33
+      47
      ],
-     "linecount": 2
+     "linecount": 3
     }
    },
    {
@@ -626,7 +626,7 @@
      ],
      "patching_rect": [
       660,
-      80,
+      92,
       140,
       22
      ]
@@ -641,7 +641,7 @@
      "numoutlets": 0,
      "patching_rect": [
       810,
-      80,
+      92,
       370,
       34
      ],
@@ -660,7 +660,7 @@
      ],
      "patching_rect": [
       660,
-      124,
+      136,
       140,
       22
      ]
@@ -675,7 +675,7 @@
      "numoutlets": 0,
      "patching_rect": [
       810,
-      124,
+      136,
       370,
       48
      ],
@@ -694,7 +694,7 @@
      ],
      "patching_rect": [
       660,
-      182,
+      194,
       140,
       22
      ]
@@ -709,7 +709,7 @@
      "numoutlets": 0,
      "patching_rect": [
       810,
-      182,
+      194,
       370,
       48
      ],
@@ -728,7 +728,7 @@
      ],
      "patching_rect": [
       660,
-      240,
+      252,
       140,
       22
      ]
@@ -743,7 +743,7 @@
      "numoutlets": 0,
      "patching_rect": [
       810,
-      240,
+      252,
       370,
       62
      ],
@@ -753,13 +753,49 @@
    {
     "box": {
      "id": "obj-42",
+     "maxclass": "newobj",
+     "text": "crestsync~",
+     "numinlets": 1,
+     "numoutlets": 1,
+     "outlettype": [
+      "bang"
+     ],
+     "patching_rect": [
+      660,
+      324,
+      75,
+      22
+     ]
+    }
+   },
+   {
+    "box": {
+     "id": "obj-43",
+     "maxclass": "button",
+     "numinlets": 1,
+     "numoutlets": 1,
+     "outlettype": [
+      "bang"
+     ],
+     "patching_rect": [
+      750,
+      324,
+      22,
+      22
+     ],
+     "parameter_enable": 0
+    }
+   },
+   {
+    "box": {
+     "id": "obj-44",
      "maxclass": "comment",
      "text": "\"buffer ir1 is not valid\": the buffer exists but is not ready, for instance while a file is loading into it.",
      "numinlets": 1,
      "numoutlets": 0,
      "patching_rect": [
       660,
-      322,
+      358,
       520,
       34
      ],
@@ -768,14 +804,14 @@
    },
    {
     "box": {
-     "id": "obj-43",
+     "id": "obj-45",
      "maxclass": "comment",
      "text": "\"buffer ir1 has zero length \": a source holds no samples; fill it first.",
      "numinlets": 1,
      "numoutlets": 0,
      "patching_rect": [
       660,
-      364,
+      400,
       520,
       20
      ],
@@ -784,46 +820,14 @@
    },
    {
     "box": {
-     "id": "obj-44",
+     "id": "obj-46",
      "maxclass": "comment",
      "text": "\"sample rates do not match for all source buffers\" (a warning): the sources differ in sample rate, or one has none. The alignment still happens; the targets get the first nonzero rate.",
      "numinlets": 1,
      "numoutlets": 0,
      "patching_rect": [
       660,
-      392,
-      520,
-      48
-     ],
-     "linecount": 3
-    }
-   },
-   {
-    "box": {
-     "id": "obj-45",
-     "maxclass": "comment",
-     "text": "\"could not allocate temporary memory for internal storage\": not enough memory for the request.",
-     "numinlets": 1,
-     "numoutlets": 0,
-     "patching_rect": [
-      660,
-      448,
-      520,
-      34
-     ],
-     "linecount": 2
-    }
-   },
-   {
-    "box": {
-     "id": "obj-46",
-     "maxclass": "comment",
-     "text": "\"could not read buffer ir1 (no buffers altered)\": a source changed (it was emptied, shortened or made not valid) after it was checked; nothing was written.",
-     "numinlets": 1,
-     "numoutlets": 0,
-     "patching_rect": [
-      660,
-      490,
+      428,
       520,
       48
      ],
@@ -834,12 +838,28 @@
     "box": {
      "id": "obj-47",
      "maxclass": "comment",
-     "text": "\"buffer out1 is not long enough to complete write (no buffers altered)\": with resize off, a target is shorter than the aligned material. Click \"resize\" off, then alignto, to see it.",
+     "text": "\"could not allocate temporary memory for internal storage\": not enough memory for the request.",
      "numinlets": 1,
      "numoutlets": 0,
      "patching_rect": [
       660,
-      546,
+      484,
+      520,
+      34
+     ],
+     "linecount": 2
+    }
+   },
+   {
+    "box": {
+     "id": "obj-48",
+     "maxclass": "comment",
+     "text": "\"could not read buffer ir1 (no buffers altered)\": a source changed (it was emptied, shortened or made not valid) after it was checked; nothing was written.",
+     "numinlets": 1,
+     "numoutlets": 0,
+     "patching_rect": [
+      660,
+      526,
       520,
       48
      ],
@@ -848,14 +868,30 @@
    },
    {
     "box": {
-     "id": "obj-48",
+     "id": "obj-49",
+     "maxclass": "comment",
+     "text": "\"buffer out1 is not long enough to complete write (no buffers altered)\": with resize off, a target is shorter than the aligned material (an empty one, for instance); nothing was written.",
+     "numinlets": 1,
+     "numoutlets": 0,
+     "patching_rect": [
+      660,
+      582,
+      520,
+      48
+     ],
+     "linecount": 3
+    }
+   },
+   {
+    "box": {
+     "id": "obj-50",
      "maxclass": "comment",
      "text": "\"not enough room in buffer out1\": a target could not take the aligned material even after the resize. It is reported by name; the other targets are still written, and no bang follows.",
      "numinlets": 1,
      "numoutlets": 0,
      "patching_rect": [
       660,
-      602,
+      638,
       520,
       48
      ],
@@ -1039,7 +1075,7 @@
       0
      ],
      "destination": [
-      "obj-28",
+      "obj-42",
       0
      ]
     }
@@ -1051,7 +1087,7 @@
       0
      ],
      "destination": [
-      "obj-28",
+      "obj-42",
       0
      ]
     }
@@ -1063,7 +1099,7 @@
       0
      ],
      "destination": [
-      "obj-28",
+      "obj-42",
       0
      ]
     }
@@ -1075,7 +1111,19 @@
       0
      ],
      "destination": [
-      "obj-28",
+      "obj-42",
+      0
+     ]
+    }
+   },
+   {
+    "patchline": {
+     "source": [
+      "obj-42",
+      0
+     ],
+     "destination": [
+      "obj-43",
       0
      ]
     }

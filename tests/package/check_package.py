@@ -1,0 +1,483 @@
+#!/usr/bin/env python3
+# Holds the package against the class the module registers: the help patch and the reference
+# page document every message and attribute as crestsync-host reports them, the help patch's
+# example works and its comments quote every console message the object can post, and the
+# installed package folder (and zip) is complete.
+import argparse
+import json
+import os
+import re
+import shlex
+import struct
+import subprocess
+import sys
+import tempfile
+import wave
+import xml.etree.ElementTree as ElementTree
+import zipfile
+
+KNOWN_MAXCLASSES = {"newobj", "message", "comment", "toggle", "number", "flonum", "button",
+                    "attrui", "panel"}
+KNOWN_CLASSES = {"crestsync~", "buffer~", "print", "loadbang", "trigger", "t", "info~"}
+# Reference page types of the host's attribute types.
+REF_TYPES = {"long": "int", "float32": "float", "float64": "float", "symbol": "symbol"}
+
+HELP = "help/crestsync~.maxhelp"
+REFPAGE = "docs/refpages/crestsync~.maxref.xml"
+MEDIA = ["media/crestsync-ir1.wav", "media/crestsync-ir2.wav", "media/crestsync-ir3.wav"]
+TOP_FILES = ["package-info.json", "README.md", "LICENSE"]
+MODULE = "externals/crestsync~.mxe"
+# The object's sources, whose console messages the documents must quote.
+OBJECT_SOURCE_DIRS = ["external", "align", "buffers"]
+
+failures = []
+
+
+def fail(what):
+    failures.append(what)
+    print("FAIL: " + what)
+
+
+# ---- the class as the module registers it
+
+
+def run_driver(args, script):
+    """Runs a script through crestsync-host on standard input; gives its stdout lines."""
+    done = subprocess.run(args.launcher + [args.driver], input=script.encode(),
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=300)
+    out = done.stdout.decode(errors="replace").replace("\r\n", "\n").splitlines()
+    if done.returncode != 0:
+        fail("driver exit %d for script:\n%s\nstderr: %s" %
+             (done.returncode, script, done.stderr.decode(errors="replace")))
+    return out
+
+
+def parse_class(lines):
+    """The `class` listing: name, methods {selector: codes}, attrs {name: fields}."""
+    cls = {"name": None, "methods": {}, "attrs": {}}
+    for line in lines:
+        words = shlex.split(line)
+        if not words:
+            continue
+        if words[0] == "class":
+            cls["name"] = words[1]
+        elif words[0] == "method":
+            cls["methods"][words[1]] = [int(w) for w in words[2:]]
+        elif words[0] == "attr":
+            fields, rest = {}, words[2:]
+            while rest:
+                key = rest.pop(0)
+                if key == "filter" and rest and rest[0] == "clip":
+                    fields["filter"] = "clip"
+                    fields["range"] = "%g %g" % (float(rest[1]), float(rest[2]))
+                    rest = rest[3:]
+                else:
+                    fields[key] = rest.pop(0)
+            fields.setdefault("range", "none")
+            cls["attrs"][words[1]] = fields
+    if cls["name"] is None:
+        fail("no class line in the `class` listing:\n" + "\n".join(lines))
+    return cls
+
+
+def messages_of(cls):
+    """Selectors a patch can send: methods other than host services (type list 9, 0)."""
+    return {sel for sel, codes in cls["methods"].items() if codes[:1] != [9]}
+
+
+def defaults_of(args, cls):
+    script = "new %s\n" % cls["name"] + "".join("attr %s\n" % a for a in cls["attrs"])
+    values = {}
+    for line in run_driver(args, script):
+        words = line.split()
+        if len(words) == 2 and words[0] in cls["attrs"]:
+            values[words[0]] = words[1]
+    for name in cls["attrs"]:
+        if name not in values:
+            fail("no default read back for %s" % name)
+    return values
+
+
+# ---- the console messages of the object
+
+
+def console_messages(source_root):
+    """Every text the object's sources hand to object_error / object_warn: a literal in the
+    call, or the literals of the constant or table the call names."""
+    literal = r'"((?:[^"\\]|\\.)*)"'
+    call = re.compile(r"object_(?:error|warn)\s*\(\s*[^,;]+,\s*(?:" + literal +
+                      r"|([A-Za-z_]\w*))")
+    texts = set()
+    for folder in OBJECT_SOURCE_DIRS:
+        for base, _, names in os.walk(os.path.join(source_root, folder)):
+            for name in sorted(names):
+                if os.path.splitext(name)[1] not in (".c", ".cpp", ".h"):
+                    continue
+                with open(os.path.join(base, name), encoding="utf-8") as f:
+                    code = f.read()
+                for text, constant in call.findall(code):
+                    if not constant:
+                        texts.add(text)
+                        continue
+                    found = re.search(r"\b" + constant + r"\s*(?:\[\s*\w*\s*\])?\s*=\s*"
+                                      r"(\{[^}]*\}|" + literal + ")", code)
+                    if found is None:
+                        fail("%s/%s: cannot find the text of %s" % (folder, name, constant))
+                    else:
+                        texts.update(re.findall(literal, found.group(1)))
+    return texts
+
+
+def quoted_pattern(text):
+    """A console text as it is quoted in the documents: "…" with any name for %s."""
+    parts = [re.escape(p) for p in text.split("%s")]
+    return re.compile('"' + r"\S+".join(parts) + '"')
+
+
+def check_console_messages(texts, where, prose):
+    for text in sorted(texts):
+        if not quoted_pattern(text).search(prose):
+            fail('%s does not quote the console message "%s"' % (where, text))
+
+
+# ---- the help patch
+
+
+def load_help(path):
+    try:
+        with open(path, encoding="utf-8") as f:
+            patch = json.load(f)
+    except ValueError as e:
+        fail("%s is not well-formed JSON: %s" % (path, e))
+        return None
+    patcher = patch.get("patcher")
+    if not isinstance(patcher, dict) or not isinstance(patcher.get("boxes"), list) or \
+            not isinstance(patcher.get("lines"), list):
+        fail("%s has no patcher with boxes and lines" % path)
+        return None
+    boxes = {}
+    for entry in patcher["boxes"]:
+        box = entry.get("box", {})
+        for key in ("maxclass", "id", "patching_rect", "numinlets", "numoutlets"):
+            if key not in box:
+                fail("help box %s lacks %s" % (json.dumps(box)[:120], key))
+        if box.get("id") in boxes:
+            fail("help box id %s used twice" % box.get("id"))
+        boxes[box.get("id")] = box
+    wires = []
+    for entry in patcher["lines"]:
+        line = entry.get("patchline", {})
+        (src, outlet), (dst, inlet) = line.get("source"), line.get("destination")
+        if src not in boxes or dst not in boxes:
+            fail("help line %s joins a missing box" % json.dumps(line))
+            continue
+        if not 0 <= outlet < boxes[src]["numoutlets"] or not 0 <= inlet < boxes[dst]["numinlets"]:
+            fail("help line %s uses an outlet or inlet the box lacks" % json.dumps(line))
+        wires.append((boxes[src], outlet, boxes[dst], inlet))
+    return boxes, wires
+
+
+def box_class(box):
+    return box.get("text", "").split()[0] if box["maxclass"] == "newobj" else box["maxclass"]
+
+
+def check_help(boxes, wires, cls, package_root):
+    for box in boxes.values():
+        if box["maxclass"] not in KNOWN_MAXCLASSES:
+            fail("help box %s has the unknown maxclass %s" % (box["id"], box["maxclass"]))
+        if box["maxclass"] == "newobj" and box_class(box) not in KNOWN_CLASSES:
+            fail("help box %s makes the unknown class %s" % (box["id"], box_class(box)))
+    objects = [b for b in boxes.values() if box_class(b) == cls["name"]]
+    if not objects:
+        fail("the help patch has no %s box" % cls["name"])
+    settable = messages_of(cls) | set(cls["attrs"])
+    reached = set()
+    for src, _, dst, _ in wires:
+        if box_class(dst) != cls["name"]:
+            continue
+        if src["maxclass"] == "message":
+            selector = src["text"].split()[0]
+        elif src["maxclass"] == "attrui":
+            selector = src.get("attr")
+        else:
+            fail("help box %s (%s) sends to %s directly" % (src["id"], src["maxclass"], dst["id"]))
+            continue
+        if selector not in settable:
+            fail("help box %s sends %s, which %s does not take" % (src["id"], selector,
+                                                                  cls["name"]))
+        reached.add(selector)
+    for missing in sorted(settable - reached):
+        fail("the help patch has no control sending %s to %s" % (missing, cls["name"]))
+    indicated = {dst["maxclass"] for src, _, dst, _ in wires if src in objects}
+    if "button" not in indicated:
+        fail("the outlet of %s is not wired to a button" % cls["name"])
+    # Files the buffers are filled from are in the package's media folder.
+    for box in boxes.values():
+        for word in box.get("text", "").split():
+            if word.lower().endswith(".wav") and \
+                    not os.path.isfile(os.path.join(package_root, "media", word)):
+                fail("help box %s names %s, which media/ lacks" % (box["id"], word))
+
+
+def read_wav_floats(path):
+    """A 16-bit mono file as a buffer~ holds it: samples / 32768."""
+    with wave.open(path) as w:
+        if w.getnchannels() != 1 or w.getsampwidth() != 2:
+            fail("%s is not 16-bit mono" % path)
+            return [], 0
+        data = struct.unpack("<%dh" % w.getnframes(), w.readframes(w.getnframes()))
+        return [v / 32768.0 for v in data], w.getframerate()
+
+
+def first_peak(values):
+    return max(range(len(values)), key=lambda i: (abs(values[i]), -i))
+
+
+def as_float32(value):
+    """A printed sample (%.9g) back to the 32-bit float the buffer holds."""
+    return struct.unpack("<f", struct.pack("<f", value))[0]
+
+
+def parse_print(lines, name):
+    frames, samples = None, None
+    for line in lines:
+        if line.startswith(name + ": "):
+            match = re.search(r"frames=(\d+)", line)
+            frames = int(match.group(1)) if match else None
+        elif line.startswith(name + "[0]:"):
+            samples = [as_float32(float(v)) for v in line.split()[1:]]
+    return frames, samples
+
+
+def check_help_runs(args, boxes, wires, cls, package_root, texts):
+    """Sends each message the help patch wires to the object, with the patch's buffers as it
+    fills them: a request without an error bangs and lines up every target's peak; a request
+    with errors posts only texts the patch's comments quote."""
+    fills = {}
+    for src, _, dst, _ in wires:
+        words = src.get("text", "").split()
+        if box_class(dst) == "buffer~" and src["maxclass"] == "message" and words[0] == "replace":
+            fills[dst["text"].split()[1]] = os.path.join(package_root, "media", words[1])
+    setup, sources = [], {}
+    for box in boxes.values():
+        if box_class(box) != "buffer~":
+            continue
+        name = box["text"].split()[1]
+        if name in fills and os.path.isfile(fills[name]):
+            values, rate = read_wav_floats(fills[name])
+            sources[name] = values
+            setup.append("buffer %s %d 1 %d" % (name, len(values), rate))
+            for at in range(0, len(values), 64):
+                setup.append("set %s 0 %d %s" % (name, at, " ".join(
+                    "%.9g" % v for v in values[at:at + 64])))
+        else:
+            setup.append("buffer %s 0 1 48000" % name)
+    comments = "\n".join(b.get("text", "") for b in boxes.values() if b["maxclass"] == "comment")
+    requests = [src["text"] for src, _, dst, _ in wires
+                if box_class(dst) == cls["name"] and src["maxclass"] == "message" and
+                src["text"].split()[0] in messages_of(cls)]
+    examples = 0
+    for request in requests:
+        words = request.split()
+        script = "\n".join(setup + ["new " + cls["name"], "send " + request] +
+                           ["print " + w for w in words[1:] if w in sources or
+                            any(w == b["text"].split()[1] for b in boxes.values()
+                                if box_class(b) == "buffer~")]) + "\n"
+        out = run_driver(args, script)
+        reports = [l for l in out if l.startswith(("error:", "warning:", "fault:"))]
+        if reports:
+            for line in reports:
+                text = line.split(": ", 2)[2] if line.count(": ") >= 2 else line
+                if line.startswith("fault:") or '"%s"' % text not in comments:
+                    fail('help request "%s" posts "%s", which the comments do not quote' %
+                         (request, line))
+            continue
+        examples += 1
+        if out.count("bang") != 1:
+            fail('help request "%s" did not bang once:\n%s' % (request, "\n".join(out)))
+        names = words[1:]
+        if words[0] == "align":
+            pairs = [(n, n) for n in names]
+        else:
+            half = len(names) // 2
+            pairs = list(zip(names[:half], names[half:]))
+        latest = max(first_peak(sources[s]) for _, s in pairs)
+        for target, source in pairs:
+            frames, samples = parse_print(out, target)
+            shift = latest - first_peak(sources[source])
+            want = [0.0] * shift + sources[source]
+            if frames != len(want) or samples != want:
+                index = next((i for i, (a, b) in enumerate(zip(samples or [], want)) if a != b),
+                             min(len(samples or []), len(want)))
+                fail('help request "%s": %s has %s frames, wants %d; first difference at %d' %
+                     (request, target, frames, len(want), index))
+    if examples < 2:
+        fail("the help patch has %d working requests; wants align and alignto" % examples)
+
+
+# ---- the reference page
+
+
+def check_refpage(path, cls, defaults, assists):
+    try:
+        root = ElementTree.parse(path).getroot()
+    except ElementTree.ParseError as e:
+        fail("%s is not well-formed XML: %s" % (path, e))
+        return None
+    if root.tag != "c74object" or root.get("name") != cls["name"] or not root.get("module") \
+            or not root.get("category"):
+        fail("refpage root is not <c74object name=%s module=.. category=..>" % cls["name"])
+    for tag in ("digest", "description", "discussion", "metadatalist"):
+        if root.find(tag) is None or not "".join(root.find(tag).itertext()).strip():
+            fail("refpage lacks %s" % tag)
+    methods = {m.get("name"): m for m in root.findall("methodlist/method")}
+    if set(methods) != messages_of(cls):
+        fail("refpage methods %s, class messages %s" % (sorted(methods),
+                                                       sorted(messages_of(cls))))
+    for name, method in methods.items():
+        if not method.findall("arglist/arg") or method.find("digest") is None:
+            fail("refpage method %s lacks its arguments or digest" % name)
+    attrs = {a.get("name"): a for a in root.findall("attributelist/attribute")}
+    if set(attrs) != set(cls["attrs"]):
+        fail("refpage attributes %s, class attributes %s" % (sorted(attrs),
+                                                            sorted(cls["attrs"])))
+    for name, attr in attrs.items():
+        want = cls["attrs"].get(name)
+        if want is None:
+            continue
+        if attr.get("type") != REF_TYPES.get(want["type"]) or attr.get("size") != "1":
+            fail("refpage attribute %s: type %s size %s, class type %s" %
+                 (name, attr.get("type"), attr.get("size"), want["type"]))
+        inner = {a.get("name"): a.get("value") for a in attr.findall("attributelist/attribute")}
+        expected = {"label": want.get("label"), "category": want.get("category"),
+                    "style": want.get("style"), "range": want["range"],
+                    "default": defaults.get(name)}
+        for key, value in expected.items():
+            if inner.get(key) != value:
+                fail("refpage attribute %s: %s is %r, the class has %r" %
+                     (name, key, inner.get(key), value))
+    seealso = {s.get("name") for s in root.findall("seealsolist/seealso")}
+    if "buffer~" not in seealso:
+        fail("refpage does not refer to buffer~")
+    for kind in ("inlet", "outlet"):
+        digests = [(p.find("digest").text or "").strip()
+                   for p in root.findall("%slist/%s" % (kind, kind))]
+        if assists.get(kind) is not None and digests != [assists[kind]]:
+            fail("refpage %ss %s, assistance %r" % (kind, digests, assists[kind]))
+    return "".join(root.find("discussion").itertext()) if root.find("discussion") is not None \
+        else ""
+
+
+def assistance(args, cls):
+    out = run_driver(args, "new %s\nassist inlet\nassist outlet\n" % cls["name"])
+    return {"inlet": out[0].strip() if len(out) > 0 else None,
+            "outlet": out[1].strip() if len(out) > 1 else None}
+
+
+# ---- the installed package
+
+
+def check_install(args, package_root):
+    expected = [HELP, REFPAGE] + MEDIA + TOP_FILES + ([MODULE] if args.win32 else [])
+    with tempfile.TemporaryDirectory() as prefix:
+        done = subprocess.run([args.cmake, "--install", args.build, "--prefix", prefix,
+                               "--component", "package"], stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT)
+        if done.returncode != 0:
+            fail("install failed:\n" + done.stdout.decode(errors="replace"))
+            return
+        folder = os.path.join(prefix, "crestsync")
+        found = sorted(os.path.relpath(os.path.join(b, n), folder).replace(os.sep, "/")
+                       for b, _, names in os.walk(folder) for n in names)
+        if found != sorted(expected):
+            fail("installed %s, wants %s" % (found, sorted(expected)))
+        for name in [HELP, REFPAGE] + MEDIA + ["README.md"]:
+            with open(os.path.join(folder, name), "rb") as a, \
+                    open(os.path.join(package_root, name), "rb") as b:
+                if a.read() != b.read():
+                    fail("installed %s differs from the package's" % name)
+        try:
+            with open(os.path.join(folder, "package-info.json"), encoding="utf-8") as f:
+                info = json.load(f)
+            for key in ("name", "displayname", "version", "author", "description", "tags",
+                        "website"):
+                if key not in info:
+                    fail("package-info.json lacks %s" % key)
+            if info.get("version") != args.version or info.get("name") != "crestsync":
+                fail("package-info.json names %s %s, wants crestsync %s" %
+                     (info.get("name"), info.get("version"), args.version))
+        except (OSError, ValueError) as e:
+            fail("package-info.json: %s" % e)
+        if args.win32 and os.path.isfile(os.path.join(folder, MODULE)):
+            with open(os.path.join(folder, MODULE), "rb") as f:
+                head = f.read(4096)
+            pe = struct.unpack_from("<I", head, 0x3C)[0] if head[:2] == b"MZ" else None
+            if pe is None or head[pe:pe + 4] != b"PE\0\0" or \
+                    struct.unpack_from("<H", head, pe + 4)[0] != 0x14C:
+                fail("%s is not a 32-bit x86 PE module" % MODULE)
+        zip_path = os.path.join(prefix, "crestsync-%s.zip" % args.version)
+        if args.zip:
+            try:
+                with zipfile.ZipFile(zip_path) as z:
+                    zipped = sorted(n[len("crestsync/"):] for n in z.namelist()
+                                    if not n.endswith("/"))
+                    if zipped != found:
+                        fail("zip holds %s, folder %s" % (zipped, found))
+            except (OSError, zipfile.BadZipFile) as e:
+                fail("zip: %s" % e)
+
+
+def check_media(package_root):
+    """The sample impulse responses are what their script makes."""
+    with tempfile.TemporaryDirectory() as folder:
+        subprocess.run([sys.executable, os.path.join(package_root, "media", "make_impulses.py"),
+                        folder], check=True)
+        for name in MEDIA:
+            with open(os.path.join(folder, os.path.basename(name)), "rb") as a, \
+                    open(os.path.join(package_root, name), "rb") as b:
+                if a.read() != b.read():
+                    fail("%s is not what media/make_impulses.py makes" % name)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--source", required=True, help="the project's source folder")
+    parser.add_argument("--build", required=True, help="the build folder to install from")
+    parser.add_argument("--cmake", default="cmake")
+    parser.add_argument("--version", required=True)
+    parser.add_argument("--driver", required=True)
+    parser.add_argument("--launcher", action="append", default=[])
+    parser.add_argument("--win32", action="store_true")
+    parser.add_argument("--zip", action="store_true")
+    args = parser.parse_args()
+    package_root = os.path.join(args.source, "package")
+
+    cls = parse_class(run_driver(args, "class\n"))
+    defaults = defaults_of(args, cls)
+    texts = console_messages(args.source)
+    if not texts:
+        fail("found no console messages in the object's sources")
+    loaded = load_help(os.path.join(package_root, HELP))
+    if loaded:
+        boxes, wires = loaded
+        check_help(boxes, wires, cls, package_root)
+        comments = "\n".join(b.get("text", "") for b in boxes.values()
+                             if b["maxclass"] == "comment")
+        check_console_messages(texts, "the help patch", comments)
+        check_help_runs(args, boxes, wires, cls, package_root, texts)
+    discussion = check_refpage(os.path.join(package_root, REFPAGE), cls, defaults,
+                               assistance(args, cls))
+    if discussion is not None:
+        check_console_messages(texts, "the reference page", discussion)
+    check_media(package_root)
+    check_install(args, package_root)
+    if failures:
+        print("%d package check(s) failed" % len(failures))
+        return 1
+    print("package checks passed: %d messages, %d attributes, %d console texts" %
+          (len(messages_of(cls)), len(cls["attrs"]), len(texts)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
