@@ -1,4 +1,7 @@
 // Start-up of the stand-in host: the main thread and the host's own classes.
-#include "standin/standin.h"
+#include "standin/internal.h"
 
-extern "C" void standin_init(void) {}
+extern "C" void standin_init(void) {
+    main_thread_set();
+    buffers_register_classes();
+}

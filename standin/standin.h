@@ -48,6 +48,13 @@ enum {
     STANDIN_QUIRK_IGNORE_RESIZE = 1,       /* "sizeinsamps" does nothing */
     STANDIN_QUIRK_INVALID_AFTER_RESIZE = 2 /* valid word becomes 0 after a resize */
 };
+/* Stores VALUE at FRAME of CHANNEL: a float for buffer~ and float32, an integer in range for
+ * the integer formats (4-byte integers for unknown codes). Returns 0, 1 when the position is
+ * outside the buffer, 2 when the value does not fit the format, 3 for an object of neither
+ * kind. */
+int standin_set_sample(host_object *obj, int32_t channel, int32_t frame, double value);
+/* The same test without storing anything. */
+int standin_check_sample(host_object *obj, int32_t channel, int32_t frame, double value);
 void standin_set_quirk(host_object *obj, int quirk);
 /* From now on every message OBJ receives prints `NAME <- SEL ARGS (inuse N)`. */
 void standin_set_trace(host_object *obj, int on);
@@ -78,6 +85,11 @@ int64_t standin_alloc_outstanding_bytes(void); /* their bytes */
 int64_t standin_alloc_peak_bytes(void);        /* most bytes outstanding at once */
 int64_t standin_alloc_total(void);             /* allocations made so far */
 void standin_fail_alloc(int32_t nth);          /* nth allocation from now returns null; 0 cancels */
+int64_t standin_alloc_bad_frees(void);         /* frees of blocks the host's malloc did not give */
+/* The host's malloc and free themselves (exported as __wrap_malloc / __wrap_free on Linux,
+ * as MAXCRT.dll's malloc / free on Windows). */
+void *standin_host_malloc(size_t size);
+void standin_host_free(void *block);
 
 /* Classes and instances. */
 host_class *standin_class_of(host_object *obj); /* through the object's first word */

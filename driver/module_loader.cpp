@@ -1,0 +1,80 @@
+// The module loader: dlopen/dlsym on Linux, LoadLibrary/GetProcAddress on Windows. The only
+// file of the driver with system-specific calls.
+#include "driver/module_loader.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#ifdef _WIN32
+#include <windows.h>
+static const char MODULE_FILE[] = "crestsync~.mxe";
+#else
+#include <dlfcn.h>
+#include <unistd.h>
+static const char MODULE_FILE[] = "crestsync~.so";
+#endif
+
+/* The directory of the running executable, with its trailing separator. */
+static int executable_dir(char *dir, size_t size) {
+#ifdef _WIN32
+    DWORD n = GetModuleFileNameA(nullptr, dir, (DWORD)size);
+    if (n == 0 || n >= size)
+        return 1;
+#else
+    ssize_t n = readlink("/proc/self/exe", dir, size - 1);
+    if (n <= 0 || (size_t)n >= size - 1)
+        return 1;
+    dir[n] = '\0';
+#endif
+    char *slash = strrchr(dir, '/');
+#ifdef _WIN32
+    char *backslash = strrchr(dir, '\\');
+    if (!slash || (backslash && backslash > slash))
+        slash = backslash;
+#endif
+    if (!slash)
+        return 1;
+    slash[1] = '\0';
+    return 0;
+}
+
+int module_default_path(char *path, size_t size) {
+    const char *named = getenv("CRESTSYNC_MODULE");
+    if (named && *named)
+        return snprintf(path, size, "%s", named) >= (int)size;
+    if (executable_dir(path, size))
+        return 1;
+    size_t used = strlen(path);
+    return snprintf(path + used, size - used, "%s", MODULE_FILE) >= (int)(size - used);
+}
+
+int module_open(const char *path, module_main_fn *main_fn, char *err, size_t errlen) {
+#ifdef _WIN32
+    HMODULE library = LoadLibraryA(path);
+    if (!library) {
+        snprintf(err, errlen, "cannot load module %s (error %lu)", path,
+                 (unsigned long)GetLastError());
+        return 1;
+    }
+    FARPROC entry = GetProcAddress(library, "main");
+    if (!entry) {
+        snprintf(err, errlen, "module %s has no main", path);
+        return 1;
+    }
+    *main_fn = (module_main_fn)(void *)entry;
+#else
+    void *library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        snprintf(err, errlen, "cannot load module %s: %s", path, dlerror());
+        return 1;
+    }
+    void *entry = dlsym(library, "main");
+    if (!entry) {
+        snprintf(err, errlen, "module %s has no main", path);
+        return 1;
+    }
+    *main_fn = (module_main_fn)entry;
+#endif
+    return 0;
+}

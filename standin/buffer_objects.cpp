@@ -1,0 +1,440 @@
+// The host's buffer objects as the stand-in makes them: buffer~ (float samples, answers
+// "sizeinsamps", "sr" and "dirty"), wavestore~ (read only, samples in one of four formats) and
+// coll (a third class, for names bound to neither kind). Records are laid out from the
+// stand-in's own offset table; sample memory is a heap allocation of its own.
+#include "standin/buffer_layout.h"
+#include "standin/internal.h"
+
+#include <algorithm>
+#include <math.h>
+#include <stdlib.h>
+#include <string.h>
+#include <string>
+#include <vector>
+
+namespace {
+/* The most samples one buffer holds (1 GiB of 4-byte elements). */
+const int64_t MAX_ELEMENTS = (int64_t)1 << 28;
+
+struct standin_object {
+    alignas(16) unsigned char record[STANDIN_RECORD_BYTES];
+    int kind;
+    host_symbol *name;
+    int quirks;
+    int traced;
+    int32_t dirty_count;
+    int32_t inuse_before_queue;
+    size_t sample_bytes; /* size of the sample allocation, for checking the record */
+};
+
+host_class *buffer_class, *wavestore_class, *other_class;
+std::vector<standin_object *> live_objects;
+
+standin_object *ours(host_object *obj) {
+    if (!obj || !class_kind(standin_class_of(obj)))
+        return nullptr;
+    return (standin_object *)obj;
+}
+
+int32_t get_i32(const standin_object *o, int at) {
+    int32_t v;
+    memcpy(&v, o->record + at, sizeof v);
+    return v;
+}
+void set_i32(standin_object *o, int at, int32_t v) {
+    memcpy(o->record + at, &v, sizeof v);
+}
+void *get_ptr(const standin_object *o, int at) {
+    void *p;
+    memcpy(&p, o->record + at, sizeof p);
+    return p;
+}
+void set_ptr(standin_object *o, int at, void *p) {
+    memcpy(o->record + at, &p, sizeof p);
+}
+
+int at_of(const standin_object *o, int buffer_at, int store_at) {
+    return o->kind == STANDIN_BUFFER ? buffer_at : store_at;
+}
+
+int32_t read_inuse(const standin_object *o) {
+    int32_t *word = (int32_t *)(void *)(o->record + at_of(o, BUF_AT_INUSE, STORE_AT_INUSE));
+    return __atomic_load_n(word, __ATOMIC_SEQ_CST);
+}
+
+int element_size(int32_t format) {
+    switch (format) {
+    case 2:
+        return 2;
+    case 3:
+        return 3;
+    default:
+        return 4; /* float32, int32 and codes the stand-in does not know */
+    }
+}
+
+const char *format_name(int32_t format, char *buf, size_t size) {
+    static const char *const names[] = {"float32", nullptr, "int16", "int24", "int32"};
+    if (format >= 0 && format <= 4 && names[format])
+        return names[format];
+    snprintf(buf, size, "%ld", (long)format);
+    return buf;
+}
+
+/* Zeroed sample memory for frames x channels elements; null when it is too large. */
+void *samples_new(int32_t frames, int32_t channels, int size, size_t *bytes) {
+    if (frames < 0 || channels < 0 || (int64_t)frames * channels > MAX_ELEMENTS)
+        return nullptr;
+    *bytes = (size_t)frames * (size_t)channels * (size_t)size;
+    return calloc(*bytes ? *bytes : 1, 1);
+}
+
+void object_release(standin_object *o) {
+    if (o->name && o->name->bound == (host_object *)o)
+        o->name->bound = nullptr;
+    free(get_ptr(o, at_of(o, BUF_AT_SAMPLES, STORE_AT_SAMPLES)));
+    live_objects.erase(std::remove(live_objects.begin(), live_objects.end(), o),
+                       live_objects.end());
+    delete o;
+}
+
+standin_object *object_bind(host_class *c, int kind, const char *name) {
+    standin_unbind(name);
+    standin_object *o = new standin_object;
+    memset(o, 0, sizeof *o);
+    class_attach(c, o->record);
+    o->kind = kind;
+    o->name = gensym(name);
+    o->name->bound = (host_object *)o;
+    live_objects.push_back(o);
+    return o;
+}
+
+/* "sizeinsamps N": N frames of the same channel count, keeping the frames that fit. */
+void buffer_sizeinsamps(host_object *x, host_symbol *s, host_long argc, host_atom *argv) {
+    (void)s;
+    standin_object *o = (standin_object *)x;
+    double n;
+    if (argc < 1 || !atom_number(&argv[0], &n)) {
+        console_printf("error", x, "sizeinsamps needs a number");
+        return;
+    }
+    if (o->quirks & STANDIN_QUIRK_IGNORE_RESIZE)
+        return;
+    int32_t inuse = read_inuse(o);
+    if (inuse != 0)
+        standin_fault("%s resized while inuse %ld", o->name->name, (long)inuse);
+    int32_t frames = n <= 0 || isnan(n)  ? 0
+                     : n >= MAX_ELEMENTS ? (int32_t)MAX_ELEMENTS
+                                         : (int32_t)n;
+    int32_t channels = get_i32(o, BUF_AT_CHANNELS);
+    size_t bytes;
+    float *fresh = (float *)samples_new(frames, channels, 4, &bytes);
+    if (!fresh) {
+        console_printf("error", x, "cannot hold %ld frames", (long)frames);
+        return;
+    }
+    float *old = (float *)get_ptr(o, BUF_AT_SAMPLES);
+    int32_t kept = std::min(frames, get_i32(o, BUF_AT_FRAMES));
+    if (kept > 0 && channels > 0)
+        memcpy(fresh, old, (size_t)kept * (size_t)channels * sizeof(float));
+    free(old);
+    set_ptr(o, BUF_AT_SAMPLES, fresh);
+    set_i32(o, BUF_AT_FRAMES, frames);
+    o->sample_bytes = bytes;
+    if (o->quirks & STANDIN_QUIRK_INVALID_AFTER_RESIZE)
+        set_i32(o, BUF_AT_VALID, 0);
+}
+
+/* "sr R": the rate becomes R as a 32-bit float. */
+void buffer_sr(host_object *x, host_symbol *s, host_long argc, host_atom *argv) {
+    (void)s;
+    double rate;
+    if (argc < 1 || !atom_number(&argv[0], &rate)) {
+        console_printf("error", x, "sr needs a number");
+        return;
+    }
+    float stored = (float)rate;
+    memcpy(((standin_object *)x)->record + BUF_AT_RATE, &stored, sizeof stored);
+}
+
+/* "dirty": the contents changed. */
+void buffer_dirty(host_object *x, host_symbol *s, host_long argc, host_atom *argv) {
+    (void)s;
+    (void)argc;
+    (void)argv;
+    ((standin_object *)x)->dirty_count++;
+}
+
+/* One channel's samples as printed: floats, or the stored integers. */
+void print_channel(const standin_object *o, int32_t format, int32_t frames, int32_t channels,
+                   const unsigned char *samples, int32_t k) {
+    std::string line = std::string(o->name->name) + "[" + std::to_string(k) + "]:";
+    int size = element_size(format);
+    for (int32_t i = 0; i < frames; i++) {
+        const unsigned char *e =
+            samples + ((size_t)i * (size_t)channels + (size_t)k) * (size_t)size;
+        char number[40];
+        if (format == 0) {
+            float f;
+            memcpy(&f, e, sizeof f);
+            standin_format_number(number, sizeof number, f);
+        } else if (format == 2) {
+            int16_t v;
+            memcpy(&v, e, sizeof v);
+            snprintf(number, sizeof number, "%d", (int)v);
+        } else if (format == 3) {
+            int32_t v =
+                (int32_t)((uint32_t)e[0] << 8 | (uint32_t)e[1] << 16 | (uint32_t)e[2] << 24) >> 8;
+            snprintf(number, sizeof number, "%ld", (long)v);
+        } else {
+            int32_t v;
+            memcpy(&v, e, sizeof v);
+            snprintf(number, sizeof number, "%ld", (long)v);
+        }
+        line += " ";
+        line += number;
+    }
+    standin_line("%s", line.c_str());
+}
+} // namespace
+
+void buffers_register_classes(void) {
+    if (buffer_class)
+        return;
+    buffer_class =
+        class_new("buffer~", nullptr, nullptr, STANDIN_RECORD_BYTES, nullptr, HOST_ARG_NOTHING);
+    class_addmethod(buffer_class, (host_method)buffer_sizeinsamps, "sizeinsamps", HOST_ARG_GIMME,
+                    HOST_ARG_NOTHING);
+    class_addmethod(buffer_class, (host_method)buffer_sr, "sr", HOST_ARG_GIMME, HOST_ARG_NOTHING);
+    class_addmethod(buffer_class, (host_method)buffer_dirty, "dirty", HOST_ARG_GIMME,
+                    HOST_ARG_NOTHING);
+    class_set_kind(buffer_class, STANDIN_BUFFER);
+    wavestore_class =
+        class_new("wavestore~", nullptr, nullptr, STANDIN_RECORD_BYTES, nullptr, HOST_ARG_NOTHING);
+    class_set_kind(wavestore_class, STANDIN_WAVESTORE);
+    other_class =
+        class_new("coll", nullptr, nullptr, STANDIN_RECORD_BYTES, nullptr, HOST_ARG_NOTHING);
+    class_set_kind(other_class, STANDIN_OTHER);
+}
+
+extern "C" host_object *standin_buffer_new(const char *name, int32_t frames, int32_t channels,
+                                           float rate) {
+    size_t bytes;
+    void *samples = samples_new(frames, channels, 4, &bytes);
+    if (!samples)
+        return nullptr;
+    standin_object *o = object_bind(buffer_class, STANDIN_BUFFER, name);
+    set_i32(o, BUF_AT_VALID, 1);
+    set_ptr(o, BUF_AT_SAMPLES, samples);
+    set_i32(o, BUF_AT_FRAMES, frames);
+    set_i32(o, BUF_AT_CHANNELS, channels);
+    memcpy(o->record + BUF_AT_RATE, &rate, sizeof rate);
+    o->sample_bytes = bytes;
+    return (host_object *)o;
+}
+
+extern "C" host_object *standin_wavestore_new(const char *name, int32_t format, int32_t frames,
+                                              int32_t channels, double rate) {
+    size_t bytes;
+    void *samples = samples_new(frames, channels, element_size(format), &bytes);
+    if (!samples)
+        return nullptr;
+    standin_object *o = object_bind(wavestore_class, STANDIN_WAVESTORE, name);
+    set_ptr(o, STORE_AT_SAMPLES, samples);
+    memcpy(o->record + STORE_AT_RATE, &rate, sizeof rate);
+    set_i32(o, STORE_AT_FRAMES, frames);
+    set_i32(o, STORE_AT_CHANNELS, channels);
+    set_i32(o, STORE_AT_FORMAT, format);
+    set_i32(o, STORE_AT_VALID, 1);
+    o->sample_bytes = bytes;
+    return (host_object *)o;
+}
+
+extern "C" host_object *standin_other_new(const char *name) {
+    return (host_object *)object_bind(other_class, STANDIN_OTHER, name);
+}
+
+extern "C" host_object *standin_bound(const char *name) {
+    return gensym(name)->bound;
+}
+
+extern "C" void standin_unbind(const char *name) {
+    host_symbol *s = gensym(name);
+    standin_object *o = ours(s->bound);
+    s->bound = nullptr;
+    if (o)
+        object_release(o);
+}
+
+extern "C" int standin_kind(host_object *obj) {
+    standin_object *o = ours(obj);
+    return o ? o->kind : STANDIN_NOT_OURS;
+}
+
+extern "C" void *standin_samples(host_object *obj) {
+    standin_object *o = ours(obj);
+    if (!o || o->kind == STANDIN_OTHER)
+        return nullptr;
+    return get_ptr(o, at_of(o, BUF_AT_SAMPLES, STORE_AT_SAMPLES));
+}
+
+extern "C" int32_t standin_frames(host_object *obj) {
+    standin_object *o = ours(obj);
+    return o && o->kind != STANDIN_OTHER ? get_i32(o, at_of(o, BUF_AT_FRAMES, STORE_AT_FRAMES)) : 0;
+}
+
+extern "C" int32_t standin_channels(host_object *obj) {
+    standin_object *o = ours(obj);
+    return o && o->kind != STANDIN_OTHER ? get_i32(o, at_of(o, BUF_AT_CHANNELS, STORE_AT_CHANNELS))
+                                         : 0;
+}
+
+extern "C" int32_t standin_format(host_object *obj) {
+    standin_object *o = ours(obj);
+    return o && o->kind == STANDIN_WAVESTORE ? get_i32(o, STORE_AT_FORMAT) : 0;
+}
+
+extern "C" double standin_rate(host_object *obj) {
+    standin_object *o = ours(obj);
+    if (!o || o->kind == STANDIN_OTHER)
+        return 0.0;
+    if (o->kind == STANDIN_BUFFER) {
+        float rate;
+        memcpy(&rate, o->record + BUF_AT_RATE, sizeof rate);
+        return rate;
+    }
+    double rate;
+    memcpy(&rate, o->record + STORE_AT_RATE, sizeof rate);
+    return rate;
+}
+
+extern "C" int32_t standin_valid(host_object *obj) {
+    standin_object *o = ours(obj);
+    return o && o->kind != STANDIN_OTHER ? get_i32(o, at_of(o, BUF_AT_VALID, STORE_AT_VALID)) : 0;
+}
+
+extern "C" int32_t standin_inuse(host_object *obj) {
+    standin_object *o = ours(obj);
+    return o && o->kind != STANDIN_OTHER ? read_inuse(o) : 0;
+}
+
+extern "C" void standin_set_valid(host_object *obj, int32_t valid) {
+    standin_object *o = ours(obj);
+    if (o && o->kind != STANDIN_OTHER)
+        set_i32(o, at_of(o, BUF_AT_VALID, STORE_AT_VALID), valid);
+}
+
+extern "C" int32_t standin_dirty_count(host_object *obj) {
+    standin_object *o = ours(obj);
+    return o ? o->dirty_count : 0;
+}
+
+extern "C" void standin_set_quirk(host_object *obj, int quirk) {
+    standin_object *o = ours(obj);
+    if (o)
+        o->quirks |= quirk;
+}
+
+extern "C" void standin_set_trace(host_object *obj, int on) {
+    standin_object *o = ours(obj);
+    if (o)
+        o->traced = on;
+}
+
+extern "C" int standin_check_sample(host_object *obj, int32_t channel, int32_t frame,
+                                    double value) {
+    standin_object *o = ours(obj);
+    if (!o || o->kind == STANDIN_OTHER)
+        return 3;
+    int32_t frames = standin_frames(obj), channels = standin_channels(obj);
+    int32_t format = standin_format(obj);
+    if (channel < 0 || channel >= channels || frame < 0 || frame >= frames)
+        return 1;
+    static const double limits[] = {0, 0, 32767, 8388607, 2147483647};
+    double limit = format >= 0 && format <= 4 && limits[format] ? limits[format] : 2147483647;
+    if (format != 0 && (!(value == floor(value)) || value > limit || value < -limit - 1))
+        return 2;
+    return 0;
+}
+
+extern "C" int standin_set_sample(host_object *obj, int32_t channel, int32_t frame, double value) {
+    int fits = standin_check_sample(obj, channel, frame, value);
+    if (fits)
+        return fits;
+    int32_t channels = standin_channels(obj), format = standin_format(obj);
+    unsigned char *e =
+        (unsigned char *)standin_samples(obj) +
+        ((size_t)frame * (size_t)channels + (size_t)channel) * (size_t)element_size(format);
+    if (format == 0) {
+        float f = (float)value;
+        memcpy(e, &f, sizeof f);
+    } else if (format == 2) {
+        int16_t v = (int16_t)value;
+        memcpy(e, &v, sizeof v);
+    } else if (format == 3) {
+        uint32_t v = (uint32_t)(int32_t)value;
+        e[0] = (unsigned char)v;
+        e[1] = (unsigned char)(v >> 8);
+        e[2] = (unsigned char)(v >> 16);
+    } else {
+        int32_t v = (int32_t)value;
+        memcpy(e, &v, sizeof v);
+    }
+    return 0;
+}
+
+extern "C" void standin_print_object(host_object *obj) {
+    standin_object *o = ours(obj);
+    if (!o)
+        return;
+    if (o->kind == STANDIN_OTHER) {
+        standin_line("%s: coll", o->name->name);
+        return;
+    }
+    int32_t frames = standin_frames(obj), channels = standin_channels(obj);
+    int32_t format = standin_format(obj);
+    char rate[40], code[16];
+    standin_format_number(rate, sizeof rate, standin_rate(obj));
+    if (o->kind == STANDIN_BUFFER)
+        standin_line("%s: buffer~ frames=%ld channels=%ld rate=%s valid=%ld", o->name->name,
+                     (long)frames, (long)channels, rate, (long)standin_valid(obj));
+    else
+        standin_line("%s: wavestore~ format=%s frames=%ld channels=%ld rate=%s valid=%ld",
+                     o->name->name, format_name(format, code, sizeof code), (long)frames,
+                     (long)channels, rate, (long)standin_valid(obj));
+    if (frames < 0 || channels < 0 ||
+        (uint64_t)frames * (uint64_t)channels * (uint64_t)element_size(format) > o->sample_bytes) {
+        standin_fault("%s: the record describes more samples than its memory holds", o->name->name);
+        return;
+    }
+    for (int32_t k = 0; k < channels; k++)
+        print_channel(o, format, frames, channels, (const unsigned char *)standin_samples(obj), k);
+}
+
+void object_trace_message(host_object *obj, host_symbol *selector, int32_t argc,
+                          const host_atom *argv) {
+    standin_object *o = ours(obj);
+    if (!o || !o->traced)
+        return;
+    std::string line = std::string(o->name->name) + " <- " + selector->name;
+    for (int32_t i = 0; i < argc; i++) {
+        char text[64];
+        line += " ";
+        line += standin_format_atom(text, sizeof text, &argv[i]);
+    }
+    standin_line("%s (inuse %ld)", line.c_str(), (long)standin_inuse(obj));
+}
+
+void buffers_snapshot_inuse(void) {
+    for (standin_object *o : live_objects)
+        o->inuse_before_queue = standin_inuse((host_object *)o);
+}
+
+void buffers_check_inuse(void) {
+    for (standin_object *o : live_objects) {
+        int32_t inuse = standin_inuse((host_object *)o);
+        if (inuse != o->inuse_before_queue)
+            standin_fault("%s inuse %ld after the deferred queue ran", o->name->name, (long)inuse);
+    }
+}
