@@ -82,11 +82,11 @@ static void write_trace(FILE *f, const float *v, int32_t n, int64_t span, float 
         return;
     fprintf(f, "<path fill=\"%s\" stroke=\"%s\" stroke-width=\"0.6\" d=\"M", colour, colour);
     for (int c = 0; c < columns; c++)
-        fprintf(f, "%s%d %.1f", c ? " L" : "", LABEL_WIDTH + c, mid - hi[c] * half);
-    fprintf(f, " L%d %.1f", LABEL_WIDTH + columns, mid - hi[columns - 1] * half);
-    fprintf(f, " L%d %.1f", LABEL_WIDTH + columns, mid - lo[columns - 1] * half);
+        fprintf(f, " %d %.1f", LABEL_WIDTH + c, mid - hi[c] * half);
+    fprintf(f, " %d %.1f", LABEL_WIDTH + columns, mid - hi[columns - 1] * half);
+    fprintf(f, " %d %.1f", LABEL_WIDTH + columns, mid - lo[columns - 1] * half);
     for (int c = columns - 1; c >= 0; c--)
-        fprintf(f, " L%d %.1f", LABEL_WIDTH + c, mid - lo[c] * half);
+        fprintf(f, " %d %.1f", LABEL_WIDTH + c, mid - lo[c] * half);
     fputs(" Z\"/>\n", f);
 }
 
@@ -95,11 +95,14 @@ static double frame_x(int64_t frame, int64_t span) {
     return LABEL_WIDTH + (double)PLOT_WIDTH * (double)frame / (double)span;
 }
 
-/* A round step (1, 2 or 5 times a power of ten) that gives at most ten steps over RANGE. */
+/* A round step (1, 2 or 5 times a power of ten) that gives four to ten steps over RANGE. */
 static double round_step(double range) {
-    double step = pow(10.0, floor(log10(range > 0.0 ? range : 1.0)));
-    while (range / step > 10.0)
-        step *= (range / (step * 2.0) <= 10.0) ? 2.0 : (range / (step * 5.0) <= 10.0 ? 5.0 : 10.0);
+    double raw = (range > 0.0 ? range : 1.0) / 8.0;
+    double step = pow(10.0, floor(log10(raw)));
+    if (step * 5.0 <= raw * 1.5)
+        return step * 5.0;
+    if (step * 2.0 <= raw * 1.5)
+        return step * 2.0;
     return step;
 }
 
