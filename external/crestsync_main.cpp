@@ -5,8 +5,6 @@
 
 #include <stddef.h>
 
-host_class *crestsync_class = nullptr;
-
 /* Adds a 32-bit integer attribute that the host reads and writes at `offset` of the
  * record. */
 static host_object *add_long_attribute(const char *name, host_long offset) {

@@ -3,6 +3,8 @@
 #include "align/align_job.h"
 #include "external/crestsync.h"
 
+host_class *crestsync_class = nullptr;
+
 void *crestsync_new(host_symbol *selector, host_long argc, host_atom *argv) {
     (void)selector;
     crestsync_object *x = (crestsync_object *)object_alloc(crestsync_class);

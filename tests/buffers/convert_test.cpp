@@ -1,0 +1,200 @@
+/* Sample converters: the edge cases of every format, the channel stride, the codes that
+ * convert nothing, and the SSE2 path against the scalar step bit for bit. */
+#include "buffers/buffer_refs.h"
+#include "buffers/cpu_features.h"
+#include "buffers/sample_convert.h"
+
+#include <gtest/gtest.h>
+#include <math.h>
+#include <stdint.h>
+#include <string.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+uint32_t bits(float value) {
+    uint32_t word;
+    memcpy(&word, &value, sizeof word);
+    return word;
+}
+
+/* Converts one channel of a one-channel memory and returns the floats. */
+std::vector<float> convert(int32_t format, const void *samples, int32_t frames) {
+    std::vector<float> out(frames + 1, -7.0f);
+    read_samples(format, 0, frames, samples, 1, out.data());
+    EXPECT_EQ(out[frames], -7.0f) << "element past the frames touched";
+    out.pop_back();
+    return out;
+}
+
+struct simd_setting {
+    int32_t saved = simd_available;
+    ~simd_setting() { simd_available = saved; }
+};
+
+TEST(Convert, Int16Edges) {
+    const int16_t samples[] = {-32768, 32767, 1, -1, 0};
+    const float expected[] = {-1.0f, 1.0f - ldexpf(1, -15), ldexpf(1, -15), -ldexpf(1, -15), 0};
+    std::vector<float> out = convert(FMT_INT16, samples, 5);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(bits(out[k]), bits(expected[k])) << "int16 sample " << samples[k];
+}
+
+TEST(Convert, Int24Edges) {
+    const unsigned char bytes[] = {0x00, 0x00, 0x80, 0xff, 0xff, 0x7f,
+                                   0x01, 0x00, 0x00, 0xff, 0xff, 0xff};
+    const float expected[] = {-1.0f, 1.0f - ldexpf(1, -23), ldexpf(1, -23), -ldexpf(1, -23)};
+    std::vector<float> out = convert(FMT_INT24, bytes, 4);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(bits(out[k]), bits(expected[k])) << "int24 element " << k;
+}
+
+TEST(Convert, Int32EdgesAndTies) {
+    struct {
+        int32_t sample;
+        float expected;
+    } cases[] = {
+        {INT32_MAX, 1.0f},
+        {INT32_MIN, -1.0f},
+        {1, ldexpf(1, -31)},
+        {(1 << 24) + 1, ldexpf(1, -7)},                  /* tie, to even */
+        {(1 << 24) + 3, ldexpf(1, -7) + ldexpf(1, -29)}, /* tie, to even (upwards) */
+        {INT32_MAX - 63, 1.0f},                          /* 2^31 - 64: tie, to even */
+        {INT32_MAX - 64, 1.0f - ldexpf(1, -24)},         /* 2^31 - 65 */
+        {-(1 << 24) - 1, -ldexpf(1, -7)},
+        {0, 0.0f},
+    };
+    for (const auto &c : cases) {
+        std::vector<float> out = convert(FMT_INT32, &c.sample, 1);
+        EXPECT_EQ(bits(out[0]), bits(c.expected)) << "int32 sample " << c.sample;
+    }
+}
+
+TEST(Convert, Float32BitsUnchanged) {
+    const uint32_t words[] = {0x3f800000u, 0x80000000u, 0x7fc00001u, 0x7f800001u,
+                              0xff800000u, 0x00000001u, 0x12345678u};
+    std::vector<float> out = convert(FMT_FLOAT32, words, 7);
+    for (int k = 0; k < 7; ++k)
+        EXPECT_EQ(bits(out[k]), words[k]) << "float element " << k;
+}
+
+TEST(Convert, ChannelStride) {
+    /* Channel 1 of three: elements 1, 4, 7, 10 of every format. */
+    int16_t s16[12];
+    int32_t s32[12];
+    float f32[12];
+    unsigned char s24[36];
+    for (int e = 0; e < 12; ++e) {
+        s16[e] = (int16_t)(e * 100);
+        s32[e] = e * 100 << 16;
+        f32[e] = (float)e;
+        s24[3 * e] = 0;
+        s24[3 * e + 1] = (unsigned char)(e * 100);
+        s24[3 * e + 2] = (unsigned char)((e * 100) >> 8);
+    }
+    struct {
+        int32_t format;
+        const void *samples;
+        bool scaled;
+    } cases[] = {{FMT_INT16, s16, true},
+                 {FMT_INT24, s24, true},
+                 {FMT_INT32, s32, true},
+                 {FMT_FLOAT32, f32, false}};
+    for (const auto &c : cases) {
+        float out[4];
+        read_samples(c.format, 1, 4, c.samples, 3, out);
+        for (int k = 0; k < 4; ++k) {
+            int e = 1 + 3 * k;
+            float expected = c.scaled ? (float)(e * 100) / 32768.0f : (float)e;
+            EXPECT_EQ(out[k], expected) << "format " << c.format << " frame " << k;
+        }
+    }
+}
+
+TEST(Convert, CodesWithoutConverterWriteNothing) {
+    const int32_t samples[4] = {1, 2, 3, 4};
+    for (int32_t format : {1, 5, -1, 99}) {
+        float out[4] = {9, 9, 9, 9};
+        read_samples(format, 0, 4, samples, 1, out);
+        for (float value : out)
+            EXPECT_EQ(value, 9.0f) << "format " << format;
+        EXPECT_FALSE(sample_format_converts(format));
+    }
+    for (int32_t format : {FMT_FLOAT32, FMT_INT16, FMT_INT24, FMT_INT32})
+        EXPECT_TRUE(sample_format_converts(format));
+}
+
+/* Raw words that probe rounding: ties at every position, extremes, random words. */
+std::vector<int32_t> probe_words(size_t count) {
+    std::vector<int32_t> words = {INT32_MAX,
+                                  INT32_MIN,
+                                  0,
+                                  1,
+                                  -1,
+                                  (1 << 24) + 1,
+                                  (1 << 24) + 3,
+                                  INT32_MAX - 63,
+                                  INT32_MAX - 64,
+                                  -(1 << 25) - 2,
+                                  (1 << 30) + 64,
+                                  0x40000040};
+    std::mt19937 random(12345);
+    while (words.size() < count)
+        words.push_back((int32_t)random());
+    words.resize(count);
+    return words;
+}
+
+TEST(Convert, Sse2MatchesScalarAtEveryAlignment) {
+    if (!cpu_has_sse2(cpuid_native))
+        GTEST_SKIP() << "no SSE2 on this processor";
+    simd_setting restore;
+    const int sizes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 17, 33, 1001};
+    alignas(16) float simd_out[1024 + 4];
+    alignas(16) float scalar_out[1024 + 4];
+    for (int size : sizes) {
+        std::vector<int32_t> words = probe_words(size);
+        for (int offset_bytes : {0, 4, 8, 12}) {
+            float *a = simd_out + offset_bytes / 4;
+            float *b = scalar_out + offset_bytes / 4;
+            simd_available = 1;
+            read_samples(FMT_INT32, 0, size, words.data(), 1, a);
+            simd_available = 0;
+            read_samples(FMT_INT32, 0, size, words.data(), 1, b);
+            for (int k = 0; k < size; ++k) {
+                ASSERT_EQ(bits(a[k]), bits(b[k]))
+                    << "frames " << size << ", output " << offset_bytes
+                    << " bytes past a 16-byte boundary: first difference at index " << k
+                    << " (word " << words[k] << ")";
+            }
+        }
+    }
+}
+
+TEST(Convert, ScalarStepIsTheExactlyRoundedQuotient) {
+    /* Every probe word against round-to-nearest-even of word / 2^31, computed from the
+     * integer: a float keeps 24 significant bits. */
+    for (int32_t word : probe_words(4000)) {
+        float out;
+        simd_setting restore;
+        simd_available = 0;
+        read_samples(FMT_INT32, 0, 1, &word, 1, &out);
+        int64_t magnitude = word < 0 ? -(int64_t)word : word;
+        int shift = 0;
+        while ((magnitude >> shift) >= (1 << 24))
+            ++shift;
+        int64_t kept = magnitude >> shift;
+        int64_t rest = magnitude - (kept << shift);
+        int64_t half = shift ? (int64_t)1 << (shift - 1) : 1;
+        if (shift && (rest > half || (rest == half && (kept & 1))))
+            ++kept;
+        float expected = ldexpf((float)kept, shift - 31);
+        if (word < 0)
+            expected = -expected;
+        ASSERT_EQ(bits(out), bits(expected)) << "word " << word;
+    }
+}
+
+} // namespace
