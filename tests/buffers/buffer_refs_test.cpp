@@ -7,17 +7,6 @@
 
 namespace {
 
-/* The offsets as literals, independent of host/buffer_records.h. */
-#if UINTPTR_MAX == 0xffffffffu
-const int B_VALID = 16, B_SAMPLES = 20, B_FRAMES = 24, B_CHANNELS = 28, B_RATE = 36, B_INUSE = 240;
-const int W_SAMPLES = 40, W_RATE = 44, W_FRAMES = 52, W_CHANNELS = 56, W_FORMAT = 60, W_VALID = 64,
-          W_INUSE = 68;
-#else
-const int B_VALID = 32, B_SAMPLES = 40, B_FRAMES = 48, B_CHANNELS = 52, B_RATE = 60, B_INUSE = 256;
-const int W_SAMPLES = 48, W_RATE = 56, W_FRAMES = 64, W_CHANNELS = 68, W_FORMAT = 72, W_VALID = 76,
-          W_INUSE = 80;
-#endif
-
 class BufferRefs : public EngineTest {
   protected:
     host_object *reporter = nullptr;
