@@ -6,6 +6,7 @@
 #include <mutex>
 #include <stdio.h>
 #include <string.h>
+#include <string>
 #include <thread>
 
 namespace {
@@ -26,13 +27,20 @@ void emit_line(const char *line) {
     fflush(stdout);
 }
 
+/* Lines of any length: a sample dump of a long buffer is one line, never cut short. */
 void emit_vformat(const char *prefix, const char *fmt, va_list ap) {
-    char line[2048];
-    size_t used = (size_t)snprintf(line, sizeof line, "%s", prefix);
-    if (used >= sizeof line)
-        used = sizeof line - 1;
-    vsnprintf(line + used, sizeof line - used, fmt, ap);
-    emit_line(line);
+    va_list again;
+    va_copy(again, ap);
+    std::string line(prefix);
+    int length = vsnprintf(nullptr, 0, fmt, ap);
+    if (length > 0) {
+        size_t used = line.size();
+        line.resize(used + (size_t)length + 1);
+        vsnprintf(&line[used], (size_t)length + 1, fmt, again);
+        line.resize(used + (size_t)length);
+    }
+    va_end(again);
+    emit_line(line.c_str());
 }
 } // namespace
 
