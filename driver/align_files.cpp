@@ -240,6 +240,10 @@ static char *make_temp(const char *final_path) {
         free(temp);
         return NULL;
     }
+    /* mkstemp makes the file private; the output gets the usual mode for a new file. */
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
     close(fd);
     return temp;
 }

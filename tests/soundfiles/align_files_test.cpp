@@ -110,11 +110,21 @@ void write_input(const std::string &dir, const input_file &f, int rate = 48000) 
     std::string path = dir + "/" + f.name;
     SNDFILE *sf = sf_open(path.c_str(), SFM_WRITE, &info);
     ASSERT_TRUE(sf) << path << ": " << sf_strerror(NULL);
-    std::vector<double> v;
-    for (int32_t k = 0; k < f.frames; k++)
-        for (int32_t c = 0; c < f.channels; c++)
-            v.push_back(sample_at(f, c, k));
-    ASSERT_EQ(sf_writef_double(sf, v.data(), f.frames), f.frames);
+    /* Integers go in through the left-justified int interface, which keeps them exact. */
+    std::vector<float> floats;
+    std::vector<int> ints;
+    for (int32_t k = 0; k < f.frames; k++) {
+        for (int32_t c = 0; c < f.channels; c++) {
+            floats.push_back((float)sample_at(f, c, k));
+            ints.push_back((int)(sample_at(f, c, k) * 2147483648.0));
+        }
+    }
+    floats.push_back(0.0f);
+    ints.push_back(0);
+    if (f.subformat == SF_FORMAT_FLOAT)
+        ASSERT_EQ(sf_writef_float(sf, floats.data(), f.frames), f.frames);
+    else
+        ASSERT_EQ(sf_writef_int(sf, ints.data(), f.frames), f.frames);
     sf_close(sf);
 }
 
@@ -213,7 +223,10 @@ TEST(AlignFiles, RefusalsWriteNothing) {
          "a16.wav has 1 channel, so it has no channel 2"},
         {"output is the input", {"-o", ".", "a16.wav"}, 2, "it is the input a16.wav"},
         {"output is the input through ./", {"-o", "./", "./a16.wav"}, 2, "it is the input"},
-        {"plot is an input", {"--plot", "a16.wav", "b24.wav"}, 2, "it is the input a16.wav"},
+        {"plot is an input",
+         {"--plot", "b24.wav", "a16.wav", "b24.wav"},
+         2,
+         "it is the input b24.wav"},
         {"two inputs, one output", {"a16.wav", "sub/a16.wav"}, 2, "would both be written"},
         {"plot on an output", {"--plot", "aligned/a16.wav", "a16.wav"}, 2, "would both be written"},
         {"zero-length input", {"a16.wav", "empty.wav"}, 1, "buffer src2 has zero length"},
