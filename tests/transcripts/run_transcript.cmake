@@ -5,7 +5,8 @@
 #   cmake -DDRIVER=crestsync-host [-DLAUNCHER=wine] -DSCRIPT=x.script -DEXPECTED=x.expected
 #         [-DSOURCE_DIR=dir] [-DWORK_DIR=dir] [-DMODULE=path] -P run_transcript.cmake
 # In the script and the expected texts, @SOURCE_DIR@ and @WORK_DIR@ stand for those folders
-# (the working directory of the run is WORK_DIR). MODULE sets CRESTSYNC_MODULE.
+# (the working directory of the run is WORK_DIR). MODULE sets CRESTSYNC_MODULE, and @MODULE@
+# stands for it.
 cmake_minimum_required(VERSION 3.25)
 
 foreach(required DRIVER SCRIPT EXPECTED)
@@ -24,9 +25,15 @@ function(read_with_folders path out)
     string(REPLACE "@SOURCE_DIR@" "${SOURCE_DIR}" text "${text}")
   endif()
   string(REPLACE "@WORK_DIR@" "${WORK_DIR}" text "${text}")
+  if(DEFINED MODULE)
+    string(REPLACE "@MODULE@" "${MODULE}" text "${text}")
+  endif()
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
+if(NOT EXISTS ${EXPECTED})
+  message(FATAL_ERROR "run_transcript: no expected output ${EXPECTED}")
+endif()
 read_with_folders(${SCRIPT} script_text)
 read_with_folders(${EXPECTED} expected_out)
 get_filename_component(stem ${SCRIPT} NAME_WE)
