@@ -345,6 +345,16 @@ static int align_loaded(const align_options *opt, float **before, int32_t *commo
             return 2;
         }
         host_object *src = standin_bound(name);
+        /* Shifts are counted in frames, and every target takes the first file's rate:
+           files at other rates would come out mislabelled, so they are refused. */
+        if (i > 0 && standin_rate(src) != standin_rate(standin_bound("src1"))) {
+            fprintf(stderr,
+                    "align: %s is at %g Hz but %s at %g Hz; only files of one rate can "
+                    "be aligned\n",
+                    opt->files[i], standin_rate(src), opt->files[0],
+                    standin_rate(standin_bound("src1")));
+            return 2;
+        }
         if (standin_channels(src) < opt->channel) {
             fprintf(stderr, "align: %s has %d channel%s, so it has no channel %d\n", opt->files[i],
                     (int)standin_channels(src), standin_channels(src) == 1 ? "" : "s",

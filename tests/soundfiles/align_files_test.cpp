@@ -223,12 +223,25 @@ TEST(AlignFiles, RefusalsWriteNothing) {
          "a16.wav has 1 channel, so it has no channel 2"},
         {"output is the input", {"-o", ".", "a16.wav"}, 2, "it is the input a16.wav"},
         {"output is the input through ./", {"-o", "./", "./a16.wav"}, 2, "it is the input"},
+        {"output is the input, forced",
+         {"--force", "-o", "sub", "sub/a16.wav"},
+         2,
+         "it is the input sub/a16.wav"},
+        {"output is another input, forced",
+         {"--force", "-o", "sub", "b24.wav", "sub/a16.wav"},
+         2,
+         "it is the input sub/a16.wav"},
         {"plot is an input",
          {"--plot", "b24.wav", "a16.wav", "b24.wav"},
          2,
          "it is the input b24.wav"},
         {"two inputs, one output", {"a16.wav", "sub/a16.wav"}, 2, "would both be written"},
         {"plot on an output", {"--plot", "aligned/a16.wav", "a16.wav"}, 2, "would both be written"},
+        {"different rates",
+         {"a16.wav", "slow.wav"},
+         2,
+         "slow.wav is at 44100 Hz but a16.wav at 48000 Hz"},
+        {"too many files", std::vector<std::string>(129, "a16.wav"), 2, "at most 128 files"},
         {"zero-length input", {"a16.wav", "empty.wav"}, 1, "buffer src2 has zero length"},
     };
     for (const refusal &c : cases) {
@@ -236,10 +249,12 @@ TEST(AlignFiles, RefusalsWriteNothing) {
         write_input(dir, {"a16.wav", SF_FORMAT_PCM_16, 1, 300, {40}});
         write_input(dir, {"b24.wav", SF_FORMAT_PCM_24, 2, 30, {5, 6}});
         write_input(dir, {"empty.wav", SF_FORMAT_PCM_16, 1, 0, {0}});
+        write_input(dir, {"slow.wav", SF_FORMAT_PCM_16, 1, 20, {3}}, 44100);
         ASSERT_EQ(mkdir((dir + "/sub").c_str(), 0777), 0);
         write_input(dir, {"sub/a16.wav", SF_FORMAT_PCM_16, 1, 10, {3}});
         std::ofstream(dir + "/text.wav") << "not a sound file\n";
-        const char *inputs[] = {"a16.wav", "b24.wav", "empty.wav", "sub/a16.wav", "text.wav"};
+        const char *inputs[] = {"a16.wav",     "b24.wav",  "empty.wav",
+                                "sub/a16.wav", "text.wav", "slow.wav"};
         std::vector<std::string> before;
         for (const char *in : inputs)
             before.push_back(slurp(dir + "/" + in));
