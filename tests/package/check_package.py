@@ -249,7 +249,7 @@ def parse_print(lines, name):
     return frames, samples
 
 
-def check_help_runs(args, boxes, wires, cls, package_root, texts):
+def check_help_runs(args, boxes, wires, cls, package_root):
     """Sends each message the help patch wires to the object, with the patch's buffers as it
     fills them: a request without an error bangs and lines up every target's peak; a request
     with errors posts only texts the patch's comments quote."""
@@ -259,10 +259,8 @@ def check_help_runs(args, boxes, wires, cls, package_root, texts):
         if box_class(dst) == "buffer~" and src["maxclass"] == "message" and words[0] == "replace":
             fills[dst["text"].split()[1]] = os.path.join(package_root, "media", words[1])
     setup, sources = [], {}
-    for box in boxes.values():
-        if box_class(box) != "buffer~":
-            continue
-        name = box["text"].split()[1]
+    buffers = [b["text"].split()[1] for b in boxes.values() if box_class(b) == "buffer~"]
+    for name in buffers:
         if name in fills and os.path.isfile(fills[name]):
             values, rate = read_wav_floats(fills[name])
             sources[name] = values
@@ -276,13 +274,11 @@ def check_help_runs(args, boxes, wires, cls, package_root, texts):
     requests = [src["text"] for src, _, dst, _ in wires
                 if box_class(dst) == cls["name"] and src["maxclass"] == "message" and
                 src["text"].split()[0] in messages_of(cls)]
-    examples = 0
+    working = set()
     for request in requests:
         words = request.split()
         script = "\n".join(setup + ["new " + cls["name"], "send " + request] +
-                           ["print " + w for w in words[1:] if w in sources or
-                            any(w == b["text"].split()[1] for b in boxes.values()
-                                if box_class(b) == "buffer~")]) + "\n"
+                           ["print " + w for w in words[1:] if w in buffers]) + "\n"
         out = run_driver(args, script)
         reports = [l for l in out if l.startswith(("error:", "warning:", "fault:"))]
         if reports:
@@ -292,7 +288,7 @@ def check_help_runs(args, boxes, wires, cls, package_root, texts):
                     fail('help request "%s" posts "%s", which the comments do not quote' %
                          (request, line))
             continue
-        examples += 1
+        working.add(words[0])
         if out.count("bang") != 1:
             fail('help request "%s" did not bang once:\n%s' % (request, "\n".join(out)))
         names = words[1:]
@@ -311,8 +307,8 @@ def check_help_runs(args, boxes, wires, cls, package_root, texts):
                              min(len(samples or []), len(want)))
                 fail('help request "%s": %s has %s frames, wants %d; first difference at %d' %
                      (request, target, frames, len(want), index))
-    if examples < 2:
-        fail("the help patch has %d working requests; wants align and alignto" % examples)
+    for missing in sorted(messages_of(cls) - working):
+        fail("the help patch has no working %s request" % missing)
 
 
 # ---- the reference page
@@ -464,7 +460,7 @@ def main():
         comments = "\n".join(b.get("text", "") for b in boxes.values()
                              if b["maxclass"] == "comment")
         check_console_messages(texts, "the help patch", comments)
-        check_help_runs(args, boxes, wires, cls, package_root, texts)
+        check_help_runs(args, boxes, wires, cls, package_root)
     discussion = check_refpage(os.path.join(package_root, REFPAGE), cls, defaults,
                                assistance(args, cls))
     if discussion is not None:
