@@ -500,22 +500,40 @@
    {
     "box": {
      "id": "obj-27",
+     "maxclass": "message",
+     "text": "set 1",
+     "numinlets": 2,
+     "numoutlets": 1,
+     "outlettype": [
+      ""
+     ],
+     "patching_rect": [
+      490,
+      398,
+      40,
+      22
+     ]
+    }
+   },
+   {
+    "box": {
+     "id": "obj-28",
      "maxclass": "comment",
-     "text": "The channel read from every source and the one written in every target, counted from 1; values outside 1 to 4 are brought into range.",
+     "text": "The channel read from every source and the one written in every target, counted from 1; values outside 1 to 4 are brought into range. Every source must have channel readchan; writechan wraps around in a target with fewer channels.",
      "numinlets": 1,
      "numoutlets": 0,
      "patching_rect": [
       230,
       485,
       260,
-      47
+      61
      ],
-     "linecount": 3
+     "linecount": 4
     }
    },
    {
     "box": {
-     "id": "obj-28",
+     "id": "obj-29",
      "maxclass": "newobj",
      "text": "crestsync~",
      "numinlets": 1,
@@ -533,7 +551,7 @@
    },
    {
     "box": {
-     "id": "obj-29",
+     "id": "obj-30",
      "maxclass": "button",
      "numinlets": 1,
      "numoutlets": 1,
@@ -551,7 +569,7 @@
    },
    {
     "box": {
-     "id": "obj-30",
+     "id": "obj-31",
      "maxclass": "comment",
      "text": "Bangs once all targets were written without error.",
      "numinlets": 1,
@@ -567,7 +585,7 @@
    },
    {
     "box": {
-     "id": "obj-31",
+     "id": "obj-32",
      "maxclass": "comment",
      "text": "The request runs on the main thread, soon after the message arrives; it reads the attributes as they are then.",
      "numinlets": 1,
@@ -583,7 +601,7 @@
    },
    {
     "box": {
-     "id": "obj-32",
+     "id": "obj-33",
      "maxclass": "comment",
      "text": "What the Max window may say (each line begins with crestsync~:)",
      "numinlets": 1,
@@ -600,7 +618,7 @@
    },
    {
     "box": {
-     "id": "obj-33",
+     "id": "obj-34",
      "maxclass": "comment",
      "text": "Try the messages below. A request with an error sends no bang. Errors found while checking the names change no buffer; a target that fails while being written is reported, and the other targets are still written.",
      "numinlets": 1,
@@ -616,7 +634,7 @@
    },
    {
     "box": {
-     "id": "obj-34",
+     "id": "obj-35",
      "maxclass": "message",
      "text": "align",
      "numinlets": 2,
@@ -634,7 +652,7 @@
    },
    {
     "box": {
-     "id": "obj-35",
+     "id": "obj-36",
      "maxclass": "comment",
      "text": "\"no buffers specified\": the message names no buffer.",
      "numinlets": 1,
@@ -650,7 +668,7 @@
    },
    {
     "box": {
-     "id": "obj-36",
+     "id": "obj-37",
      "maxclass": "message",
      "text": "alignto out1 ir1 ir2",
      "numinlets": 2,
@@ -668,7 +686,7 @@
    },
    {
     "box": {
-     "id": "obj-37",
+     "id": "obj-38",
      "maxclass": "comment",
      "text": "\"target buffer with no matching input buffer\": alignto got an odd number of names; every target needs a source.",
      "numinlets": 1,
@@ -684,7 +702,7 @@
    },
    {
     "box": {
-     "id": "obj-38",
+     "id": "obj-39",
      "maxclass": "message",
      "text": "align ir1 7",
      "numinlets": 2,
@@ -702,7 +720,7 @@
    },
    {
     "box": {
-     "id": "obj-39",
+     "id": "obj-40",
      "maxclass": "comment",
      "text": "\"name of buffer expected, but number given\": a number stands where a buffer name belongs (a target, for alignto).",
      "numinlets": 1,
@@ -718,7 +736,7 @@
    },
    {
     "box": {
-     "id": "obj-40",
+     "id": "obj-41",
      "maxclass": "message",
      "text": "align ir1 ir9",
      "numinlets": 2,
@@ -736,7 +754,7 @@
    },
    {
     "box": {
-     "id": "obj-41",
+     "id": "obj-42",
      "maxclass": "comment",
      "text": "\"no buffer of name ir9\": no buffer~ (or wavestore~) has that name. A target must be a buffer~: a wavestore~ can only be read, so writing it reports this too, while the other targets are still written.",
      "numinlets": 1,
@@ -752,7 +770,7 @@
    },
    {
     "box": {
-     "id": "obj-42",
+     "id": "obj-43",
      "maxclass": "newobj",
      "text": "crestsync~",
      "numinlets": 1,
@@ -770,7 +788,7 @@
    },
    {
     "box": {
-     "id": "obj-43",
+     "id": "obj-44",
      "maxclass": "button",
      "numinlets": 1,
      "numoutlets": 1,
@@ -788,7 +806,7 @@
    },
    {
     "box": {
-     "id": "obj-44",
+     "id": "obj-45",
      "maxclass": "comment",
      "text": "\"buffer ir1 is not valid\": the buffer exists but is not ready, for instance while a file is loading into it.",
      "numinlets": 1,
@@ -804,7 +822,7 @@
    },
    {
     "box": {
-     "id": "obj-45",
+     "id": "obj-46",
      "maxclass": "comment",
      "text": "\"buffer ir1 has zero length \": a source holds no samples; fill it first.",
      "numinlets": 1,
@@ -820,7 +838,7 @@
    },
    {
     "box": {
-     "id": "obj-46",
+     "id": "obj-47",
      "maxclass": "comment",
      "text": "\"sample rates do not match for all source buffers\" (a warning): the sources differ in sample rate, or one has none. The alignment still happens; the targets get the first nonzero rate.",
      "numinlets": 1,
@@ -836,7 +854,7 @@
    },
    {
     "box": {
-     "id": "obj-47",
+     "id": "obj-48",
      "maxclass": "comment",
      "text": "\"could not allocate temporary memory for internal storage\": not enough memory for the request.",
      "numinlets": 1,
@@ -852,9 +870,9 @@
    },
    {
     "box": {
-     "id": "obj-48",
+     "id": "obj-49",
      "maxclass": "comment",
-     "text": "\"could not read buffer ir1 (no buffers altered)\": a source changed (it was emptied, shortened or made not valid) after it was checked; nothing was written.",
+     "text": "\"could not read buffer ir1 (no buffers altered)\": a source has no channel readchan, holds samples in a format that cannot be read, or changed after it was checked; nothing was written.",
      "numinlets": 1,
      "numoutlets": 0,
      "patching_rect": [
@@ -868,7 +886,7 @@
    },
    {
     "box": {
-     "id": "obj-49",
+     "id": "obj-50",
      "maxclass": "comment",
      "text": "\"buffer out1 is not long enough to complete write (no buffers altered)\": with resize off, a target is shorter than the aligned material (an empty one, for instance); nothing was written.",
      "numinlets": 1,
@@ -884,7 +902,7 @@
    },
    {
     "box": {
-     "id": "obj-50",
+     "id": "obj-51",
      "maxclass": "comment",
      "text": "\"not enough room in buffer out1\": a target could not take the aligned material even after the resize. It is reported by name; the other targets are still written, and no bang follows.",
      "numinlets": 1,
@@ -975,6 +993,42 @@
    {
     "patchline": {
      "source": [
+      "obj-4",
+      0
+     ],
+     "destination": [
+      "obj-27",
+      0
+     ]
+    }
+   },
+   {
+    "patchline": {
+     "source": [
+      "obj-27",
+      0
+     ],
+     "destination": [
+      "obj-22",
+      0
+     ]
+    }
+   },
+   {
+    "patchline": {
+     "source": [
+      "obj-27",
+      0
+     ],
+     "destination": [
+      "obj-25",
+      0
+     ]
+    }
+   },
+   {
+    "patchline": {
+     "source": [
       "obj-22",
       0
      ],
@@ -1003,7 +1057,7 @@
       0
      ],
      "destination": [
-      "obj-28",
+      "obj-29",
       0
      ]
     }
@@ -1015,7 +1069,7 @@
       0
      ],
      "destination": [
-      "obj-28",
+      "obj-29",
       0
      ]
     }
@@ -1027,7 +1081,7 @@
       0
      ],
      "destination": [
-      "obj-28",
+      "obj-29",
       0
      ]
     }
@@ -1039,7 +1093,7 @@
       0
      ],
      "destination": [
-      "obj-28",
+      "obj-29",
       0
      ]
     }
@@ -1051,18 +1105,6 @@
       0
      ],
      "destination": [
-      "obj-28",
-      0
-     ]
-    }
-   },
-   {
-    "patchline": {
-     "source": [
-      "obj-28",
-      0
-     ],
-     "destination": [
       "obj-29",
       0
      ]
@@ -1071,11 +1113,11 @@
    {
     "patchline": {
      "source": [
-      "obj-34",
+      "obj-29",
       0
      ],
      "destination": [
-      "obj-42",
+      "obj-30",
       0
      ]
     }
@@ -1083,47 +1125,59 @@
    {
     "patchline": {
      "source": [
-      "obj-36",
-      0
-     ],
-     "destination": [
-      "obj-42",
-      0
-     ]
-    }
-   },
-   {
-    "patchline": {
-     "source": [
-      "obj-38",
-      0
-     ],
-     "destination": [
-      "obj-42",
-      0
-     ]
-    }
-   },
-   {
-    "patchline": {
-     "source": [
-      "obj-40",
-      0
-     ],
-     "destination": [
-      "obj-42",
-      0
-     ]
-    }
-   },
-   {
-    "patchline": {
-     "source": [
-      "obj-42",
+      "obj-35",
       0
      ],
      "destination": [
       "obj-43",
+      0
+     ]
+    }
+   },
+   {
+    "patchline": {
+     "source": [
+      "obj-37",
+      0
+     ],
+     "destination": [
+      "obj-43",
+      0
+     ]
+    }
+   },
+   {
+    "patchline": {
+     "source": [
+      "obj-39",
+      0
+     ],
+     "destination": [
+      "obj-43",
+      0
+     ]
+    }
+   },
+   {
+    "patchline": {
+     "source": [
+      "obj-41",
+      0
+     ],
+     "destination": [
+      "obj-43",
+      0
+     ]
+    }
+   },
+   {
+    "patchline": {
+     "source": [
+      "obj-43",
+      0
+     ],
+     "destination": [
+      "obj-44",
       0
      ]
     }
