@@ -208,6 +208,16 @@ def check_help(boxes, wires, cls, package_root):
         reached.add(selector)
     for missing in sorted(settable - reached):
         fail("the help patch has no control sending %s to %s" % (missing, cls["name"]))
+    # Number boxes that set a clipped attribute offer its range.
+    feeds = {src["id"]: src["text"].split()[0] for src, _, dst, _ in wires
+             if box_class(dst) == cls["name"] and src["maxclass"] == "message"}
+    for src, _, dst, _ in wires:
+        attr = cls["attrs"].get(feeds.get(dst["id"]))
+        if src["maxclass"] == "number" and attr and attr["range"] != "none":
+            offered = "%g %g" % (src.get("minimum", float("nan")), src.get("maximum", float("nan")))
+            if offered != attr["range"]:
+                fail("help number box %s offers %s for %s, the class clips to %s" %
+                     (src["id"], offered, feeds[dst["id"]], attr["range"]))
     indicated = {dst["maxclass"] for src, _, dst, _ in wires if src in objects}
     if "button" not in indicated:
         fail("the outlet of %s is not wired to a button" % cls["name"])
