@@ -17,6 +17,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# pkg-config sees only the target's own .pc files, never the build machine's (Debian ships
+# no MinGW libsndfile, so the Windows driver is built without sound files).
+set(ENV{PKG_CONFIG_LIBDIR} ${CMAKE_FIND_ROOT_PATH}/lib/pkgconfig)
+set(ENV{PKG_CONFIG_PATH} "")
 
 # Host-side programs print with MinGW's own C99 printf (%.9g as on Linux, two-digit
 # exponents). The module undoes this: its sprintf is the host's, imported from MaxAPI.dll.
