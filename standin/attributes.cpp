@@ -159,7 +159,11 @@ void attr_set_from_atoms(host_object *obj, standin_attr *attr, int32_t argc, hos
     char *field = (char *)obj + attr->offset;
     if (is_type(attr, "long")) {
         int32_t stored = saturate_long(v);
-        memcpy(field, &stored, sizeof stored);
+        /* the host's scheduler threads may set it at the same time: one 32-bit store */
+        if ((uintptr_t)field % sizeof stored == 0)
+            __atomic_store_n((int32_t *)(void *)field, stored, __ATOMIC_RELAXED);
+        else
+            memcpy(field, &stored, sizeof stored);
     } else if (is_type(attr, "float32")) {
         float stored = (float)v;
         memcpy(field, &stored, sizeof stored);

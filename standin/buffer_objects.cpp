@@ -28,7 +28,8 @@ struct standin_object {
 };
 
 host_class *buffer_class, *wavestore_class, *other_class;
-std::vector<standin_object *> live_objects;
+/* Every bound object; never destroyed, so that objects still bound at exit stay reachable. */
+std::vector<standin_object *> &live_objects = *new std::vector<standin_object *>;
 
 standin_object *ours(host_object *obj) {
     if (!obj || !class_kind(standin_class_of(obj)))

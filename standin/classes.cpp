@@ -42,8 +42,8 @@ struct registration {
 };
 
 std::vector<registration> &registrations() {
-    static std::vector<registration> list;
-    return list;
+    static auto *list = new std::vector<registration>; /* classes live for the process */
+    return *list;
 }
 
 std::vector<int> read_type_list(int first, va_list ap) {

@@ -11,8 +11,8 @@ struct standin_outlet {
 
 std::mutex outlet_mutex;
 std::vector<standin_outlet *> &outlets() {
-    static std::vector<standin_outlet *> list;
-    return list;
+    static auto *list = new std::vector<standin_outlet *>; /* outlive every owner */
+    return *list;
 }
 } // namespace
 

@@ -10,8 +10,9 @@
 namespace {
 std::mutex symbol_mutex;
 std::unordered_map<std::string, host_symbol *> &symbol_table() {
-    static std::unordered_map<std::string, host_symbol *> table;
-    return table;
+    /* never destroyed: symbols live for the life of the process */
+    static auto *table = new std::unordered_map<std::string, host_symbol *>;
+    return *table;
 }
 } // namespace
 

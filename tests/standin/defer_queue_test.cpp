@@ -13,6 +13,13 @@ struct seen_job {
 };
 std::vector<seen_job> seen;
 
+host_long long_of(const host_atom &a) {
+    return a.w.l;
+}
+float float_of(const host_atom &a) {
+    return a.w.f;
+}
+
 void record_job(host_object *, host_symbol *, host_long argc, host_atom *argv) {
     seen.push_back({std::vector<host_atom>(argv, argv + argc), std::this_thread::get_id()});
 }
@@ -42,11 +49,12 @@ TEST(DeferQueue, CopiesTheAtomsAtDefer) {
     EXPECT_EQ(standin_run_queue(), 1);
     ASSERT_EQ(seen.size(), 1u);
     ASSERT_EQ(seen[0].atoms.size(), 3u);
-    EXPECT_EQ(seen[0].atoms[0].type, HOST_ARG_LONG);
-    EXPECT_EQ(seen[0].atoms[0].w.l, 7);
-    EXPECT_EQ(seen[0].atoms[1].type, HOST_ARG_FLOAT);
-    EXPECT_EQ(seen[0].atoms[1].w.f, 0.5f);
-    EXPECT_EQ(seen[0].atoms[2].w.s, gensym("ir1"));
+    const host_atom *got = seen[0].atoms.data(); /* packed: fields are read by value */
+    EXPECT_EQ(atom_gettype(&got[0]), HOST_ARG_LONG);
+    EXPECT_EQ(long_of(got[0]), 7);
+    EXPECT_EQ(atom_gettype(&got[1]), HOST_ARG_FLOAT);
+    EXPECT_EQ(float_of(got[1]), 0.5f);
+    EXPECT_EQ(atom_getsym(&got[2]), gensym("ir1"));
 }
 
 TEST(DeferQueue, RunsInOrderOnTheMainThreadOnlyWhenAsked) {
@@ -63,7 +71,7 @@ TEST(DeferQueue, RunsInOrderOnTheMainThreadOnlyWhenAsked) {
         EXPECT_EQ(standin_run_queue(), count);
         ASSERT_EQ(seen.size(), (size_t)count);
         for (int i = 0; i < count; i++) {
-            EXPECT_EQ(seen[(size_t)i].atoms[0].w.l, i) << "count " << count << " index " << i;
+            EXPECT_EQ(long_of(seen[(size_t)i].atoms[0]), i) << "count " << count << " index " << i;
             EXPECT_EQ(seen[(size_t)i].thread, std::this_thread::get_id());
         }
         seen.clear();
@@ -79,7 +87,7 @@ TEST(DeferQueue, JobsQueuedByAJobRunInTheSamePass) {
     defer(nullptr, requeue_job, gensym("align"), 1, &a);
     EXPECT_EQ(standin_run_queue(), 4);
     ASSERT_EQ(seen.size(), 4u);
-    EXPECT_EQ(seen[3].atoms[0].w.l, 3);
+    EXPECT_EQ(long_of(seen[3].atoms[0]), 3);
 }
 
 TEST(DeferQueue, SafeFromEightThreads) {
@@ -102,7 +110,7 @@ TEST(DeferQueue, SafeFromEightThreads) {
     ASSERT_EQ(seen.size(), (size_t)(THREADS * PER_THREAD));
     std::vector<int> next(THREADS, 0); /* each thread's jobs keep their order */
     for (const seen_job &job : seen) {
-        int t = job.atoms[0].w.l, i = job.atoms[1].w.l;
+        int t = long_of(job.atoms[0]), i = long_of(job.atoms[1]);
         ASSERT_EQ(i, next[(size_t)t]) << "thread " << t;
         next[(size_t)t]++;
     }
