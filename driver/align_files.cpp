@@ -124,6 +124,25 @@ static int parse_options(int argc, char **argv, align_options *opt, int *status)
     return 0;
 }
 
+/* File I (from 0) is read into the wavestore~ "src<I+1>" and aligned into the buffer~
+   "out<I+1>": names by position, so any file name will do. */
+struct object_name {
+    char text[24];
+};
+
+static object_name name_of(const char *kind, int i) {
+    object_name n;
+    snprintf(n.text, sizeof n.text, "%s%d", kind, i + 1);
+    return n;
+}
+
+static host_object *source_of(int i) {
+    return standin_bound(name_of("src", i).text);
+}
+static host_object *target_of(int i) {
+    return standin_bound(name_of("out", i).text);
+}
+
 /* The last component of PATH. */
 static const char *base_name(const char *path) {
     const char *slash = strrchr(path, '/');
@@ -254,11 +273,7 @@ static int write_plot(const char *path, const align_options *opt, float *const *
     FILE *f = fopen(path, "w");
     int failed = !rows || !f;
     for (int i = 0; !failed && i < opt->count; i++) {
-        char name[24];
-        snprintf(name, sizeof name, "src%d", i + 1);
-        host_object *src = standin_bound(name);
-        snprintf(name, sizeof name, "out%d", i + 1);
-        host_object *out = standin_bound(name);
+        host_object *src = source_of(i), *out = target_of(i);
         rows[i].label = base_name(opt->files[i]);
         rows[i].before = before[i];
         rows[i].before_frames = standin_frames(src);
@@ -295,9 +310,7 @@ static int write_outputs(const align_options *opt, char **out, float *const *bef
         }
         char err[512];
         if (k < opt->count) {
-            char name[24];
-            snprintf(name, sizeof name, "out%d", k + 1);
-            if (sound_files_save(name, pending[k].temp, err, sizeof err) != 0) {
+            if (sound_files_save(name_of("out", k).text, pending[k].temp, err, sizeof err) != 0) {
                 fprintf(stderr, "align: cannot write %s: %s\n", out[k], err);
                 status = 2;
             }
@@ -338,21 +351,18 @@ static int align_loaded(const align_options *opt, float **before, int32_t *commo
         return 1;
     }
     for (int i = 0; i < opt->count; i++) {
-        char name[24];
-        snprintf(name, sizeof name, "src%d", i + 1);
-        if (sound_files_load(name, opt->files[i], 1, err, sizeof err) != 0) {
+        if (sound_files_load(name_of("src", i).text, opt->files[i], 1, err, sizeof err) != 0) {
             fprintf(stderr, "align: %s\n", err);
             return 2;
         }
-        host_object *src = standin_bound(name);
+        host_object *src = source_of(i);
         /* Shifts are counted in frames, and every target takes the first file's rate:
            files at other rates would come out mislabelled, so they are refused. */
-        if (i > 0 && standin_rate(src) != standin_rate(standin_bound("src1"))) {
+        if (i > 0 && standin_rate(src) != standin_rate(source_of(0))) {
             fprintf(stderr,
                     "align: %s is at %g Hz but %s at %g Hz; only files of one rate can "
                     "be aligned\n",
-                    opt->files[i], standin_rate(src), opt->files[0],
-                    standin_rate(standin_bound("src1")));
+                    opt->files[i], standin_rate(src), opt->files[0], standin_rate(source_of(0)));
             return 2;
         }
         if (standin_channels(src) < opt->channel) {
@@ -367,8 +377,10 @@ static int align_loaded(const align_options *opt, float **before, int32_t *commo
             return 2;
         }
         channel_as_floats(src, opt->channel - 1, before[i]);
-        snprintf(name, sizeof name, "out%d", i + 1);
-        standin_buffer_new(name, 1, 1, (float)standin_rate(src));
+        if (!standin_buffer_new(name_of("out", i).text, 1, 1, (float)standin_rate(src))) {
+            fprintf(stderr, "align: out of memory for the output of %s\n", opt->files[i]);
+            return 2;
+        }
     }
 
     host_atom args[6];
@@ -388,11 +400,8 @@ static int align_loaded(const align_options *opt, float **before, int32_t *commo
         return 2;
     }
     for (int i = 0; i < opt->count; i++) {
-        char name[24];
-        snprintf(name, sizeof name, "out%d", i + 1);
-        set_symbol(&names[i], name);
-        snprintf(name, sizeof name, "src%d", i + 1);
-        set_symbol(&names[opt->count + i], name);
+        set_symbol(&names[i], name_of("out", i).text);
+        set_symbol(&names[opt->count + i], name_of("src", i).text);
     }
     run_outcome outcome = {0, 0, 0};
     standin_set_line_sink(collect_line, &outcome);
@@ -408,18 +417,14 @@ static int align_loaded(const align_options *opt, float **before, int32_t *commo
 
     /* The targets carry the sources' common rate. Every output's peak must sit at the common
        index, the latest input peak. */
-    *rate = standin_rate(standin_bound("out1"));
+    *rate = standin_rate(target_of(0));
     *common = 0;
     for (int i = 0; i < opt->count; i++) {
-        char name[24];
-        snprintf(name, sizeof name, "src%d", i + 1);
-        int32_t peak = peak_index(before[i], standin_frames(standin_bound(name)));
+        int32_t peak = peak_index(before[i], standin_frames(source_of(i)));
         *common = peak > *common ? peak : *common;
     }
     for (int i = 0; i < opt->count; i++) {
-        char name[24];
-        snprintf(name, sizeof name, "out%d", i + 1);
-        host_object *out = standin_bound(name);
+        host_object *out = target_of(i);
         int32_t at = peak_index((const float *)standin_samples(out), standin_frames(out));
         if (at != *common || standin_channels(out) != 1) {
             fprintf(stderr,
@@ -441,13 +446,9 @@ static void print_table(const align_options *opt, char **out, float *const *befo
     }
     printf("%-*s  %8s  %8s  %8s\n", width, "file", "peak", "shift", "length");
     for (int i = 0; i < opt->count; i++) {
-        char name[24];
-        snprintf(name, sizeof name, "src%d", i + 1);
-        int32_t frames = standin_frames(standin_bound(name));
-        int32_t peak = peak_index(before[i], frames);
-        snprintf(name, sizeof name, "out%d", i + 1);
+        int32_t peak = peak_index(before[i], standin_frames(source_of(i)));
         printf("%-*s  %8d  %8d  %8d\n", width, opt->files[i], (int)peak, (int)(common - peak),
-               (int)standin_frames(standin_bound(name)));
+               (int)standin_frames(target_of(i)));
     }
     printf("common peak index: %d\n", (int)common);
     for (int i = 0; i < opt->count; i++)
