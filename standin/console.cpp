@@ -29,15 +29,20 @@ void emit_line(const char *line) {
 
 /* Lines of any length: a sample dump of a long buffer is one line, never cut short. */
 void emit_vformat(const char *prefix, const char *fmt, va_list ap) {
+    char small[512];
     va_list again;
     va_copy(again, ap);
+    int length = vsnprintf(small, sizeof small, fmt, ap);
     std::string line(prefix);
-    int length = vsnprintf(nullptr, 0, fmt, ap);
-    if (length > 0) {
-        size_t used = line.size();
-        line.resize(used + (size_t)length + 1);
-        vsnprintf(&line[used], (size_t)length + 1, fmt, again);
-        line.resize(used + (size_t)length);
+    if (length < 0) {
+        line += fmt; /* a format the C library refuses: shown as it is */
+    } else if ((size_t)length < sizeof small) {
+        line += small;
+    } else {
+        std::string text((size_t)length + 1, '\0');
+        vsnprintf(&text[0], text.size(), fmt, again);
+        text.resize((size_t)length);
+        line += text;
     }
     va_end(again);
     emit_line(line.c_str());
