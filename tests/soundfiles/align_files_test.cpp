@@ -274,28 +274,30 @@ TEST(AlignFiles, RefusalsWriteNothing) {
 TEST(AlignFiles, ExistingOutputsNeedForce) {
     std::string dir = fresh_dir();
     write_input(dir, {"a.wav", SF_FORMAT_PCM_16, 1, 50, {10}});
-    write_input(dir, {"b.wav", SF_FORMAT_FLOAT, 1, 50, {20}});
+    write_input(dir, {"b & <c>.wav", SF_FORMAT_FLOAT, 1, 50, {20}});
     ASSERT_EQ(mkdir((dir + "/out").c_str(), 0777), 0);
-    std::ofstream(dir + "/out/b.wav") << "precious\n";
+    std::ofstream(dir + "/out/b & <c>.wav") << "precious\n";
 
-    run_result r = run_align(dir, {"-o", "out", "a.wav", "b.wav"});
+    run_result r = run_align(dir, {"-o", "out", "a.wav", "b & <c>.wav"});
     EXPECT_EQ(r.status, 2) << describe(r);
-    EXPECT_NE(r.err.find("out/b.wav exists (use --force to overwrite it)"), std::string::npos)
+    EXPECT_NE(r.err.find("out/b & <c>.wav exists (use --force to overwrite it)"), std::string::npos)
         << describe(r);
-    EXPECT_EQ(slurp(dir + "/out/b.wav"), "precious\n");
+    EXPECT_EQ(slurp(dir + "/out/b & <c>.wav"), "precious\n");
     EXPECT_FALSE(exists(dir + "/out/a.wav"));
 
-    r = run_align(dir, {"--force", "-o", "out", "--plot", "out/plot.svg", "a.wav", "b.wav"});
+    r = run_align(dir, {"--force", "-o", "out", "--plot", "out/plot.svg", "a.wav", "b & <c>.wav"});
     ASSERT_EQ(r.status, 0) << describe(r);
     int rate = 0;
-    EXPECT_EQ(read_output(dir + "/out/b.wav", &rate).size(), 50u);
+    EXPECT_EQ(read_output(dir + "/out/b & <c>.wav", &rate).size(), 50u);
     EXPECT_EQ(read_output(dir + "/out/a.wav", &rate).size(), 60u);
     std::string svg = slurp(dir + "/out/plot.svg");
     EXPECT_EQ(svg.rfind("<?xml", 0), 0u) << svg.substr(0, 200);
     EXPECT_NE(svg.find("</svg>\n"), std::string::npos);
     EXPECT_NE(svg.find(">a.wav</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">b &amp; &lt;c&gt;.wav</text>"), std::string::npos);
+    EXPECT_NE(svg.find("common peak 20"), std::string::npos);
     std::string listing;
-    std::vector<std::string> names = {"a.wav", "b.wav", "plot.svg"};
+    std::vector<std::string> names = {"a.wav", "b & <c>.wav", "plot.svg"};
     for (const std::string &n : names)
         EXPECT_TRUE(exists(dir + "/out/" + n)) << n;
     /* Only the three outputs are there: no temporary names left over. */
