@@ -37,13 +37,19 @@ void convert_raw_words(float *out, int32_t frames) {
         convert_raw_word(out + k);
 }
 
-/* Copies the bits, so that every float, NaN payloads included, arrives unchanged. */
-void read_samples_float32(int32_t channel, int32_t frames, const void *samples, int32_t channels,
-                          float *out) {
+/* Copies the 4-byte elements of one channel as bits: float samples arrive unchanged (NaN
+ * payloads included), 32-bit integers are already their raw words. */
+static void gather_words(int32_t channel, int32_t frames, const void *samples, int32_t channels,
+                         float *out) {
     const char *element = (const char *)samples + (ptrdiff_t)channel * 4;
     const ptrdiff_t stride = (ptrdiff_t)channels * 4;
     for (int32_t k = 0; k < frames; ++k, element += stride)
         memcpy(out + k, element, 4);
+}
+
+void read_samples_float32(int32_t channel, int32_t frames, const void *samples, int32_t channels,
+                          float *out) {
+    gather_words(channel, frames, samples, channels, out);
 }
 
 void read_samples_int16(int32_t channel, int32_t frames, const void *samples, int32_t channels,
@@ -70,10 +76,7 @@ void read_samples_int24(int32_t channel, int32_t frames, const void *samples, in
 
 void read_samples_int32(int32_t channel, int32_t frames, const void *samples, int32_t channels,
                         float *out) {
-    const char *element = (const char *)samples + (ptrdiff_t)channel * 4;
-    const ptrdiff_t stride = (ptrdiff_t)channels * 4;
-    for (int32_t k = 0; k < frames; ++k, element += stride)
-        memcpy(out + k, element, 4);
+    gather_words(channel, frames, samples, channels, out);
     convert_raw_words(out, frames);
 }
 
