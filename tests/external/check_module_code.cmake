@@ -1,19 +1,21 @@
 # Checks of the built module's code: it exports main and nothing else, and (with
 # -DSSE2_KERNEL=name) no SSE or SSE2 instruction appears outside the kernel function of that
 # name. Run as cmake -DMODULE=... -DNM=... -DOBJDUMP=... [-DSSE2_KERNEL=...] -P this file.
-execute_process(COMMAND ${NM} -D --defined-only ${MODULE}
-                OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${NM} failed on ${MODULE}")
-endif()
-string(REGEX MATCHALL "[0-9a-f]+ [A-Za-z] [^\n]+" entries "${symbols}")
-set(exported)
-foreach(entry ${entries})
-  string(REGEX REPLACE "^[0-9a-f]+ [A-Za-z] " "" name "${entry}")
-  list(APPEND exported ${name})
-endforeach()
-if(NOT exported STREQUAL "main")
-  message(FATAL_ERROR "the module must export main alone; it exports: ${exported}")
+if(NM) # ELF dynamic symbols; the Windows leg checks PE exports itself
+  execute_process(COMMAND ${NM} -D --defined-only ${MODULE}
+                  OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${NM} failed on ${MODULE}")
+  endif()
+  string(REGEX MATCHALL "[0-9a-f]+ [A-Za-z] [^\n]+" entries "${symbols}")
+  set(exported)
+  foreach(entry ${entries})
+    string(REGEX REPLACE "^[0-9a-f]+ [A-Za-z] " "" name "${entry}")
+    list(APPEND exported ${name})
+  endforeach()
+  if(NOT exported STREQUAL "main")
+    message(FATAL_ERROR "the module must export main alone; it exports: ${exported}")
+  endif()
 endif()
 
 if(SSE2_KERNEL)
