@@ -53,8 +53,15 @@ int module_open(const char *path, module_main_fn *main_fn, char *err, size_t err
 #ifdef _WIN32
     HMODULE library = LoadLibraryA(path);
     if (!library) {
-        snprintf(err, errlen, "cannot load module %s (error %lu)", path,
-                 (unsigned long)GetLastError());
+        DWORD code = GetLastError();
+        char reason[256] = "";
+        DWORD_PTR inserts[4] = {(DWORD_PTR)path, (DWORD_PTR)path, (DWORD_PTR)path, (DWORD_PTR)path};
+        DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ARGUMENT_ARRAY,
+                                 nullptr, code, 0, reason, sizeof reason, (va_list *)inserts);
+        while (n > 0 && (reason[n - 1] == '\n' || reason[n - 1] == '\r' || reason[n - 1] == ' '))
+            reason[--n] = '\0'; /* the system's text ends in CR LF: one line */
+        snprintf(err, errlen, "cannot load module %s: %s (error %lu)", path,
+                 n > 0 ? reason : "unknown reason", (unsigned long)code);
         return 1;
     }
     FARPROC entry = GetProcAddress(library, "main");
