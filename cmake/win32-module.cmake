@@ -30,7 +30,7 @@ function(crestsync_win32_module target objects)
   target_sources(${target} PRIVATE ${entry} ${crestsync_module_def})
   # The memory primitives must not be turned back into calls to themselves.
   set_source_files_properties(${entry} PROPERTIES COMPILE_OPTIONS
-                              "-fno-builtin;-fno-tree-loop-distribute-patterns;${CRESTSYNC_MODULE_ARCH_FLAGS}")
+    "-fno-builtin;-fno-tree-loop-distribute-patterns;${CRESTSYNC_MODULE_ARCH_FLAGS}")
   add_dependencies(${target} crestsync_import_libs)
   set_target_properties(${target} PROPERTIES SUFFIX ".mxe")
   target_link_options(${target} PRIVATE -nostdlib -Wl,-e,_crestsync_dll_entry@12)

@@ -23,7 +23,8 @@ string(REGEX MATCHALL "[ *](standin_[a-z0-9_]+)\\([^)]*\\) {" defined "${text}")
 list(TRANSFORM defined REPLACE "^[ *]([a-z0-9_]+)\\(.*$" "\\1")
 # The host's names are PRIVATE: kept out of the import libraries, so that the stand-in's and
 # the driver's own C and C++ runtime never bind to them; only the module imports them.
-set(crt_exports "malloc = standin_host_malloc PRIVATE" "free = standin_host_free PRIVATE" ${defined})
+set(crt_exports "malloc = standin_host_malloc PRIVATE" "free = standin_host_free PRIVATE"
+                ${defined})
 set(api_exports "sprintf = standin_host_sprintf PRIVATE")
 file(STRINGS ${PROJECT_SOURCE_DIR}/host/MaxAPI.def host_names REGEX "^  [a-z_]+$")
 list(TRANSFORM host_names STRIP)
