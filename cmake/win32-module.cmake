@@ -16,6 +16,7 @@ foreach(dll MaxAPI MAXCRT)
   list(APPEND crestsync_import_libs ${implib})
 endforeach()
 add_custom_target(crestsync_import_libs DEPENDS ${crestsync_import_libs})
+set_property(GLOBAL PROPERTY CRESTSYNC_HOST_IMPORT_LIBS ${crestsync_import_libs})
 
 set(crestsync_module_def ${CMAKE_BINARY_DIR}/imports/crestsync_module.def)
 file(WRITE ${crestsync_module_def} "EXPORTS\n  main\n")
