@@ -6,6 +6,7 @@
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
+#include <vector>
 
 namespace {
 host_class *attribute_class() {
@@ -14,9 +15,14 @@ host_class *attribute_class() {
     return c;
 }
 
+/* The host owns attribute objects: every one stays reachable until exit, also those that
+ * no class keeps (the sticky category's is only read by class_sticky). */
+std::vector<standin_attr *> &all_attrs = *new std::vector<standin_attr *>;
+
 standin_attr *attr_record_new(const char *name, host_symbol *type, host_long flags,
                               host_long offset) {
     standin_attr *attr = new standin_attr;
+    all_attrs.push_back(attr);
     memset(attr, 0, sizeof *attr);
     class_attach(attribute_class(), &attr->ob);
     attr->name = gensym(name);
