@@ -12,16 +12,41 @@
 #include "external/crestsync.h"
 #include "host/max_crt.h"
 
+#include <math.h>
 #include <string.h>
 
 /* Block sizes in bytes must fit in 32 bits, as on the 32-bit host. */
 static const uint32_t MAX_BLOCK_BYTES = 0xffffffffu;
 
+/* Samples widened and searched per block, while the block is still in the cache. */
+static const int32_t WIDEN_BLOCK = 2048;
+
+/* Widens `length` floats into doubles and returns their peak index. Each block's own peak
+ * replaces the peak so far only when its magnitude is strictly greater, which is the
+ * one-pass scan's result (a block whose magnitudes are all zero or NaN reports its first
+ * index, whose magnitude is then never greater). */
+static int32_t widen_and_find_peak(const float *from, double *to, int32_t length) {
+    double largest = 0.0;
+    int32_t peak = 0;
+    for (int32_t start = 0; start < length; start += WIDEN_BLOCK) {
+        const int32_t block = length - start < WIDEN_BLOCK ? length - start : WIDEN_BLOCK;
+        for (int32_t k = start; k < start + block; ++k)
+            to[k] = (double)from[k];
+        const int32_t index = start + find_peak_index(to + start, block);
+        if (fabs(to[index]) > largest) {
+            largest = fabs(to[index]);
+            peak = index;
+        }
+    }
+    return peak;
+}
+
 /* Reads channel readchan - 1 of every source through the work block into the sample
- * block. Returns 0, after posting the source's name, when one is not read whole. */
+ * block and finds its peak. Returns 0, after posting the source's name, when one is not
+ * read whole. */
 static int read_sources(crestsync_object *x, int32_t count, host_symbol *const *sources,
-                        const int32_t *lengths, double *samples, double *work,
-                        double **source_data) {
+                        const int32_t *lengths, double *samples, double *work, double **source_data,
+                        int32_t *peaks) {
     float *scratch = (float *)work;
     double *next = samples;
     for (int32_t i = 0; i < count; ++i) {
@@ -31,8 +56,7 @@ static int read_sources(crestsync_object *x, int32_t count, host_symbol *const *
                          sources[i]->name);
             return 0;
         }
-        for (int32_t k = 0; k < lengths[i]; ++k)
-            next[k] = (double)scratch[k];
+        peaks[i] = widen_and_find_peak(scratch, next, lengths[i]);
         next += lengths[i];
     }
     return 1;
@@ -109,13 +133,11 @@ void crestsync_align_deferred(host_object *object, host_symbol *selector, host_l
     int success = 0;
     if (!samples || !work) {
         object_error(object, "could not allocate temporary memory for internal storage");
-    } else if (read_sources(x, count, sources, lengths, samples, work, source_data)) {
+    } else if (read_sources(x, count, sources, lengths, samples, work, source_data, peaks)) {
         int32_t max_peak = 0;
-        for (int32_t i = 0; i < count; ++i) {
-            peaks[i] = find_peak_index(source_data[i], lengths[i]);
+        for (int32_t i = 0; i < count; ++i)
             if (peaks[i] > max_peak)
                 max_peak = peaks[i];
-        }
         if (x->resize != 0 || targets_long_enough(x, count, targets, lengths, peaks, max_peak))
             success = write_targets(x, count, targets, lengths, peaks, max_peak, source_data,
                                     sample_rate, work);
