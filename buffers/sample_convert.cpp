@@ -43,6 +43,11 @@ static void gather_words(int32_t channel, int32_t frames, const void *samples, i
                          float *out) {
     const char *element = (const char *)samples + (ptrdiff_t)channel * 4;
     const ptrdiff_t stride = (ptrdiff_t)channels * 4;
+    if (stride == 4) { /* one channel: the elements are contiguous */
+        if (frames > 0)
+            memcpy(out, element, (size_t)frames * 4);
+        return;
+    }
     for (int32_t k = 0; k < frames; ++k, element += stride)
         memcpy(out + k, element, 4);
 }
