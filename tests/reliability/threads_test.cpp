@@ -53,30 +53,34 @@ void expect_jobs_one_at_a_time(const threaded_lines &t, int jobs) {
         ASSERT_EQ(t.lines[i], ONE_JOB[i % ONE_JOB.size()]) << "at line " << i;
 }
 
-TEST(Threads, SendThreadsRunsOneJobPerMessageOnTheMainThread) {
+class Threads : public ::testing::Test {
+  protected:
     module_session s;
-    make_buffers();
     threaded_lines t;
-    standin_set_line_sink(collect, &t);
+    void SetUp() override {
+        make_buffers();
+        standin_set_line_sink(collect, &t);
+    }
+    void TearDown() override {
+        standin_unbind("a");
+        standin_unbind("b");
+    }
+};
+
+TEST_F(Threads, SendThreadsRunsOneJobPerMessageOnTheMainThread) {
     const int rounds = 40, threads = 8;
     for (int r = 0; r < rounds; r++)
         s.send_threads(threads, "align a b");
     expect_jobs_one_at_a_time(t, rounds * threads);
     EXPECT_EQ(standin_queue_length(), 0);
-    standin_unbind("a");
-    standin_unbind("b");
 }
 
-TEST(Threads, TheQueueTakesDeliveriesWhileTheMainThreadRunsIt) {
-    module_session s;
-    make_buffers();
-    threaded_lines t;
-    standin_set_line_sink(collect, &t);
+TEST_F(Threads, TheQueueTakesDeliveriesWhileTheMainThreadRunsIt) {
     const int threads = 8, per_thread = 60;
     std::atomic<int> done(0);
     std::vector<std::thread> senders;
     for (int i = 0; i < threads; i++)
-        senders.emplace_back([&s, &done]() {
+        senders.emplace_back([this, &done]() {
             for (int k = 0; k < per_thread; k++)
                 s.deliver("align a b");
             done++;
@@ -89,7 +93,5 @@ TEST(Threads, TheQueueTakesDeliveriesWhileTheMainThreadRunsIt) {
     ran += standin_run_queue();
     EXPECT_EQ(ran, threads * per_thread);
     expect_jobs_one_at_a_time(t, threads * per_thread);
-    standin_unbind("a");
-    standin_unbind("b");
 }
 } // namespace
