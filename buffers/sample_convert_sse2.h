@@ -1,4 +1,4 @@
-/* The SSE2 vector step of the integer conversion, compiled apart with the SSE2 flags and
+/* The SSE2 kernels of the integer conversion, compiled apart with the SSE2 flags and
  * called only when simd_available is set. */
 #ifndef CRESTSYNC_BUFFERS_SAMPLE_CONVERT_SSE2_H
 #define CRESTSYNC_BUFFERS_SAMPLE_CONVERT_SSE2_H
@@ -9,5 +9,9 @@
  * one aligned load, a conversion rounding to nearest, a multiplication by 2^-31 and one
  * aligned store per group. */
 void convert_raw_words_sse2(float *out, int32_t groups);
+
+/* Pass 1 for one channel of 16-bit samples: `groups` groups of eight contiguous samples
+ * become their raw words (sample << 16) in out, which needs no alignment. */
+void gather_int16_sse2(const int16_t *samples, float *out, int32_t groups);
 
 #endif
