@@ -44,7 +44,12 @@ const buffer_snapshot *find(const std::vector<buffer_snapshot> &all, const std::
     return nullptr;
 }
 
-std::string format(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+#ifdef __MINGW_PRINTF_FORMAT /* Windows: vsnprintf is MinGW's C99 one, not the system's */
+#define JOB_CHECK_PRINTF __MINGW_PRINTF_FORMAT
+#else
+#define JOB_CHECK_PRINTF printf
+#endif
+std::string format(const char *fmt, ...) __attribute__((format(JOB_CHECK_PRINTF, 1, 2)));
 std::string format(const char *fmt, ...) {
     char text[512];
     va_list ap;
