@@ -5,6 +5,7 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <math.h>
 #include <string.h>
 
 #include <string>
@@ -116,6 +117,41 @@ TEST_F(AlignJob, MemoryBeyond32BitsIsRefused) {
             EXPECT_EQ(standin_dirty_count(b), 0);
             EXPECT_EQ(((float *)standin_samples(b))[1], 0.5f);
         }
+    }
+}
+
+TEST_F(AlignJob, PeaksOfLongSourcesAcrossBlockBounds) {
+    /* Each source is aligned with a reference whose peak is at 5000; the source's new length
+     * (its length + 5000 - its peak) shows the peak the job found. The placed values sit at
+     * and around multiples of 2048, 1024 and 32 samples. */
+    const int32_t frames = 4100, reference_peak = 5000;
+    const double inf = INFINITY;
+    struct {
+        std::vector<std::pair<int32_t, double>> placed;
+        int32_t expected;
+    } cases[] = {
+        {{{2047, 0.5}, {2048, -0.5}}, 2047}, /* a tie across a block bound */
+        {{{2048, 0.5}, {4099, 0.5}}, 2048},
+        {{{2047, NAN}, {2048, 0.25}, {3000, NAN}}, 2048},
+        {{{1, -0.0}, {2049, -inf}, {4095, inf}}, 2049},
+        {{{4099, 0.125}}, 4099},
+        {{{2048, -0.0}}, 0}, /* zeros only */
+        {{{1023, 0.5}, {1024, 0.75}, {2048, 0.75}}, 1024},
+    };
+    host_object *reference = standin_buffer_new("job-reference", reference_peak + 1, 1, 48000);
+    for (const auto &c : cases) {
+        standin_set_sample(reference, 0, reference_peak, 1.0);
+        host_object *source = standin_buffer_new("job-source", frames, 1, 48000);
+        for (int32_t k = 0; k < frames; ++k)
+            standin_set_sample(source, 0, k, 0.0);
+        std::string shown;
+        for (const auto &p : c.placed) {
+            ((float *)standin_samples(source))[p.first] = (float)p.second;
+            shown += std::to_string(p.first) + ":" + std::to_string(p.second) + " ";
+        }
+        run("align", {"job-source", "job-reference"});
+        EXPECT_EQ(joined(), "bang\n") << shown;
+        EXPECT_EQ(standin_frames(source), frames + reference_peak - c.expected) << shown;
     }
 }
 

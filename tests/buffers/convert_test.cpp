@@ -1,5 +1,7 @@
 /* Sample converters: the edge cases of every format, the channel stride, the codes that
- * convert nothing, and the SSE2 path against the scalar step bit for bit. */
+ * convert nothing, and the SSE2 path against the scalar step bit for bit; every format,
+ * channel count, output alignment and size (block bounds included) against a reference
+ * made straight from the stored bytes. */
 #include "buffers/buffer_refs.h"
 #include "buffers/cpu_features.h"
 #include "buffers/sample_convert.h"
@@ -170,6 +172,72 @@ TEST(Convert, Sse2MatchesScalarAtEveryAlignment) {
                     << " (word " << words[k] << ")";
             }
         }
+    }
+}
+
+/* The float of frame k of `channel` as defined: the raw word from the stored bytes, exactly
+ * scaled by 2^-31 in double and rounded once. */
+float reference_sample(int32_t format, const std::vector<unsigned char> &bytes, int32_t channel,
+                       int32_t channels, int32_t k) {
+    const int32_t width = format == FMT_INT16 ? 2 : format == FMT_INT24 ? 3 : 4;
+    const size_t at = ((size_t)k * channels + channel) * width;
+    uint32_t raw = 0;
+    for (int32_t b = 0; b < width; ++b)
+        raw |= (uint32_t)bytes[at + b] << (8 * (4 - width + b));
+    return (float)((double)(int32_t)raw / 2147483648.0);
+}
+
+TEST(Convert, EveryPathMatchesTheReference) {
+    /* Formats x channels x output alignment x sizes, with SSE2 on and off. The sample memory
+     * is exactly as long as the frames (a read past it shows under the sanitizers), the
+     * output is guarded on both sides, and the bytes include the extremes. */
+    const int32_t sizes[] = {0,  1,  2,  3,    4,    5,    6,    7,    8,    9,    15,  16,
+                             17, 31, 33, 1023, 1024, 1025, 1026, 1027, 1028, 2051, 3000};
+    std::mt19937 random(99);
+    const int32_t simd_settings[] = {0, cpu_has_sse2(cpuid_native)};
+    simd_setting restore;
+    for (int32_t format : {FMT_INT16, FMT_INT24, FMT_INT32}) {
+        const int32_t width = format == FMT_INT16 ? 2 : format == FMT_INT24 ? 3 : 4;
+        for (int32_t channels : {1, 2, 3})
+            for (int32_t size : sizes) {
+                std::vector<unsigned char> bytes((size_t)size * channels * width);
+                for (size_t b = 0; b < bytes.size(); ++b) {
+                    const unsigned pick = random() % 8;
+                    bytes[b] = pick == 0   ? 0x00
+                               : pick == 1 ? 0xff
+                               : pick == 2 ? 0x80
+                                           : (unsigned char)random();
+                }
+                for (int32_t channel = 0; channel < channels; ++channel)
+                    for (int offset_bytes : {0, 4, 8, 12})
+                        for (int32_t simd : simd_settings) {
+                            simd_available = simd;
+                            std::vector<float> space((size_t)size + 12, -7.0f);
+                            float *aligned =
+                                (float *)(((uintptr_t)space.data() + 15) & ~(uintptr_t)15);
+                            float *out = aligned + offset_bytes / 4;
+                            read_samples(format, channel, size,
+                                         bytes.empty() ? nullptr : bytes.data(), channels, out);
+                            for (int32_t k = 0; k < size; ++k) {
+                                const float expected =
+                                    reference_sample(format, bytes, channel, channels, k);
+                                ASSERT_EQ(bits(out[k]), bits(expected))
+                                    << "format " << format << ", " << channels
+                                    << " channels, channel " << channel << ", frames " << size
+                                    << ", output " << offset_bytes
+                                    << " bytes past a 16-byte boundary, simd " << simd
+                                    << ": first difference at index " << k;
+                            }
+                            for (float *guard = space.data(); guard < space.data() + space.size();
+                                 ++guard)
+                                if (guard < out || guard >= out + size) {
+                                    ASSERT_EQ(*guard, -7.0f)
+                                        << "format " << format << ", frames " << size
+                                        << ": element " << (guard - out)
+                                        << " outside the output touched";
+                                }
+                        }
+            }
     }
 }
 
