@@ -7,6 +7,7 @@
 #include "driver/script.h"
 #include "driver/session.h"
 #include "driver/words.h"
+#include "fuzz/alignment_oracle.h"
 #include "standin/standin.h"
 #include "tests/reliability/job_check.h"
 
@@ -22,6 +23,8 @@ namespace {
 /* Bounds that keep one run short: samples per buffer, threads per send-threads line. */
 const int64_t MAX_ELEMENTS = 1 << 15;
 const int32_t MAX_THREADS = 8;
+/* Objects printed at the end of a run, up to this many samples (printing is slow). */
+const int64_t MAX_PRINTED = 2048;
 
 struct fuzz_run {
     std::vector<std::string> lines; /* the input, split */
@@ -35,19 +38,22 @@ struct fuzz_run {
     int64_t allocations = 0;
     int faults = 0;
     std::vector<buffer_snapshot> before;
+    std::vector<std::string> message; /* a `send` line's one job: selector and arguments */
+    job_settings settings;
 };
 
 fuzz_run *run;
+FILE *report; /* the real standard error, also while the runner's is silenced */
 
 void collect_line(const char *line, void *) {
     run->printed.push_back(line);
 }
 
 [[noreturn]] void broken(const char *what, const std::string &detail) {
-    fprintf(stderr, "crestsync-fuzz: %s: %s\nline: %s\nprinted:\n", what, detail.c_str(),
+    fprintf(report, "crestsync-fuzz: %s: %s\nline: %s\nprinted:\n", what, detail.c_str(),
             run->current.c_str());
     for (const std::string &line : run->printed)
-        fprintf(stderr, "  %s\n", line.c_str());
+        fprintf(report, "  %s\n", line.c_str());
     abort();
 }
 
@@ -75,12 +81,21 @@ std::string admitted(const std::string &line) {
     return line;
 }
 
+int32_t attribute(const char *name) {
+    double value = 0;
+    standin_attr_get(session_instance(), gensym(name), &value);
+    return (int32_t)value;
+}
+
 /* Before a line runs: what it will run, and the state it is judged against. */
 void line_starts(const std::string &line) {
     run->current = line;
     run->printed.clear();
     run->jobs = 0;
+    run->message.clear();
     std::vector<std::string> w = words_split(line);
+    for (std::string &word : w)
+        word = word.c_str(); /* as the runner reads a word: up to a NUL byte */
     if (w.size() >= 2 && (w[0] == "buffer" || w[0] == "wavestore" || w[0] == "other") &&
         std::find(run->names.begin(), run->names.end(), w[1]) == run->names.end())
         run->names.push_back(w[1]);
@@ -103,6 +118,12 @@ void line_starts(const std::string &line) {
     run->faults = standin_fault_count();
     if (run->jobs)
         run->before = snapshot_buffers(run->names);
+    if (run->jobs == 1 && w[0] == "send") {
+        run->message.assign(w.begin() + 1, w.end());
+        run->settings.readchan = attribute("readchan");
+        run->settings.writechan = attribute("writechan");
+        run->settings.resize = attribute("resize");
+    }
 }
 
 /* After a line ran: the rules that hold after every line, and the judgement of its jobs. */
@@ -118,6 +139,12 @@ void line_ends() {
         problem = check_job_lines(run->printed, run->jobs, run->before);
         if (!problem.empty())
             broken("job", problem);
+        if (!run->message.empty() &&
+            std::find(run->printed.begin(), run->printed.end(), "bang") != run->printed.end()) {
+            problem = check_aligned(run->message, run->settings, run->before);
+            if (!problem.empty())
+                broken("alignment", problem);
+        }
     }
     run->current.clear();
 }
@@ -163,7 +190,10 @@ std::vector<std::string> split_lines(const uint8_t *data, size_t size) {
 /* Every object of the run is unbound; the instance went with the runner's end. */
 void clean_up() {
     for (const std::string &name : run->names) {
-        standin_print_object(standin_bound(name.c_str())); /* reads every sample */
+        host_object *obj = standin_bound(name.c_str());
+        /* printing checks the record against its memory and reads every sample */
+        if ((int64_t)standin_frames(obj) * standin_channels(obj) <= MAX_PRINTED)
+            standin_print_object(obj);
         standin_unbind(name.c_str());
     }
     standin_fail_alloc(0);
@@ -197,10 +227,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     /* Script errors are expected; the runner's complaint about them is not wanted. The
      * sanitizers write their reports to the descriptor, not through this stream. */
     FILE *quiet = fopencookie(nullptr, "w", quiet_io);
-    FILE *real_stderr = stderr;
+    report = stderr;
     stderr = quiet;
     script_run(input);
-    stderr = real_stderr;
+    stderr = report;
     fclose(quiet);
     fclose(input);
     if (!state.current.empty())
