@@ -91,7 +91,12 @@ static void gather_int24(int32_t channel, int32_t first, int32_t count, const vo
     const unsigned char *element =
         (const unsigned char *)samples + ((ptrdiff_t)first * channels + channel) * 3;
     int32_t k = first;
-    if (channels == 1) {
+    if (channels == 1 && simd_available) {
+        const int32_t groups = count / 4;
+        gather_int24_sse2(element, out + k, groups);
+        k += 4 * groups;
+        element += 12 * (ptrdiff_t)groups;
+    } else if (channels == 1) {
         /* Four packed samples are exactly three words: b0..b3, b4..b7, b8..b11. */
         for (; first + count - k >= 4; k += 4, element += 12) {
             const uint32_t a = load_word(element), b = load_word(element + 4);

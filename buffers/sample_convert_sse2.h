@@ -14,4 +14,8 @@ void convert_raw_words_sse2(float *out, int32_t groups);
  * become their raw words (sample << 16) in out, which needs no alignment. */
 void gather_int16_sse2(const int16_t *samples, float *out, int32_t groups);
 
+/* The same for packed 24-bit samples: `groups` groups of four (twelve bytes, and no byte
+ * beyond them is read) become their raw words (sample << 8). */
+void gather_int24_sse2(const unsigned char *samples, float *out, int32_t groups);
+
 #endif
