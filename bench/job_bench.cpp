@@ -1,7 +1,8 @@
 /* The whole job in the loaded module, through the driver's session: align of 16 buffer~ of
  * 1 Mi frames and alignto from 16 int24 wavestore~ of 1 Mi frames into buffer~ targets, each
- * beside memcpy of the sources' sample bytes. `bench_job --memory align|alignto` instead runs
- * one job and prints the host allocator's peak beside the two blocks the job should take. */
+ * beside memcpy of the sources' sample bytes and the first touch of the job's two blocks.
+ * `bench_job --memory align|alignto` instead runs one job and prints the host allocator's peak
+ * beside the two blocks the job should take. */
 #include "driver/session.h"
 #include "standin/standin.h"
 
@@ -152,6 +153,24 @@ void memcpy_run(benchmark::State &state, int32_t element_bytes) {
     state.SetBytesProcessed(state.iterations() * (int64_t)BUFFERS * (int64_t)bytes);
 }
 
+/* The floor of the job's memory traffic on this machine: the two blocks it takes from the
+ * host's malloc, each written once and freed (fresh pages are faulted in and zeroed by the
+ * system on first touch). */
+void first_touch_run(benchmark::State &state) {
+    const size_t sample_bytes = (size_t)BUFFERS * FRAMES * 8, work_bytes = (size_t)FRAMES * 16;
+    for (auto _ : state) {
+        void *samples = standin_host_malloc(sample_bytes);
+        void *work = standin_host_malloc(work_bytes);
+        memset(samples, 0, sample_bytes);
+        memset(work, 0, work_bytes);
+        benchmark::DoNotOptimize(samples);
+        benchmark::DoNotOptimize(work);
+        benchmark::ClobberMemory();
+        standin_host_free(samples);
+        standin_host_free(work);
+    }
+}
+
 /* One job in a fresh process: the allocator's peak above what was outstanding before. */
 int report_memory(bool alignto) {
     start_session();
@@ -177,6 +196,8 @@ int main(int argc, char **argv) {
         return report_memory(strcmp(argv[2], "alignto") == 0);
     benchmark::RegisterBenchmark("job/align/16x1Mi", job_run, false)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("job/memcpy_align_sources/16x1Mi", memcpy_run, 4)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("job/blocks_first_touch/16x1Mi", first_touch_run)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("job/alignto_int24/16x1Mi", job_run, true)
         ->Unit(benchmark::kMillisecond);
