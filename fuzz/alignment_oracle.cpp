@@ -2,6 +2,7 @@
 // of the buffers taken before the job, and every target compared with what it must hold.
 #include "fuzz/alignment_oracle.h"
 
+#include "driver/words.h"
 #include "standin/standin.h"
 
 #include <math.h>
@@ -43,6 +44,14 @@ float sample_of(const buffer_snapshot &b, int32_t frame, int32_t channel) {
     return (float)((double)raw * (1.0 / 2147483648.0));
 }
 
+/* A source word as the job finds it: a number gives the empty symbol, as the host's
+ * atom_getsym does for an atom that holds none. */
+std::string source_name(const std::string &word) {
+    int32_t integer;
+    double decimal;
+    return word_integer(word.c_str(), &integer) || word_decimal(word.c_str(), &decimal) ? "" : word;
+}
+
 double rate_of(const buffer_snapshot &b) {
     double rate;
     memcpy(&rate, &b.rate_bits, sizeof rate);
@@ -75,7 +84,7 @@ std::string check_aligned(const std::vector<std::string> &message, const job_set
     double common_rate = 0.0;
     for (int32_t i = 0; i < count; i++) {
         targets.push_back(message[1 + i]);
-        sources.push_back(is_align ? message[1 + i] : message[1 + pairs + i]);
+        sources.push_back(is_align ? message[1 + i] : source_name(message[1 + pairs + i]));
         const buffer_snapshot *s = find(before, sources.back());
         if (!s)
             return "source " + sources.back() + " was not among the buffers";

@@ -94,8 +94,8 @@ void line_starts(const std::string &line) {
     run->jobs = 0;
     run->message.clear();
     std::vector<std::string> w = words_split(line);
-    for (std::string &word : w)
-        word = word.c_str(); /* as the runner reads a word: up to a NUL byte */
+    for (size_t i = 1; i < w.size(); i++)
+        w[i] = w[i].c_str(); /* as the runner reads an argument: up to a NUL byte */
     if (w.size() >= 2 && (w[0] == "buffer" || w[0] == "wavestore" || w[0] == "other") &&
         std::find(run->names.begin(), run->names.end(), w[1]) == run->names.end())
         run->names.push_back(w[1]);
