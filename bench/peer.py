@@ -1,9 +1,8 @@
 #!/usr/bin/python3
 """The numpy peer of the benchmarked jobs: the same two jobs on the same data sizes, written
 as a user would in numpy (take the channel, argmax of the magnitude, pad with zeros, store
-float32). Prints one JSON object: each job's median time in milliseconds over the runs."""
+float32). Prints one JSON object: each job's fastest time in milliseconds over the runs."""
 import json
-import statistics
 import sys
 import time
 
@@ -49,14 +48,14 @@ def alignto_int24(sources, targets, channel, channels):
         targets[i] = np.pad(x, (latest - peak, 0)).astype(np.float32)
 
 
-def median_ms(job, setup):
+def fastest_ms(job, setup):
     times = []
     for _ in range(RUNS):
         args = setup()
         start = time.perf_counter()
         job(*args)
         times.append((time.perf_counter() - start) * 1e3)
-    return statistics.median(times)
+    return min(times)
 
 
 def main():
@@ -66,8 +65,8 @@ def main():
     packed = [np.stack([(v >> s) & 0xFF for s in (0, 8, 16)], axis=1).astype(np.uint8).ravel()
               for v in ints]
     result = {
-        "numpy/align/16x1Mi": median_ms(align, lambda: ([f.copy() for f in floats], 0)),
-        "numpy/alignto_int24/16x1Mi": median_ms(
+        "numpy/align/16x1Mi": fastest_ms(align, lambda: ([f.copy() for f in floats], 0)),
+        "numpy/alignto_int24/16x1Mi": fastest_ms(
             alignto_int24, lambda: (packed, [None] * BUFFERS, 0, 1)),
         "numpy_version": np.__version__,
     }
