@@ -93,7 +93,10 @@ void line_starts(const std::string &line) {
     run->printed.clear();
     run->jobs = 0;
     run->message.clear();
-    std::vector<std::string> w = words_split(line);
+    std::string words = line;
+    if (!words.empty() && words.back() == '\r')
+        words.pop_back(); /* as the runner reads a line */
+    std::vector<std::string> w = words_split(words);
     for (size_t i = 1; i < w.size(); i++)
         w[i] = w[i].c_str(); /* as the runner reads an argument: up to a NUL byte */
     if (w.size() >= 2 && (w[0] == "buffer" || w[0] == "wavestore" || w[0] == "other") &&
