@@ -3,6 +3,8 @@
 // whatever the lengths; a shared time axis and a vertical line at the common peak.
 #include "svg_plot.h"
 
+#include "text_escape.h"
+
 #include <math.h>
 
 static const int LABEL_WIDTH = 220;
@@ -11,28 +13,6 @@ static const int MARGIN = 20;
 static const int TRACE_HEIGHT = 56;
 static const int ROW_GAP = 18;
 static const int AXIS_HEIGHT = 44;
-
-/* The label text with the characters that XML reserves escaped. */
-static void write_escaped(FILE *f, const char *text) {
-    for (const char *p = text; *p; p++) {
-        switch (*p) {
-        case '&':
-            fputs("&amp;", f);
-            break;
-        case '<':
-            fputs("&lt;", f);
-            break;
-        case '>':
-            fputs("&gt;", f);
-            break;
-        case '"':
-            fputs("&quot;", f);
-            break;
-        default:
-            fputc(*p, f);
-        }
-    }
-}
 
 /* Largest magnitude of the finite samples, so a row is scaled to its own level. */
 static float level_of(const float *v, int32_t n) {
@@ -161,7 +141,7 @@ int svg_plot_write(FILE *f, const svg_plot_row *rows, int count, int32_t common_
             level = 1.0f;
         fputs("<text x=\"10\" y=\"", f);
         fprintf(f, "%d\" font-weight=\"bold\">", top + TRACE_HEIGHT / 2);
-        write_escaped(f, row->label);
+        text_write_xml(f, row->label);
         fputs("</text>\n", f);
         fprintf(f,
                 "<text x=\"10\" y=\"%d\" fill=\"#555\">peak %d, shift %d</text>\n"
