@@ -1,40 +1,58 @@
-// The `align` command of crestsync-host: each sound file becomes a wavestore~ source in its
-// own format, the module aligns them into buffer~ targets, and every target is written as a
-// mono 32-bit float WAV. Inputs are never written; nothing is written unless the module banged
-// and every check passed; outputs go to a temporary name first and are renamed into place.
+// The `align` command of crestsync-host, the run from start to end: the inputs are opened and
+// checked, the output places prepared, each file's read channel goes to the module as a
+// wavestore~ in the file's own sample format, the module aligns them (alignto) into buffer~
+// targets, every output is written from its input in blocks behind the module's shift and
+// checked against the module's target, and only then are all files placed and reported.
 #include "align_files.h"
 
 #include <stdio.h>
 
 #if defined(CRESTSYNC_HAVE_SNDFILE) && !defined(_WIN32)
 
+#include "align_options.h"
+#include "align_report.h"
+#include "output_places.h"
 #include "session.h"
-#include "sound_files.h"
+#include "sound_blocks.h"
 #include "standin/standin.h"
 #include "svg_plot.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <math.h>
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-static const int MOST_FILES = 128; /* the module's limit of target/source pairs */
-static const char *USAGE =
-    "usage: crestsync-host align [--channel N] [-o DIR] [--plot FILE.svg] [--force] FILE...";
-
-struct align_options {
-    int32_t channel;
-    const char *dir;
-    const char *plot;
-    int force;
-    int count;
-    char **files;
+/* One input and what becomes of it. */
+struct file_run {
+    const char *path;
+    sound_input in;
+    int format;     /* libsndfile format of the output */
+    int channels;   /* of the output */
+    char *name;     /* the output's name in the output folder */
+    char *shown;    /* the output's path as shown */
+    float *before;  /* the read channel as the module reads it */
+    int32_t frames; /* of the input, as read */
+    int32_t peak;   /* found by the tool itself, to check the module's shift */
+    int32_t shift;
 };
 
-/* What the module printed while it ran: every line is shown; the outcome is read off them. */
+/* File I (from 0) is read into the wavestore~ "src<I+1>" and aligned into the buffer~
+   "out<I+1>": names by position, so any file name will do. */
+struct object_name {
+    char text[24];
+};
+
+static object_name name_of(const char *kind, int i) {
+    object_name n;
+    snprintf(n.text, sizeof n.text, "%s%d", kind, i + 1);
+    return n;
+}
+
+/* What the module printed while it ran: every line goes to standard error; the outcome is
+   read off them. */
 struct run_outcome {
     int bangs;
     int errors;
@@ -51,96 +69,30 @@ static void collect_line(const char *line, void *ctx) {
         outcome->errors++;
     if (strncmp(line, "fault: ", 7) == 0)
         outcome->faults++;
-    printf("%s\n", line);
-    fflush(stdout);
+    fprintf(stderr, "%s\n", line);
 }
 
-/* One usage problem: the line, the usage, exit status 2. */
-static int usage_error(const char *fmt, const char *arg) {
-    fputs("align: ", stderr);
-    fprintf(stderr, fmt, arg);
-    fprintf(stderr, "\n%s\n", USAGE);
-    return 2;
-}
-
-/* Options may come before, between or after the files; "--" ends the options. FILES is
-   filled in order and has room for ARGC entries. */
-static int parse_options(int argc, char **argv, align_options *opt, int *status) {
-    opt->channel = 1;
-    opt->dir = "aligned";
-    opt->plot = NULL;
-    opt->force = 0;
-    opt->count = 0;
-    int options_done = 0;
-    for (int i = 0; i < argc; i++) {
-        const char *arg = argv[i];
-        if (options_done || arg[0] != '-' || arg[1] == '\0') {
-            opt->files[opt->count++] = argv[i];
-            continue;
-        }
-        if (strcmp(arg, "--") == 0) {
-            options_done = 1;
-            continue;
-        }
-        if (strcmp(arg, "--force") == 0) {
-            opt->force = 1;
-            continue;
-        }
-        int takes_value =
-            strcmp(arg, "--channel") == 0 || strcmp(arg, "-o") == 0 || strcmp(arg, "--plot") == 0;
-        if (!takes_value) {
-            *status = usage_error("unknown option %s", arg);
-            return 1;
-        }
-        if (i + 1 >= argc || argv[i + 1][0] == '\0') {
-            *status = usage_error("%s needs a value", arg);
-            return 1;
-        }
-        const char *value = argv[++i];
-        if (strcmp(arg, "--channel") == 0) {
-            char *end = NULL;
-            long n = strtol(value, &end, 10);
-            if (*end != '\0' || n < 1 || n > 4) {
-                *status = usage_error("--channel takes 1 to 4, not %s", value);
-                return 1;
-            }
-            opt->channel = (int32_t)n;
-        } else if (strcmp(arg, "-o") == 0) {
-            opt->dir = value;
-        } else {
-            opt->plot = value;
-        }
-    }
-    if (opt->count == 0) {
-        *status = usage_error("no files given%s", "");
-        return 1;
-    }
-    if (opt->count > MOST_FILES) {
-        char n[16];
-        snprintf(n, sizeof n, "%d", MOST_FILES);
-        *status = usage_error("at most %s files can be aligned at once", n);
-        return 1;
-    }
-    return 0;
-}
-
-/* File I (from 0) is read into the wavestore~ "src<I+1>" and aligned into the buffer~
-   "out<I+1>": names by position, so any file name will do. */
-struct object_name {
-    char text[24];
-};
-
-static object_name name_of(const char *kind, int i) {
-    object_name n;
-    snprintf(n.text, sizeof n.text, "%s%d", kind, i + 1);
-    return n;
-}
-
-static host_object *source_of(int i) {
-    return standin_bound(name_of("src", i).text);
-}
-static host_object *target_of(int i) {
-    return standin_bound(name_of("out", i).text);
+/* The test hook: with $CRESTSYNC_TEST_PAUSE set to "STAGE:FIFO", the run stops at STAGE,
+   writes the stage's name to the FIFO, and goes on once the FIFO has been opened for writing
+   and closed. Tests act at that moment (a file appears, a signal arrives) without timing. */
+static void test_pause(const char *stage) {
+    const char *hook = getenv("CRESTSYNC_TEST_PAUSE");
+    size_t n = strlen(stage);
+    if (!hook || strncmp(hook, stage, n) != 0 || hook[n] != ':')
+        return;
+    int fd = open(hook + n + 1, O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ssize_t wrote = write(fd, stage, n);
+    wrote += write(fd, "\n", 1);
+    (void)wrote;
+    close(fd);
+    fd = open(hook + n + 1, O_RDONLY | O_CLOEXEC);
+    char byte;
+    while (fd >= 0 && read(fd, &byte, 1) > 0)
+        ;
+    if (fd >= 0)
+        close(fd);
 }
 
 /* The last component of PATH. */
@@ -149,81 +101,162 @@ static const char *base_name(const char *path) {
     return slash ? slash + 1 : path;
 }
 
+static int names_no_file(const char *name) {
+    return name[0] == '\0' || strcmp(name, ".") == 0 || strcmp(name, "..") == 0;
+}
+
+/* DIR and NAME joined by one slash. */
 static char *join_path(const char *dir, const char *name) {
     size_t n = strlen(dir) + strlen(name) + 2;
     char *path = (char *)malloc(n);
     if (path)
-        snprintf(path, n, "%s%s%s", dir, dir[0] && dir[strlen(dir) - 1] == '/' ? "" : "/", name);
+        snprintf(path, n, "%s%s%s", dir, dir[strlen(dir) - 1] == '/' ? "" : "/", name);
     return path;
 }
 
-/* Whether A and B name the same existing file (links followed). */
-static int same_file(const char *a, const char *b) {
-    struct stat sa, sb;
-    return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
+/* The output's name: the input's, or with --float the input's with the extension .wav. */
+static char *output_name(const char *input, int as_float) {
+    const char *base = base_name(input);
+    const char *dot = strrchr(base, '.');
+    if (!as_float || (dot && strcmp(dot, ".wav") == 0))
+        return strdup(base);
+    size_t stem = dot && dot != base ? (size_t)(dot - base) : strlen(base);
+    char *name = (char *)malloc(stem + 5);
+    if (name)
+        snprintf(name, stem + 5, "%.*s.wav", (int)stem, base);
+    return name;
 }
 
-static int path_exists(const char *path) {
-    struct stat st;
-    return lstat(path, &st) == 0;
+/* Whether a 32-bit float holds the integer N exactly: at most 24 significant bits. Counted
+   in integers, since x87 arithmetic may keep a float's conversion at a wider precision. */
+static int float_holds(int32_t n) {
+    uint32_t bits = (uint32_t)n;
+    while (bits > (1u << 24) && (bits & 1u) == 0)
+        bits >>= 1;
+    return bits <= (1u << 24);
 }
 
-/* The paths this run would write are checked before anything is read: none may be an input,
-   two may not coincide, and none may exist unless --force. OUT has COUNT + 1 entries, the
-   last the plot (or null). */
-static int check_outputs(const align_options *opt, char **out) {
-    int total = opt->count + 1;
-    for (int k = 0; k < total; k++) {
-        if (!out[k])
-            continue;
-        for (int i = 0; i < opt->count; i++) {
-            if (same_file(out[k], opt->files[i]) || strcmp(out[k], opt->files[i]) == 0) {
-                fprintf(stderr, "align: refusing to write %s: it is the input %s\n", out[k],
-                        opt->files[i]);
-                return 2;
-            }
+/* Opens every input and checks what can be checked before any work: a regular sound file,
+   at the first file's rate, which a buffer~ holds exactly, with the read channel, with
+   frames, and a format its output can take. Returns 0, or 2 after one line. */
+static int open_inputs(const align_options *opt, file_run *runs) {
+    for (int i = 0; i < opt->count; i++) {
+        file_run *r = &runs[i];
+        r->path = opt->files[i];
+        if (names_no_file(base_name(r->path))) {
+            fprintf(stderr, "align: %s names no file\n", r->path);
+            return 2;
         }
-        for (int j = 0; j < k; j++) {
-            if (out[j] && (strcmp(out[j], out[k]) == 0 || same_file(out[j], out[k]))) {
-                fprintf(stderr, "align: %s and %s would both be written to %s\n",
-                        j < opt->count ? opt->files[j] : opt->plot,
-                        k < opt->count ? opt->files[k] : opt->plot, out[k]);
-                return 2;
-            }
+        char err[1024], why[512];
+        if (sound_input_open(&r->in, r->path, err, sizeof err) != 0) {
+            fprintf(stderr, "align: %s\n", err);
+            return 2;
         }
-        if (!opt->force && path_exists(out[k])) {
-            fprintf(stderr, "align: %s exists (use --force to overwrite it)\n", out[k]);
+        const SF_INFO *info = &r->in.info;
+        const SF_INFO *first = &runs[0].in.info;
+        /* Shifts are counted in frames, and every output takes one rate: files at other
+           rates would come out mislabelled, so they are refused. */
+        if (info->samplerate != first->samplerate) {
+            fprintf(stderr,
+                    "align: %s is at %d Hz but %s at %d Hz; only files of one rate can be "
+                    "aligned\n",
+                    r->path, info->samplerate, runs[0].path, first->samplerate);
+            return 2;
+        }
+        if (!float_holds(info->samplerate)) {
+            fprintf(stderr,
+                    "align: %s is at %d Hz, a rate that the host's buffers (32-bit floats) "
+                    "cannot hold exactly\n",
+                    r->path, info->samplerate);
+            return 2;
+        }
+        if (info->channels < opt->channel) {
+            fprintf(stderr, "align: %s has %d channel%s, so it has no channel %d\n", r->path,
+                    info->channels, info->channels == 1 ? "" : "s", (int)opt->channel);
+            return 2;
+        }
+        if (info->frames == 0) {
+            fprintf(stderr, "align: %s has no frames\n", r->path);
+            return 2;
+        }
+        r->channels = opt->mono ? 1 : info->channels;
+        r->format = sound_output_format(&r->in, r->channels, opt->as_float, why, sizeof why);
+        if (r->format == 0) {
+            fprintf(stderr,
+                    "align: cannot write %s in its own format: %s (--float writes a "
+                    "32-bit float WAV)\n",
+                    r->path, why);
+            return 2;
+        }
+        if (!(r->name = output_name(r->path, opt->as_float)) ||
+            !(r->shown = join_path(opt->dir, r->name))) {
+            fputs("align: out of memory\n", stderr);
             return 2;
         }
     }
     return 0;
 }
 
-/* Channel CHANNEL of a wavestore~ as the module reads it: floats unchanged, integers as their
-   value scaled to -1..1 (sample * 2^-(bits-1), rounded once to a float). */
-static void channel_as_floats(host_object *store, int32_t channel, float *out) {
-    const int32_t frames = standin_frames(store), channels = standin_channels(store);
-    const uint8_t *bytes = (const uint8_t *)standin_samples(store);
-    const int32_t format = standin_format(store);
-    for (int32_t k = 0; k < frames; k++) {
-        const size_t e = (size_t)k * channels + channel;
-        int32_t raw = 0;
-        if (format == 0) {
-            memcpy(&out[k], bytes + 4 * e, 4);
-            continue;
-        } else if (format == 2) {
-            int16_t v;
-            memcpy(&v, bytes + 2 * e, 2);
-            raw = (int32_t)((uint32_t)(uint16_t)v << 16);
-        } else if (format == 3) {
-            raw = (int32_t)((uint32_t)bytes[3 * e] << 8 | (uint32_t)bytes[3 * e + 1] << 16 |
-                            (uint32_t)bytes[3 * e + 2] << 24);
-        } else {
-            memcpy(&raw, bytes + 4 * e, 4);
+/* Channel CHANNEL of every input into its wavestore~ source, in the input's own sample
+   format, and a buffer~ target beside it. Returns 0, or 2 after one line. */
+static int load_sources(const align_options *opt, file_run *runs) {
+    for (int i = 0; i < opt->count; i++) {
+        file_run *r = &runs[i];
+        char err[1024];
+        int32_t *raw = nullptr;
+        float *floats = nullptr;
+        if (sound_read_channel(&r->in, opt->channel - 1, &raw, &floats, err, sizeof err) != 0) {
+            fprintf(stderr, "align: cannot read %s: %s\n", r->path, err);
+            return 2;
         }
-        out[k] = (float)((double)raw * 0x1p-31);
+        r->frames = (int32_t)r->in.frames;
+        if (r->frames == 0) {
+            fprintf(stderr, "align: %s has no frames\n", r->path);
+            free(raw);
+            free(floats);
+            return 2;
+        }
+        if (r->in.truncated)
+            fprintf(stderr,
+                    "align: warning: %s is shorter than its header says; its %d readable "
+                    "frames are aligned\n",
+                    r->path, (int)r->frames);
+        const int bits = r->in.bits;
+        const int32_t store = !raw ? 0 : bits <= 16 ? 2 : bits <= 24 ? 3 : 4;
+        host_object *src = standin_wavestore_new(name_of("src", i).text, store, r->frames, 1,
+                                                 r->in.info.samplerate);
+        r->before = raw ? (float *)malloc((size_t)r->frames * sizeof(float)) : floats;
+        if (!src || !r->before ||
+            !standin_buffer_new(name_of("out", i).text, 1, 1, (float)r->in.info.samplerate)) {
+            fprintf(stderr, "align: out of memory reading %s\n", r->path);
+            free(raw);
+            return 2;
+        }
+        uint8_t *bytes = (uint8_t *)standin_samples(src);
+        for (int32_t k = 0; raw && k < r->frames; k++) {
+            const uint32_t word = (uint32_t)raw[k];
+            if (store == 2) {
+                const int16_t v = (int16_t)(word >> 16);
+                memcpy(bytes + 2 * (size_t)k, &v, 2);
+            } else if (store == 3) {
+                bytes[3 * (size_t)k] = (uint8_t)(word >> 8);
+                bytes[3 * (size_t)k + 1] = (uint8_t)(word >> 16);
+                bytes[3 * (size_t)k + 2] = (uint8_t)(word >> 24);
+            } else {
+                memcpy(bytes + 4 * (size_t)k, &word, 4);
+            }
+            r->before[k] = sound_raw_to_float(raw[k]);
+        }
+        if (!raw)
+            memcpy(bytes, floats, (size_t)r->frames * sizeof(float));
+        free(raw);
     }
+    return 0;
+}
+
+static void set_symbol(host_atom *a, const char *text) {
+    a->type = HOST_ARG_SYM;
+    a->w.s = gensym(text);
 }
 
 /* The first index of largest magnitude; 0 when nothing is above zero. */
@@ -240,163 +273,23 @@ static int32_t peak_index(const float *v, int32_t n) {
     return at;
 }
 
-/* The temporary files of this run, removed again unless renamed into place. */
-struct pending_file {
-    char *temp;
-    const char *final_path;
-};
-
-/* A fresh, empty file in the directory of FINAL_PATH, named so that it is plainly ours. */
-static char *make_temp(const char *final_path) {
-    size_t n = strlen(final_path) + 16;
-    char *temp = (char *)malloc(n);
-    if (!temp)
-        return NULL;
-    const char *base = base_name(final_path);
-    snprintf(temp, n, "%.*s.%s.XXXXXX", (int)(base - final_path), final_path, base);
-    int fd = mkstemp(temp);
-    if (fd < 0) {
-        free(temp);
-        return NULL;
-    }
-    /* mkstemp makes the file private; the output gets the usual mode for a new file. */
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    close(fd);
-    return temp;
-}
-
-static int write_plot(const char *path, const align_options *opt, float *const *before,
-                      int32_t common, double rate) {
-    svg_plot_row *rows = (svg_plot_row *)calloc((size_t)opt->count, sizeof *rows);
-    FILE *f = fopen(path, "w");
-    int failed = !rows || !f;
-    for (int i = 0; !failed && i < opt->count; i++) {
-        host_object *src = source_of(i), *out = target_of(i);
-        rows[i].label = base_name(opt->files[i]);
-        rows[i].before = before[i];
-        rows[i].before_frames = standin_frames(src);
-        rows[i].after = (const float *)standin_samples(out);
-        rows[i].after_frames = standin_frames(out);
-        rows[i].peak = peak_index(before[i], rows[i].before_frames);
-    }
-    if (!failed)
-        failed = svg_plot_write(f, rows, opt->count, common, rate);
-    if (f && fclose(f) != 0)
-        failed = 1;
-    free(rows);
-    return failed;
-}
-
-/* Writes every output to its temporary name, then renames them all into place; on any
-   failure the temporary files are removed and nothing is renamed. */
-static int write_outputs(const align_options *opt, char **out, float *const *before, int32_t common,
-                         double rate) {
-    int total = opt->count + (opt->plot ? 1 : 0);
-    pending_file *pending = (pending_file *)calloc((size_t)total, sizeof *pending);
-    int status = pending ? 0 : 2;
-    if (pending && mkdir(opt->dir, 0777) != 0 && errno != EEXIST) {
-        fprintf(stderr, "align: cannot create %s: %s\n", opt->dir, strerror(errno));
-        status = 2;
-    }
-    for (int k = 0; status == 0 && k < total; k++) {
-        pending[k].final_path = out[k];
-        pending[k].temp = make_temp(out[k]);
-        if (!pending[k].temp) {
-            fprintf(stderr, "align: cannot write %s: %s\n", out[k], strerror(errno));
-            status = 2;
-            break;
-        }
-        char err[512];
-        if (k < opt->count) {
-            if (sound_files_save(name_of("out", k).text, pending[k].temp, err, sizeof err) != 0) {
-                fprintf(stderr, "align: cannot write %s: %s\n", out[k], err);
-                status = 2;
-            }
-        } else if (write_plot(pending[k].temp, opt, before, common, rate) != 0) {
-            fprintf(stderr, "align: cannot write %s\n", out[k]);
-            status = 2;
-        }
-    }
-    for (int k = 0; status == 0 && k < total; k++) {
-        if (rename(pending[k].temp, pending[k].final_path) != 0) {
-            fprintf(stderr, "align: cannot write %s: %s\n", out[k], strerror(errno));
-            status = 2;
-        } else {
-            free(pending[k].temp);
-            pending[k].temp = NULL;
-        }
-    }
-    for (int k = 0; pending && k < total; k++) {
-        if (pending[k].temp)
-            unlink(pending[k].temp);
-        free(pending[k].temp);
-    }
-    free(pending);
-    return status;
-}
-
-static void set_symbol(host_atom *a, const char *text) {
-    a->type = HOST_ARG_SYM;
-    a->w.s = gensym(text);
-}
-
-/* Loads the files, runs the module on them and checks the outcome. Returns the exit status
-   so far (0: go on and write). BEFORE receives every read channel as floats. */
-static int align_loaded(const align_options *opt, float **before, int32_t *common, double *rate) {
-    char err[512];
-    if (session_load_module(NULL, err, sizeof err) != 0) {
-        fprintf(stderr, "align: %s\n", err);
-        return 1;
-    }
-    for (int i = 0; i < opt->count; i++) {
-        if (sound_files_load(name_of("src", i).text, opt->files[i], 1, err, sizeof err) != 0) {
-            fprintf(stderr, "align: %s\n", err);
-            return 2;
-        }
-        host_object *src = source_of(i);
-        /* Shifts are counted in frames, and every target takes the first file's rate:
-           files at other rates would come out mislabelled, so they are refused. */
-        if (i > 0 && standin_rate(src) != standin_rate(source_of(0))) {
-            fprintf(stderr,
-                    "align: %s is at %g Hz but %s at %g Hz; only files of one rate can "
-                    "be aligned\n",
-                    opt->files[i], standin_rate(src), opt->files[0], standin_rate(source_of(0)));
-            return 2;
-        }
-        if (standin_channels(src) < opt->channel) {
-            fprintf(stderr, "align: %s has %d channel%s, so it has no channel %d\n", opt->files[i],
-                    (int)standin_channels(src), standin_channels(src) == 1 ? "" : "s",
-                    (int)opt->channel);
-            return 2;
-        }
-        before[i] = (float *)malloc(((size_t)standin_frames(src) + 1) * sizeof(float));
-        if (!before[i]) {
-            fprintf(stderr, "align: out of memory reading %s\n", opt->files[i]);
-            return 2;
-        }
-        channel_as_floats(src, opt->channel - 1, before[i]);
-        if (!standin_buffer_new(name_of("out", i).text, 1, 1, (float)standin_rate(src))) {
-            fprintf(stderr, "align: out of memory for the output of %s\n", opt->files[i]);
-            return 2;
-        }
-    }
-
+/* The module aligns the sources into the targets. Returns 0 after its bang, 1 when it
+   reported an error (its lines and the legend of its names on standard error). */
+static int run_module(const align_options *opt, file_run *runs, int32_t *common) {
     host_atom args[6];
     set_symbol(&args[0], "@readchan");
-    atom_setlong(&args[1], opt->channel);
+    atom_setlong(&args[1], 1);
     set_symbol(&args[2], "@writechan");
     atom_setlong(&args[3], 1);
     set_symbol(&args[4], "@resize");
     atom_setlong(&args[5], 1);
     if (session_new_instance("crestsync~", 6, args) != 0) {
-        fprintf(stderr, "align: the module made no crestsync~ instance\n");
+        fputs("align: the module made no crestsync~ instance\n", stderr);
         return 1;
     }
     host_atom *names = (host_atom *)calloc((size_t)opt->count * 2, sizeof *names);
     if (!names) {
-        fprintf(stderr, "align: out of memory\n");
+        fputs("align: out of memory\n", stderr);
         return 2;
     }
     for (int i = 0; i < opt->count; i++) {
@@ -406,107 +299,246 @@ static int align_loaded(const align_options *opt, float **before, int32_t *commo
     run_outcome outcome = {0, 0, 0};
     standin_set_line_sink(collect_line, &outcome);
     session_send("alignto", opt->count * 2, names);
-    standin_set_line_sink(NULL, NULL);
+    standin_set_line_sink(nullptr, nullptr);
     free(names);
     if (outcome.bangs != 1 || outcome.errors || outcome.faults) {
         for (int i = 0; i < opt->count; i++)
-            printf("src%d, out%d: %s\n", i + 1, i + 1, opt->files[i]);
-        fprintf(stderr, "align: the module did not align the files; nothing was written\n");
+            fprintf(stderr, "src%d, out%d: %s\n", i + 1, i + 1, runs[i].path);
+        fputs("align: the module did not align the files; nothing was written\n", stderr);
         return 1;
     }
-
-    /* The targets carry the sources' common rate. Every output's peak must sit at the common
+    /* Every target must be its source behind the shift that puts its peak on the common
        index, the latest input peak. */
-    *rate = standin_rate(target_of(0));
     *common = 0;
     for (int i = 0; i < opt->count; i++) {
-        int32_t peak = peak_index(before[i], standin_frames(source_of(i)));
-        *common = peak > *common ? peak : *common;
+        runs[i].peak = peak_index(runs[i].before, runs[i].frames);
+        *common = runs[i].peak > *common ? runs[i].peak : *common;
     }
     for (int i = 0; i < opt->count; i++) {
-        host_object *out = target_of(i);
-        int32_t at = peak_index((const float *)standin_samples(out), standin_frames(out));
-        if (at != *common || standin_channels(out) != 1) {
+        file_run *r = &runs[i];
+        host_object *out = standin_bound(name_of("out", i).text);
+        r->shift = *common - r->peak;
+        const int32_t frames = standin_frames(out);
+        if (standin_channels(out) != 1 || (int64_t)frames != (int64_t)r->frames + r->shift) {
             fprintf(stderr,
-                    "align: the output for %s has its peak at %d, not at the common index %d; "
-                    "nothing was written\n",
-                    opt->files[i], (int)at, (int)*common);
+                    "align: the module wrote %d frames for %s where %d were due; nothing was "
+                    "written\n",
+                    (int)frames, r->path, (int)(r->frames + r->shift));
             return 1;
         }
     }
     return 0;
 }
 
-static void print_table(const align_options *opt, char **out, float *const *before,
-                        int32_t common) {
-    int width = 4;
+/* Every output into its temporary, and the plot. Returns 0, 1 when an output would not be
+   what the module wrote, 2 after a write error. */
+static int write_outputs(const align_options *opt, file_run *runs, int32_t common) {
     for (int i = 0; i < opt->count; i++) {
-        int n = (int)strlen(opt->files[i]);
-        width = n > width ? n : width;
+        file_run *r = &runs[i];
+        char err[1024] = "";
+        sound_output out;
+        if (sound_output_open(&out, places_fd(i), r->format, &r->in, r->channels, err,
+                              sizeof err) != 0) {
+            fprintf(stderr, "align: cannot write %s: %s\n", r->shown, err);
+            return 2;
+        }
+        const float *target = (const float *)standin_samples(standin_bound(name_of("out", i).text));
+        int copied = sound_copy_delayed(&r->in, &out, r->shift, opt->mono ? opt->channel - 1 : -1,
+                                        opt->channel - 1, target, err, sizeof err);
+        char close_err[512] = "";
+        if (sound_output_close(&out, close_err, sizeof close_err) != 0 && copied == COPY_OK) {
+            copied = COPY_FAILED;
+            snprintf(err, sizeof err, "%s", close_err);
+        }
+        if (copied == COPY_DIFFERS) {
+            fprintf(stderr,
+                    "align: %s no longer holds what the module aligned (did it change?); "
+                    "nothing was written\n",
+                    r->path);
+            return 1;
+        }
+        if (copied != COPY_OK) {
+            fprintf(stderr, "align: cannot write %s: %s\n", r->shown, err);
+            return 2;
+        }
     }
-    printf("%-*s  %8s  %8s  %8s\n", width, "file", "peak", "shift", "length");
+    if (!opt->plot)
+        return 0;
+    svg_plot_row *rows = (svg_plot_row *)calloc((size_t)opt->count, sizeof *rows);
+    int fd = dup(places_fd(opt->count));
+    FILE *f = fd >= 0 ? fdopen(fd, "w") : nullptr;
+    int failed = !rows || !f;
+    for (int i = 0; !failed && i < opt->count; i++) {
+        host_object *out = standin_bound(name_of("out", i).text);
+        rows[i].label = base_name(runs[i].path);
+        rows[i].before = runs[i].before;
+        rows[i].before_frames = runs[i].frames;
+        rows[i].after = (const float *)standin_samples(out);
+        rows[i].after_frames = standin_frames(out);
+        rows[i].peak = runs[i].peak;
+    }
+    if (!failed)
+        failed = svg_plot_write(f, rows, opt->count, common, (double)runs[0].in.info.samplerate);
+    if (f && fclose(f) != 0)
+        failed = 1;
+    else if (!f && fd >= 0)
+        close(fd);
+    free(rows);
+    if (failed) {
+        fprintf(stderr, "align: cannot write %s: %s\n", opt->plot, strerror(errno ? errno : EIO));
+        return 2;
+    }
+    return 0;
+}
+
+/* A warning for every file whose read channel has nothing above zero: it aligns on frame 0. */
+static void warn_silent(const align_options *opt, const file_run *runs) {
     for (int i = 0; i < opt->count; i++) {
-        int32_t peak = peak_index(before[i], standin_frames(source_of(i)));
-        printf("%-*s  %8d  %8d  %8d\n", width, opt->files[i], (int)peak, (int)(common - peak),
-               (int)standin_frames(target_of(i)));
+        const file_run *r = &runs[i];
+        int32_t k = 0;
+        while (k < r->frames && !(fabsf(r->before[k]) > 0.0f))
+            k++;
+        if (k == r->frames)
+            fprintf(stderr,
+                    "align: warning: channel %d of %s has no sample above zero (it is silent "
+                    "or not a number); it is aligned as if its peak were frame 0\n",
+                    (int)opt->channel, r->path);
     }
-    printf("common peak index: %d\n", (int)common);
-    for (int i = 0; i < opt->count; i++)
-        printf("wrote %s\n", out[i]);
-    if (opt->plot)
-        printf("wrote %s\n", opt->plot);
-    fflush(stdout);
+}
+
+static int report(const align_options *opt, const file_run *runs, int32_t common) {
+    report_row *rows = (report_row *)calloc((size_t)opt->count, sizeof *rows);
+    if (!rows) {
+        fputs("align: out of memory\n", stderr);
+        return 2;
+    }
+    for (int i = 0; i < opt->count; i++) {
+        rows[i].input = runs[i].path;
+        rows[i].output = runs[i].shown;
+        rows[i].peak = runs[i].peak;
+        rows[i].shift = runs[i].shift;
+        rows[i].frames = (int64_t)runs[i].frames + runs[i].shift;
+        rows[i].channels = runs[i].channels;
+    }
+    if (opt->json)
+        report_json(stdout, rows, opt->count, common);
+    else
+        report_table(stdout, rows, opt->count, common, opt->plot);
+    free(rows);
+    /* A report that did not arrive is a failed run, and so is a lost warning. */
+    if (fflush(stdout) != 0 || ferror(stdout)) {
+        fprintf(stderr, "align: cannot write the report: %s; nothing was written\n",
+                strerror(errno ? errno : EIO));
+        return 2;
+    }
+    if (ferror(stderr))
+        return 2;
+    return 0;
+}
+
+/* The run after the options: returns the exit status. */
+static int align_run(const align_options *opt, file_run *runs) {
+    const int places = opt->count + (opt->plot ? 1 : 0);
+    char *plot_folder = nullptr;
+    if (places_begin(places, opt->force) != 0) {
+        fputs("align: out of memory\n", stderr);
+        return 2;
+    }
+    int status = open_inputs(opt, runs);
+    if (status == 0 && opt->plot && names_no_file(base_name(opt->plot))) {
+        fprintf(stderr, "align: --plot %s names no file\n", opt->plot);
+        status = 2;
+    }
+    if (status == 0 && opt->plot) {
+        const char *slash = strrchr(opt->plot, '/');
+        plot_folder = slash == opt->plot ? strdup("/")
+                      : slash            ? strndup(opt->plot, (size_t)(slash - opt->plot))
+                                         : strdup(".");
+        if (!plot_folder) {
+            fputs("align: out of memory\n", stderr);
+            status = 2;
+        }
+    }
+    place_input *inputs = (place_input *)calloc((size_t)opt->count, sizeof *inputs);
+    if (status == 0 && !inputs) {
+        fputs("align: out of memory\n", stderr);
+        status = 2;
+    }
+    if (status == 0) {
+        for (int i = 0; i < opt->count; i++) {
+            places_set(i, runs[i].shown, opt->dir, runs[i].name, runs[i].path, 1);
+            inputs[i].path = runs[i].path;
+            inputs[i].file = runs[i].in.file;
+        }
+        if (opt->plot)
+            places_set(opt->count, opt->plot, plot_folder, base_name(opt->plot), opt->plot, 0);
+        status = places_prepare(inputs, opt->count);
+    }
+    free(inputs);
+    char err[1024];
+    if (status == 0 && session_load_module(nullptr, err, sizeof err) != 0) {
+        fprintf(stderr, "align: %s\n", err);
+        status = 1;
+    }
+    if (status == 0)
+        status = load_sources(opt, runs);
+    int32_t common = 0;
+    if (status == 0)
+        status = run_module(opt, runs, &common);
+    if (status == 0) {
+        warn_silent(opt, runs);
+        test_pause("aligned");
+        status = write_outputs(opt, runs, common);
+    }
+    if (status == 0) {
+        test_pause("written");
+        status = places_place_all();
+    }
+    if (status == 0) {
+        test_pause("placed");
+        status = report(opt, runs, common);
+    }
+    if (status == 0)
+        places_commit();
+    else
+        places_abandon();
+    free(plot_folder);
+    return status;
 }
 
 int align_files_main(int argc, char **argv) {
     align_options opt;
-    int status = 0;
     opt.files = (char **)calloc((size_t)argc + 1, sizeof *opt.files);
     if (!opt.files) {
-        fprintf(stderr, "align: out of memory\n");
+        fputs("align: out of memory\n", stderr);
         return 2;
     }
-    if (parse_options(argc, argv, &opt, &status) != 0) {
-        free(opt.files);
-        return status;
-    }
-    char **out = (char **)calloc((size_t)opt.count + 1, sizeof *out);
-    float **before = (float **)calloc((size_t)opt.count, sizeof *before);
-    if (!out || !before) {
-        fprintf(stderr, "align: out of memory\n");
+    int status = align_options_parse(argc, argv, &opt);
+    file_run *runs = status < 0 ? (file_run *)calloc((size_t)opt.count, sizeof *runs) : nullptr;
+    if (status < 0 && !runs) {
+        fputs("align: out of memory\n", stderr);
         status = 2;
     }
-    for (int i = 0; status == 0 && i < opt.count; i++) {
-        if (base_name(opt.files[i])[0] == '\0') {
-            fprintf(stderr, "align: %s names no file\n", opt.files[i]);
-            status = 2;
-        } else if (!(out[i] = join_path(opt.dir, base_name(opt.files[i])))) {
-            status = 2;
-        }
+    if (status < 0)
+        status = align_run(&opt, runs);
+    for (int i = 0; runs && i < opt.count; i++) {
+        sound_input_close(&runs[i].in);
+        free(runs[i].name);
+        free(runs[i].shown);
+        free(runs[i].before);
     }
-    if (status == 0 && opt.plot && !(out[opt.count] = strdup(opt.plot)))
-        status = 2;
-    if (status == 0)
-        status = check_outputs(&opt, out);
-    int32_t common = 0;
-    double rate = 0.0;
-    if (status == 0)
-        status = align_loaded(&opt, before, &common, &rate);
-    if (status == 0)
-        status = write_outputs(&opt, out, before, common, rate);
-    if (status == 0)
-        print_table(&opt, out, before, common);
-    for (int i = 0; out && i <= opt.count; i++)
-        free(out[i]);
-    for (int i = 0; before && i < opt.count; i++)
-        free(before[i]);
-    free(out);
-    free(before);
+    free(runs);
     free(opt.files);
     return status;
 }
 
+void align_files_abandon(void) {
+    places_abandon();
+}
+
 #else
+
+void align_files_abandon(void) {}
 
 int align_files_main(int argc, char **argv) {
     (void)argc;

@@ -1,19 +1,61 @@
 // crestsync-host: `crestsync-host [SCRIPT]` runs a script (standard input when no file is
 // named) against the module loaded the host's way; `crestsync-host align ...` aligns sound
 // files. Exit status: 0 the script ran to its end, 1 the module cannot be loaded, 2 a script
-// error.
+// error (or running out of memory).
 #include "driver/align_files.h"
 #include "driver/script.h"
 #include "driver/session.h"
 
+#include <new>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
+#ifdef _WIN32
+#include <io.h>
+#define stdin_is_terminal() _isatty(_fileno(stdin))
+#else
+#include <unistd.h>
+#define stdin_is_terminal() isatty(STDIN_FILENO)
+#endif
+
+#ifndef CRESTSYNC_VERSION
+#define CRESTSYNC_VERSION "0.0.0"
+#endif
+
+static void help(FILE *f) {
+    fputs("usage: crestsync-host [SCRIPT]\n"
+          "       crestsync-host align [OPTION]... FILE...\n"
+          "       crestsync-host --help | --version\n"
+          "Runs a stand-in host script (from standard input when no SCRIPT is named) against\n"
+          "the crestsync~ module, or aligns the peaks of sound files with it (crestsync-host\n"
+          "align --help). Script exit status: 0 it ran to its end, 1 the module cannot be\n"
+          "loaded, 2 a script error.\n",
+          f);
+}
+
+/* Memory ran out in the driver's own containers: one line and exit 2, with an align run's
+   files undone, instead of an uncaught exception. */
+static void out_of_memory() {
+    align_files_abandon();
+    fputs("crestsync-host: out of memory\n", stderr);
+    _Exit(2);
+}
+
 int main(int argc, char **argv) {
+    std::set_new_handler(out_of_memory);
     if (argc >= 2 && strcmp(argv[1], "align") == 0)
         return align_files_main(argc - 2, argv + 2);
-    if (argc > 2) {
-        fprintf(stderr, "usage: crestsync-host [SCRIPT] | crestsync-host align ...\n");
+    if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
+        help(stdout);
+        return fflush(stdout) == 0 ? 0 : 2;
+    }
+    if (argc == 2 && strcmp(argv[1], "--version") == 0) {
+        printf("crestsync-host %s\n", CRESTSYNC_VERSION);
+        return fflush(stdout) == 0 ? 0 : 2;
+    }
+    if (argc > 2 || (argc == 2 && argv[1][0] == '-' && argv[1][1] != '\0')) {
+        help(stderr);
         return 2;
     }
     FILE *in = stdin;
@@ -21,6 +63,10 @@ int main(int argc, char **argv) {
         fprintf(stderr, "crestsync-host: cannot open script %s\n", argv[1]);
         return 2;
     }
+    if (argc == 1 && stdin_is_terminal())
+        fputs("crestsync-host: reading a script from the terminal, one command a line (end it "
+              "with Ctrl-D; crestsync-host --help for more)\n",
+              stderr);
     char err[1024] = "";
     if (session_load_module(nullptr, err, sizeof err)) {
         fprintf(stderr, "crestsync-host: %s\n", err);

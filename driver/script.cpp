@@ -16,6 +16,8 @@
 
 namespace {
 enum { MAX_THREADS = 64 };
+/* The longest script line: room for a `set` of several million values. */
+enum { MAX_LINE_BYTES = 64 << 20 };
 
 typedef std::vector<std::string> words_t;
 
@@ -224,7 +226,8 @@ int cmd_send_threads(const words_t &w, script_error *e) {
     if (threads < 1 || threads > MAX_THREADS)
         return fail(e, "N must be 1 to %d, not %ld", MAX_THREADS, (long)threads);
     std::vector<host_atom> atoms = atoms_of(w, 3);
-    session_send_threads(threads, w[2].c_str(), (int32_t)atoms.size(), atoms_data(atoms));
+    if (session_send_threads(threads, w[2].c_str(), (int32_t)atoms.size(), atoms_data(atoms)))
+        return fail(e, "the system would not start %ld threads", (long)threads);
     return 0;
 }
 
@@ -343,34 +346,68 @@ int run_line(const std::string &line, script_error *e) {
     return fail(e, "unknown command \"%s\"", w[0].c_str());
 }
 
-/* One line of IN without its line ending; 0 at the end of the input. */
-int read_line(FILE *in, std::string *line) {
+/* Script lines are read through a buffer of their own, so that a line is taken whole, NUL
+   bytes included, and no line grows past MAX_LINE_BYTES however long the input runs. */
+struct line_reader {
+    FILE *in;
+    char buffer[1 << 16];
+    size_t at, end;
+};
+
+enum { LINE_READ = 1, LINE_END = 0, LINE_TOO_LONG = -1 };
+
+/* One line of the input without its line ending: LINE_READ, LINE_END at the end of the
+   input, or LINE_TOO_LONG as soon as the line passes MAX_LINE_BYTES. */
+int read_line(line_reader *r, std::string *line) {
     line->clear();
-    int c;
-    while ((c = fgetc(in)) != EOF && c != '\n')
-        line->push_back((char)c);
-    if (c == EOF && line->empty())
-        return 0;
+    int any = 0;
+    for (;;) {
+        if (r->at == r->end) {
+            r->at = 0;
+            r->end = fread(r->buffer, 1, sizeof r->buffer, r->in);
+            if (r->end == 0)
+                break;
+        }
+        any = 1;
+        const char *start = r->buffer + r->at;
+        const char *newline = (const char *)memchr(start, '\n', r->end - r->at);
+        const size_t n = newline ? (size_t)(newline - start) : r->end - r->at;
+        if (line->size() + n > MAX_LINE_BYTES)
+            return LINE_TOO_LONG;
+        line->append(start, n);
+        r->at += n + (newline ? 1 : 0);
+        if (newline)
+            break;
+    }
+    if (!any)
+        return LINE_END;
     if (!line->empty() && line->back() == '\r')
         line->pop_back();
-    return 1;
+    return LINE_READ;
 }
 } // namespace
 
 int script_run(FILE *in) {
+    line_reader *reader = new line_reader();
+    reader->in = in;
     std::string line;
     long number = 0;
     int status = 0;
-    while (read_line(in, &line)) {
+    int got;
+    while ((got = read_line(reader, &line)) != LINE_END) {
         number++;
         script_error e;
-        if (run_line(line, &e)) {
+        if (got == LINE_TOO_LONG)
+            fail(&e, "the line is longer than %d bytes, the most a script line may hold",
+                 (int)MAX_LINE_BYTES);
+        if (got == LINE_TOO_LONG || run_line(line, &e)) {
             fflush(stdout);
             fprintf(stderr, "crestsync-host: line %ld: %s\n", number, e.message.c_str());
             status = 2;
             break;
         }
     }
+    delete reader;
     session_end();
     return status;
 }

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <stdio.h>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -74,19 +75,29 @@ int session_send_threads(int32_t threads, const char *selector, int32_t argc, ho
     host_symbol *s = gensym(selector);
     std::atomic<int> waiting(threads);
     std::vector<std::thread> senders;
-    for (int32_t i = 0; i < threads; i++)
-        senders.emplace_back([&waiting, s, argc, argv]() {
-            /* each delivery gets atoms of its own, as from the host's scheduler */
-            std::vector<host_atom> atoms(argv, argv + argc);
-            waiting--;
-            while (waiting.load() > 0)
-                std::this_thread::yield();
-            standin_deliver(instance, s, argc, atoms.empty() ? nullptr : atoms.data());
-        });
+    senders.reserve((size_t)threads);
+    int started = 0;
+    for (int32_t i = 0; i < threads; i++) {
+        try {
+            senders.emplace_back([&waiting, s, argc, argv]() {
+                /* each delivery gets atoms of its own, as from the host's scheduler */
+                std::vector<host_atom> atoms(argv, argv + argc);
+                waiting--;
+                while (waiting.load() > 0)
+                    std::this_thread::yield();
+                standin_deliver(instance, s, argc, atoms.empty() ? nullptr : atoms.data());
+            });
+        } catch (const std::system_error &) {
+            /* The system gave no more threads: the ones started are let go and joined. */
+            waiting -= threads - i;
+            break;
+        }
+        started++;
+    }
     for (std::thread &t : senders)
         t.join();
     run_queue_unless_held();
-    return 0;
+    return started == threads ? 0 : 2;
 }
 
 void session_hold(void) {

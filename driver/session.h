@@ -23,7 +23,8 @@ host_object *session_instance(void); /* null before the first successful new */
  * runs unless held. Returns 0, or nonzero when there is no instance. */
 int session_send(const char *selector, int32_t argc, host_atom *argv);
 /* The same message delivered once from each of N threads started together; returns when all
- * are delivered, then the queue runs unless held. */
+ * are delivered, then the queue runs unless held. Returns 2 when the system would not start
+ * all N threads (those started have delivered). */
 int session_send_threads(int32_t threads, const char *selector, int32_t argc, host_atom *argv);
 
 /* While held, deferred jobs stay queued; releasing runs them in order. */

@@ -1,314 +1,553 @@
-// `crestsync-host align` end to end: files generated here in every sample format go through
-// the module; the outputs are checked sample by sample, and the safety rules and exit codes
-// are checked on what is (and is not) left on disk.
+// `crestsync-host align` as its users meet it: files in several containers and codings go
+// through the module and come out with every channel and their own format, bit for bit
+// behind the shift of their read channel; the modes, the report, the conventions of the
+// command line, awkward inputs and the plot; and refusals that write nothing.
+#include "align_harness.h"
+
 #include <gtest/gtest.h>
 #include <math.h>
-#include <sndfile.h>
-#include <stdint.h>
-#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct run_result {
-    int status;
-    std::string out, err;
+const std::vector<fixture> MIXED = {
+    {"stereo24.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 300, {40, 250}},
+    {"pair16.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 200, {120, 10}},
+    {"mono32.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_32, 1, 90, {5}},
+    {"three.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 3, 128, {9, 60, 127}},
+    {"quad.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 4, 64, {30, 1, 2, 3}},
+    {"deep.wav", SF_FORMAT_WAV | SF_FORMAT_DOUBLE, 1, 50, {45}},
+    {"law.wav", SF_FORMAT_WAV | SF_FORMAT_ULAW, 2, 70, {12, 13}},
 };
 
-std::string slurp(const std::string &path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
+/* The table's row for a file, as the driver prints it with WIDTH for the file column. */
+std::string table_row(const std::string &file, int width, int32_t peak, int32_t shift,
+                      int64_t frames, int channels) {
+    char row[512];
+    snprintf(row, sizeof row, "%-*s  %8d  %8d  %8lld  %8d\n", width, file.c_str(), (int)peak,
+             (int)shift, (long long)frames, channels);
+    return row;
 }
 
-bool exists(const std::string &path) {
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0;
-}
-
-/* A fresh directory under the test's working directory. */
-std::string fresh_dir() {
-    char name[] = "align-XXXXXX";
-    EXPECT_TRUE(mkdtemp(name));
-    return std::string(name);
-}
-
-/* Runs crestsync-host align ARGS in DIR, capturing both streams. */
-run_result run_align(const std::string &dir, const std::vector<std::string> &args) {
-    const char *host = getenv("CRESTSYNC_HOST");
-    run_result r = {-1, "", ""};
-    if (!host) {
-        ADD_FAILURE() << "CRESTSYNC_HOST is not set";
-        return r;
-    }
-    std::string out = dir + "/.stdout", err = dir + "/.stderr";
-    char absolute[4096];
-    if (!realpath(host, absolute)) {
-        ADD_FAILURE() << "no driver at " << host;
-        return r;
-    }
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr) ||
-            chdir(dir.c_str()) != 0)
-            _exit(127);
-        std::vector<char *> argv;
-        argv.push_back(absolute);
-        argv.push_back((char *)"align");
-        for (const std::string &a : args)
-            argv.push_back((char *)a.c_str());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    r.out = slurp(out);
-    r.err = slurp(err);
-    unlink(out.c_str());
-    unlink(err.c_str());
-    return r;
-}
-
-std::string describe(const run_result &r) {
-    return "exit " + std::to_string(r.status) + "\nstdout:\n" + r.out + "stderr:\n" + r.err;
-}
-
-/* One input: its sample format, channels, and per channel the index of a full-scale peak
-   (negative on odd channels) above a small ramp. */
-struct input_file {
-    std::string name;
-    int subformat;
-    int32_t channels;
-    int32_t frames;
-    std::vector<int32_t> peaks;
-};
-
-/* The sample written at FRAME of CHANNEL, in -1..1, exactly representable in every format
-   used here (multiples of 2^-12 below 1). */
-double sample_at(const input_file &f, int32_t channel, int32_t frame) {
-    if (frame == f.peaks[channel])
-        return channel % 2 ? -0.875 : 0.875;
-    return ((frame * 7 + channel * 3) % 64 - 32) / 4096.0;
-}
-
-void write_input(const std::string &dir, const input_file &f, int rate = 48000) {
-    SF_INFO info = {};
-    info.samplerate = rate;
-    info.channels = f.channels;
-    info.format = SF_FORMAT_WAV | f.subformat;
-    std::string path = dir + "/" + f.name;
-    SNDFILE *sf = sf_open(path.c_str(), SFM_WRITE, &info);
-    ASSERT_TRUE(sf) << path << ": " << sf_strerror(NULL);
-    /* Integers go in through the left-justified int interface, which keeps them exact. */
-    std::vector<float> floats;
-    std::vector<int> ints;
-    for (int32_t k = 0; k < f.frames; k++) {
-        for (int32_t c = 0; c < f.channels; c++) {
-            floats.push_back((float)sample_at(f, c, k));
-            ints.push_back((int)(sample_at(f, c, k) * 2147483648.0));
-        }
-    }
-    floats.push_back(0.0f);
-    ints.push_back(0);
-    if (f.subformat == SF_FORMAT_FLOAT)
-        ASSERT_EQ(sf_writef_float(sf, floats.data(), f.frames), f.frames);
-    else
-        ASSERT_EQ(sf_writef_int(sf, ints.data(), f.frames), f.frames);
-    sf_close(sf);
-}
-
-/* Reads a mono float output: its samples, or a failure naming the file. */
-std::vector<float> read_output(const std::string &path, int *rate) {
-    SF_INFO info = {};
-    SNDFILE *sf = sf_open(path.c_str(), SFM_READ, &info);
-    std::vector<float> v;
-    if (!sf) {
-        ADD_FAILURE() << "cannot read " << path;
-        return v;
-    }
-    EXPECT_EQ(info.format, SF_FORMAT_WAV | SF_FORMAT_FLOAT) << path;
-    EXPECT_EQ(info.channels, 1) << path;
-    *rate = info.samplerate;
-    v.resize((size_t)info.frames);
-    EXPECT_EQ(sf_readf_float(sf, v.data(), info.frames), info.frames);
-    sf_close(sf);
-    return v;
-}
-
-const std::vector<input_file> MIXED = {
-    {"a16.wav", SF_FORMAT_PCM_16, 1, 300, {40}},
-    {"b24 stereo.wav", SF_FORMAT_PCM_24, 2, 257, {100, 7}},
-    {"c32.wav", SF_FORMAT_PCM_32, 1, 5, {2}},
-    {"d-float.wav", SF_FORMAT_FLOAT, 3, 128, {9, 60, 127}},
-};
-
-/* Each output holds its input's channel behind (common - peak) zeros, bit for bit, and every
-   peak sits at the common index; the table reports the same numbers. */
-TEST(AlignFiles, AlignsEveryFormatOnTheLatestPeak) {
+/* Every output keeps all channels and its input's format (container, coding and byte order),
+   bit for bit behind the shift that the read channel's peak gives; the table says so. */
+TEST(AlignFiles, KeepsEveryChannelAndFormat) {
     for (int32_t channel = 1; channel <= 2; channel++) {
         std::string dir = fresh_dir();
-        std::vector<input_file> files;
+        std::vector<fixture> files;
         std::vector<std::string> args = {"--channel", std::to_string(channel)};
-        for (const input_file &f : MIXED) {
+        int width = 4;
+        for (const fixture &f : MIXED) {
             if (f.channels < channel)
                 continue;
             files.push_back(f);
-            write_input(dir, f);
+            write_fixture(dir, f);
             args.push_back(f.name);
+            width = std::max(width, (int)f.name.size());
         }
         run_result r = run_align(dir, args);
         ASSERT_EQ(r.status, 0) << describe(r);
+        EXPECT_EQ(r.err, "");
         int32_t common = 0;
-        for (const input_file &f : files)
-            common = f.peaks[channel - 1] > common ? f.peaks[channel - 1] : common;
+        for (const fixture &f : files)
+            common = std::max(common, f.peaks[channel - 1]);
         EXPECT_NE(r.out.find("common peak index: " + std::to_string(common) + "\n"),
                   std::string::npos)
             << describe(r);
-        for (const input_file &f : files) {
-            int32_t peak = f.peaks[channel - 1], shift = common - peak;
-            std::string what = f.name + " channel " + std::to_string(channel);
-            char row[160];
-            snprintf(row, sizeof row, "%-14s  %8d  %8d  %8d\n", f.name.c_str(), (int)peak,
-                     (int)shift, (int)(f.frames + shift));
-            EXPECT_NE(r.out.find(row), std::string::npos) << what << "\n" << describe(r);
-            int rate = 0;
-            std::vector<float> got = read_output(dir + "/aligned/" + f.name, &rate);
-            EXPECT_EQ(rate, 48000) << what;
-            ASSERT_EQ(got.size(), (size_t)(f.frames + shift)) << what;
-            for (int32_t k = 0; k < (int32_t)got.size(); k++) {
-                float want = k < shift ? 0.0f : (float)sample_at(f, channel - 1, k - shift);
-                if (memcmp(&got[k], &want, 4) != 0) {
-                    ADD_FAILURE() << what << ": first difference at index " << k << ": got "
-                                  << got[k] << ", want " << want;
-                    break;
-                }
-            }
+        for (const fixture &f : files) {
+            const int32_t shift = common - f.peaks[channel - 1];
+            std::string what = f.name + " read channel " + std::to_string(channel);
+            EXPECT_NE(r.out.find(table_row(f.name, width, f.peaks[channel - 1], shift,
+                                           f.frames + shift, f.channels)),
+                      std::string::npos)
+                << what << "\n"
+                << describe(r);
+            sound_data in = read_sound(dir + "/" + f.name);
+            sound_data out = read_sound(dir + "/aligned/" + f.name);
+            EXPECT_EQ(out.info.format, in.info.format) << what;
+            EXPECT_EQ(out.info.samplerate, f.rate) << what;
+            std::string why;
+            EXPECT_TRUE(delayed_copy(in, out, shift, {}, &why)) << what << ": " << why;
         }
     }
 }
 
-/* Usage errors, unreadable inputs, refused outputs and module errors: the exit status, one
-   line naming the culprit, the inputs untouched and no output written. */
+/* Float samples that no integer coding has arrive bit for bit: NaN (signalling too), both
+   infinities, negative zero, the smallest subnormal. The infinity is the peak. */
+TEST(AlignFiles, FloatSpecialValuesArriveUnchanged) {
+    std::string dir = fresh_dir();
+    const uint32_t bits[] = {0x7fc00001, 0x7f800001, 0x80000000, 0x00000001,
+                             0xff800000, 0x3f000000, 0x7f800000, 0xbf000000};
+    float values[8];
+    memcpy(values, bits, sizeof values);
+    SF_INFO info = {};
+    info.samplerate = 48000;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE *sf = sf_open((dir + "/odd.wav").c_str(), SFM_WRITE, &info);
+    ASSERT_TRUE(sf);
+    sf_command(sf, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
+    ASSERT_EQ(sf_writef_float(sf, values, 4), 4);
+    sf_close(sf);
+    write_fixture(dir, {"late.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 20, {7}});
+
+    run_result r = run_align(dir, {"odd.wav", "late.wav"});
+    ASSERT_EQ(r.status, 0) << describe(r);
+    /* Channel 0 holds NaN, -0, -inf, inf: the first infinity, frame 2, is the peak. */
+    EXPECT_NE(r.out.find(table_row("odd.wav", 8, 2, 5, 9, 2)), std::string::npos) << describe(r);
+    SNDFILE *got = sf_open((dir + "/aligned/odd.wav").c_str(), SFM_READ, &info);
+    ASSERT_TRUE(got);
+    float aligned[18];
+    ASSERT_EQ(sf_readf_float(got, aligned, 9), 9);
+    sf_close(got);
+    EXPECT_EQ(memcmp(aligned + 10, values, sizeof values), 0);
+    for (int k = 0; k < 10; k++)
+        EXPECT_EQ(memcmp(&aligned[k], "\0\0\0\0", 4), 0) << "leading sample " << k;
+}
+
+/* --mono keeps only the read channel, --float writes 32-bit float WAV named .wav (what the
+   module wrote), and both together are the read channel as the module's floats. */
+TEST(AlignFiles, MonoAndFloatOutputs) {
+    struct mode {
+        std::vector<std::string> flags;
+        int32_t channel;
+        bool as_float;
+        bool mono;
+    } modes[] = {
+        {{"--mono"}, 1, false, true},
+        {{"--float"}, 1, true, false},
+        {{"-m", "--float", "-c", "2"}, 2, true, true},
+        {{"--mono", "--channel=2"}, 2, false, true},
+    };
+    const std::vector<fixture> files = {
+        {"stereo24.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 300, {40, 250}},
+        {"pair16.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 200, {120, 10}},
+        {"mono32.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_32, 2, 90, {5, 6}},
+    };
+    for (const mode &m : modes) {
+        std::string dir = fresh_dir(), what;
+        std::vector<std::string> args = m.flags;
+        int32_t common = 0;
+        for (const fixture &f : files) {
+            write_fixture(dir, f);
+            args.push_back(f.name);
+            common = std::max(common, f.peaks[m.channel - 1]);
+            what += " " + f.name;
+        }
+        for (const std::string &flag : m.flags)
+            what = flag + " " + what;
+        run_result r = run_align(dir, args);
+        ASSERT_EQ(r.status, 0) << what << "\n" << describe(r);
+        for (const fixture &f : files) {
+            std::string name = f.name;
+            if (m.as_float && name.size() > 4 && name.substr(name.size() - 4) != ".wav")
+                name = name.substr(0, name.rfind('.')) + ".wav";
+            sound_data in = read_sound(dir + "/" + f.name);
+            sound_data out = read_sound(dir + "/aligned/" + name);
+            ASSERT_TRUE(out.ok) << what << ": no aligned/" << name << "\n" << describe(r);
+            EXPECT_NE(r.out.find("wrote aligned/" + name + "\n"), std::string::npos) << what;
+            EXPECT_EQ(out.info.format,
+                      m.as_float ? SF_FORMAT_WAV | SF_FORMAT_FLOAT : in.info.format)
+                << what << ": " << name;
+            std::string why;
+            std::vector<int> channels;
+            if (m.mono)
+                channels.push_back(m.channel - 1);
+            EXPECT_TRUE(delayed_copy(in, out, common - f.peaks[m.channel - 1], channels, &why))
+                << what << ": " << name << ": " << why;
+        }
+    }
+}
+
+/* --json: one object on standard output, the files in input order, names escaped. */
+TEST(AlignFiles, JsonReport) {
+    std::string dir = fresh_dir();
+    write_fixture(dir, {"b \"quoted\".wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 40, {30, 2}});
+    write_fixture(dir, {"a.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 1, 20, {4}});
+    run_result r = run_align(dir, {"--json", "-o", "o", "b \"quoted\".wav", "a.flac"});
+    ASSERT_EQ(r.status, 0) << describe(r);
+    EXPECT_EQ(r.out,
+              "{\"common_peak\": 30, \"files\": ["
+              "{\"input\": \"b \\\"quoted\\\".wav\", \"output\": \"o/b \\\"quoted\\\".wav\", "
+              "\"peak\": 30, \"shift\": 0, \"frames\": 40, \"channels\": 2}, "
+              "{\"input\": \"a.flac\", \"output\": \"o/a.flac\", \"peak\": 4, "
+              "\"shift\": 26, \"frames\": 46, \"channels\": 1}]}\n");
+    EXPECT_EQ(r.err, "");
+}
+
+/* Help and version on standard output with exit 0; usage errors on standard error only. */
+TEST(AlignFiles, HelpVersionAndStreams) {
+    std::string dir = fresh_dir();
+    struct call {
+        bool align;
+        std::vector<std::string> args;
+        int status;
+        const char *out_starts, *err_has;
+    } calls[] = {
+        {false, {"--help"}, 0, "usage: crestsync-host [SCRIPT]\n", ""},
+        {false, {"-h"}, 0, "usage: crestsync-host [SCRIPT]\n", ""},
+        {false, {"--version"}, 0, "crestsync-host 1.0.0\n", ""},
+        {true, {"--help"}, 0, "usage: crestsync-host align ", ""},
+        {true, {"x.wav", "-h"}, 0, "usage: crestsync-host align ", ""},
+        {false, {"--frobnicate"}, 2, "", "usage: crestsync-host [SCRIPT]"},
+        {true, {"--frobnicate", "x.wav"}, 2, "", "align: unknown option --frobnicate\n"},
+        {true, {"-x", "x.wav"}, 2, "", "align: unknown option -x\n"},
+        {true, {"x.wav", "--channel"}, 2, "", "align: --channel needs a value\n"},
+        {true, {"x.wav", "-fc"}, 2, "", "align: -c needs a value\n"},
+        {true, {"nope.wav"}, 2, "", "align: cannot read nope.wav: No such file or directory\n"},
+    };
+    for (const call &c : calls) {
+        run_setup setup;
+        setup.dir = dir;
+        setup.align = c.align;
+        run_result r = run_with(setup, c.args);
+        std::string what = (c.align ? "align " : "") + c.args[0];
+        EXPECT_EQ(r.status, c.status) << what << "\n" << describe(r);
+        EXPECT_EQ(r.out.rfind(c.out_starts, 0), 0u) << what << "\n" << describe(r);
+        if (*c.err_has)
+            EXPECT_NE(r.err.find(c.err_has), std::string::npos) << what << "\n" << describe(r);
+        else
+            EXPECT_EQ(r.err, "") << what;
+        if (c.status != 0) {
+            EXPECT_EQ(r.out, "") << what;
+        }
+    }
+    EXPECT_EQ(listing(dir), "");
+}
+
+/* The spellings getopt users expect all mean the same run. */
+TEST(AlignFiles, OptionSpellings) {
+    const std::vector<std::vector<std::string>> spellings = {
+        {"--channel", "2", "--output", "o", "--force", "a.wav", "b.wav"},
+        {"--channel=2", "--output=o", "-f", "a.wav", "b.wav"},
+        {"-c2", "-fo", "o", "a.wav", "b.wav"},
+        {"a.wav", "-c", "2", "b.wav", "-fo", "o"},
+        {"-f", "-c", "2", "-oo", "--", "a.wav", "b.wav"},
+        {"--chan=2", "--out", "o", "--fo", "a.wav", "b.wav"},
+    };
+    std::string first;
+    for (const std::vector<std::string> &args : spellings) {
+        std::string dir = fresh_dir();
+        write_fixture(dir, {"a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 40, {3, 30}});
+        write_fixture(dir, {"b.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 40, {20, 10}});
+        run_result r = run_align(dir, args);
+        std::string what = args[0] + " " + args[1] + " ...";
+        ASSERT_EQ(r.status, 0) << what << "\n" << describe(r);
+        EXPECT_NE(r.out.find("common peak index: 30\n"), std::string::npos) << what;
+        std::string out = slurp(dir + "/o/a.wav") + slurp(dir + "/o/b.wav");
+        if (first.empty())
+            first = out;
+        EXPECT_EQ(out, first) << what;
+    }
+    /* After "--", a name that looks like an option is a file. */
+    std::string dir = fresh_dir();
+    write_fixture(dir, {"-x.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 10, {3}});
+    run_result r = run_align(dir, {"--", "-x.wav"});
+    EXPECT_EQ(r.status, 0) << describe(r);
+    EXPECT_TRUE(exists(dir + "/aligned/-x.wav"));
+}
+
+/* Writes a 16-bit mono WAV header claiming RATE and DATA_BYTES, followed by BODY. */
+void write_wav_bytes(const std::string &path, uint32_t rate, uint32_t data_bytes,
+                     const std::string &body) {
+    auto le32 = [](uint32_t v) {
+        return std::string{(char)v, (char)(v >> 8), (char)(v >> 16), (char)(v >> 24)};
+    };
+    std::string h = "RIFF" + le32(36 + data_bytes) + "WAVEfmt " + le32(16);
+    h += std::string("\x01\x00\x01\x00", 4) + le32(rate) + le32(rate * 2);
+    h += std::string("\x02\x00\x10\x00", 4) + "data" + le32(data_bytes);
+    spit(path, h + body);
+}
+
+/* Inputs that are empty, silent, all NaN, truncated, lossy or at a rate a float cannot hold. */
+TEST(AlignFiles, AwkwardInputs) {
+    std::string dir = fresh_dir();
+    write_fixture(dir, {"ok.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 100, {50}});
+    write_fixture(dir, {"empty.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 0, {0}});
+    write_fixture(dir, {"lossy.wav", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 1, 600, {300}});
+    {
+        SF_INFO info = {};
+        info.samplerate = 48000, info.channels = 1, info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+        SNDFILE *sf = sf_open((dir + "/nan.wav").c_str(), SFM_WRITE, &info);
+        ASSERT_TRUE(sf);
+        std::vector<float> nan(30, NAN);
+        sf_writef_float(sf, nan.data(), 30);
+        sf_close(sf);
+    }
+    write_fixture(dir, {"silent.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 0, {0}});
+    write_wav_bytes(dir + "/silent.wav", 48000, 40, std::string(40, '\0'));
+    std::string ramp;
+    for (int k = 0; k < 300; k++)
+        ramp += std::string{(char)(k == 70 ? 0x00 : 0x10), (char)(k == 70 ? 0x60 : 0x01)};
+    write_wav_bytes(dir + "/cut.wav", 48000, 2000, ramp); /* 300 of 1000 frames */
+    write_wav_bytes(dir + "/odd-rate.wav", 16777217, 20, std::string(20, '\1'));
+
+    struct awkward {
+        std::vector<std::string> args;
+        int status;
+        std::string err; /* the whole of standard error */
+        std::string row; /* a line of standard output that must be there */
+    } cases[] = {
+        {{"ok.wav", "empty.wav"}, 2, "align: empty.wav has no frames\n", ""},
+        {{"ok.wav", "silent.wav"},
+         0,
+         "align: warning: channel 1 of silent.wav has no sample above zero (it is silent or not "
+         "a number); it is aligned as if its peak were frame 0\n",
+         table_row("silent.wav", 10, 0, 50, 70, 1)},
+        {{"nan.wav", "ok.wav"},
+         0,
+         "align: warning: channel 1 of nan.wav has no sample above zero (it is silent or not a "
+         "number); it is aligned as if its peak were frame 0\n",
+         table_row("nan.wav", 7, 0, 50, 80, 1)},
+        {{"cut.wav", "ok.wav"},
+         0,
+         "align: warning: cut.wav is shorter than its header says; its 300 readable frames "
+         "are aligned\n",
+         table_row("cut.wav", 7, 70, 0, 300, 1)},
+        {{"ok.wav", "lossy.wav"},
+         2,
+         "align: cannot write lossy.wav in its own format: its coding (IMA ADPCM) would change "
+         "its samples if written again (--float writes a 32-bit float WAV)\n",
+         ""},
+        {{"--float", "ok.wav", "lossy.wav"}, 0, "", "wrote aligned/lossy.wav\n"},
+        {{"odd-rate.wav"},
+         2,
+         "align: odd-rate.wav is at 16777217 Hz, a rate that the host's buffers (32-bit "
+         "floats) cannot hold exactly\n",
+         ""},
+    };
+    for (const awkward &c : cases) {
+        std::string what;
+        for (const std::string &a : c.args)
+            what += a + " ";
+        std::map<std::string, std::string> before = snapshot(dir);
+        run_result r = run_align(dir, c.args);
+        EXPECT_EQ(r.status, c.status) << what << "\n" << describe(r);
+        EXPECT_EQ(r.err, c.err) << what;
+        if (!c.row.empty()) {
+            EXPECT_NE(r.out.find(c.row), std::string::npos) << what << "\n" << describe(r);
+        } else {
+            EXPECT_EQ(r.out, "") << what;
+        }
+        for (const auto &f : before)
+            EXPECT_EQ(slurp(f.first), f.second) << what << ": " << f.first << " changed";
+        if (c.status != 0) {
+            EXPECT_FALSE(exists(dir + "/aligned")) << what;
+        }
+        system(("rm -rf '" + dir + "/aligned'").c_str());
+    }
+}
+
+/* The x coordinate of the first element of SVG that starts with TAG and holds MARK. */
+double x_of(const std::string &svg, const std::string &mark, const char *attribute = "x1=\"") {
+    size_t at = svg.find(mark);
+    if (at == std::string::npos)
+        return -1;
+    size_t start = svg.rfind('<', at);
+    size_t x = svg.find(attribute, start);
+    return x == std::string::npos ? -1 : atof(svg.c_str() + x + strlen(attribute));
+}
+
+/* Whether TEXT is UTF-8 without control characters other than the line ends. */
+bool clean_utf8(const std::string &text, size_t *bad) {
+    for (size_t i = 0; i < text.size();) {
+        unsigned char c = text[i];
+        int n = c < 0x80             ? 1
+                : (c & 0xE0) == 0xC0 ? 2
+                : (c & 0xF0) == 0xE0 ? 3
+                : (c & 0xF8) == 0xF0 ? 4
+                                     : 0;
+        if (n == 0 || (c < 0x20 && c != '\n') || i + n > text.size()) {
+            *bad = i;
+            return false;
+        }
+        for (int k = 1; k < n; k++)
+            if (((unsigned char)text[i + k] & 0xC0) != 0x80) {
+                *bad = i;
+                return false;
+            }
+        i += n;
+    }
+    return true;
+}
+
+/* The plot: well-formed for any file name, the common-peak mark on the common index (where
+   the unshifted file's own peak mark is), each label with its own shift, and a row with an
+   infinite sample still drawn to its own scale. */
+TEST(AlignFiles, PlotOfAnyNames) {
+    std::string dir = fresh_dir();
+    const std::string odd = "odd \x01 & <\xff\xfe> \xc3\xa9.wav";
+    write_fixture(dir, {odd, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 400, {300}});
+    write_fixture(dir, {"early.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 400, {100}});
+    {
+        SF_INFO info = {};
+        info.samplerate = 48000, info.channels = 1, info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+        SNDFILE *sf = sf_open((dir + "/inf.wav").c_str(), SFM_WRITE, &info);
+        ASSERT_TRUE(sf);
+        std::vector<float> v(400);
+        for (int k = 0; k < 400; k++)
+            v[k] = (float)sin(k * 0.3) * 0.5f;
+        v[200] = INFINITY;
+        sf_writef_float(sf, v.data(), 400);
+        sf_close(sf);
+    }
+    run_result r = run_align(dir, {"--plot", "plot.svg", odd, "early.wav", "inf.wav"});
+    ASSERT_EQ(r.status, 0) << describe(r);
+    std::string svg = slurp(dir + "/plot.svg");
+    size_t bad = 0;
+    EXPECT_TRUE(clean_utf8(svg, &bad)) << "byte " << bad << ": " << svg.substr(bad, 40);
+    EXPECT_NE(
+        svg.find(">odd \xEF\xBF\xBD &amp; &lt;\xEF\xBF\xBD\xEF\xBF\xBD&gt; \xc3\xa9.wav</text>"),
+        std::string::npos)
+        << svg.substr(0, 2000);
+    EXPECT_NE(svg.find(">peak 100, shift 200</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">peak 300, shift 0</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">peak 200, shift 100</text>"), std::string::npos);
+    /* The rows' own peak marks are the dashed lines, in row order; the common mark is red. */
+    double common_x = x_of(svg, "stroke=\"#d22\" stroke-width");
+    double odd_peak_x = x_of(svg, "stroke-dasharray");
+    EXPECT_GT(common_x, 0);
+    EXPECT_NEAR(common_x, odd_peak_x, 0.05);
+    /* The infinite row's traces are not flat: its finite samples set its scale. */
+    size_t inf_row = svg.find(">inf.wav</text>");
+    ASSERT_NE(inf_row, std::string::npos);
+    size_t path = svg.find("<path", inf_row);
+    ASSERT_NE(path, std::string::npos);
+    std::string d = svg.substr(path, svg.find("/>", path) - path);
+    std::vector<double> ys;
+    for (size_t at = d.find("d=\"M") + 4; at < d.size();) {
+        char *end;
+        strtod(d.c_str() + at, &end);
+        double y = strtod(end, &end);
+        if (end == d.c_str() + at)
+            break;
+        ys.push_back(y);
+        at = end - d.c_str();
+        while (at < d.size() && d[at] == ' ')
+            at++;
+        if (at < d.size() && d[at] == 'Z')
+            break;
+    }
+    ASSERT_GT(ys.size(), 10u);
+    EXPECT_GT(*std::max_element(ys.begin(), ys.end()) - *std::min_element(ys.begin(), ys.end()),
+              10.0)
+        << "the row with an infinite sample is flat";
+}
+
+/* The limits that users reach: 128 files but not 129, channel 4 but not 5, a folder with a
+   trailing slash, and an existing plot that needs --force like an output. */
+TEST(AlignFiles, Limits) {
+    std::string dir = fresh_dir();
+    std::vector<std::string> many;
+    for (int i = 0; i < 129; i++) {
+        std::string name = "f" + std::to_string(i) + ".wav";
+        write_fixture(dir, {name, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 4, {i % 4}});
+        many.push_back(name);
+    }
+    run_result r = run_align(dir, many);
+    EXPECT_EQ(r.status, 2) << describe(r);
+    EXPECT_NE(r.err.find("at most 128 files can be aligned at once"), std::string::npos);
+    many.pop_back();
+    r = run_align(dir, many);
+    EXPECT_EQ(r.status, 0) << describe(r);
+    EXPECT_TRUE(exists(dir + "/aligned/f127.wav"));
+
+    write_fixture(dir, {"quad.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 4, 30, {1, 2, 3, 20}});
+    r = run_align(dir, {"-c", "4", "-o", "four/", "quad.wav"});
+    EXPECT_EQ(r.status, 0) << describe(r);
+    EXPECT_NE(r.out.find("\nwrote four/quad.wav\n"), std::string::npos) << describe(r);
+    r = run_align(dir, {"-c", "5", "-o", "five", "quad.wav"});
+    EXPECT_EQ(r.status, 2) << describe(r);
+    EXPECT_NE(r.err.find("--channel takes 1 to 4, not 5"), std::string::npos);
+
+    spit(dir + "/plot.svg", "precious");
+    r = run_align(dir, {"-o", "p", "--plot", "plot.svg", "quad.wav"});
+    EXPECT_EQ(r.status, 2) << describe(r);
+    EXPECT_EQ(r.err, "align: plot.svg exists (use --force to overwrite it)\n");
+    EXPECT_EQ(slurp(dir + "/plot.svg"), "precious");
+    EXPECT_FALSE(exists(dir + "/p"));
+    r = run_align(dir, {"-o", "p", "-f", "--plot", "plot.svg", "quad.wav"});
+    EXPECT_EQ(r.status, 0) << describe(r);
+    EXPECT_EQ(slurp(dir + "/plot.svg").rfind("<?xml", 0), 0u);
+}
+
+/* Usage errors, unreadable inputs and refused outputs: the exit status, one line naming the
+   culprit, the inputs untouched and no output written. */
 TEST(AlignFiles, RefusalsWriteNothing) {
     struct refusal {
         const char *what;
         std::vector<std::string> args;
-        int status;
-        const char *says; /* in stderr, or for module errors in stdout */
+        const char *says;
     } cases[] = {
-        {"no files", {}, 2, "no files given"},
-        {"unknown option", {"--frobnicate", "a16.wav"}, 2, "unknown option --frobnicate"},
-        {"channel out of range", {"--channel", "5", "a16.wav"}, 2, "--channel takes 1 to 4"},
-        {"channel not a number", {"--channel", "two", "a16.wav"}, 2, "not two"},
-        {"missing value", {"a16.wav", "-o"}, 2, "-o needs a value"},
-        {"options after files", {"a16.wav", "--channel", "3"}, 2, "a16.wav has 1 channel"},
-        {"option without value", {"--plot"}, 2, "--plot needs a value"},
-        {"missing file", {"a16.wav", "nope.wav"}, 2, "cannot read nope.wav"},
-        {"not a sound file", {"a16.wav", "text.wav"}, 2, "cannot read text.wav"},
-        {"a directory", {"a16.wav", "sub/"}, 2, "sub/ names no file"},
+        {"no files", {}, "align: no files given\n"},
+        {"channel out of range", {"--channel", "0", "a16.wav"}, "--channel takes 1 to 4"},
+        {"channel not a number", {"--channel", "two", "a16.wav"}, "not two"},
+        {"missing value", {"a16.wav", "-o"}, "align: -o needs a value\n"},
+        {"options after files", {"a16.wav", "--channel", "3"}, "a16.wav has 1 channel, so"},
+        {"option without value", {"--plot"}, "--plot needs a value"},
+        {"not a sound file", {"a16.wav", "text.wav"}, "cannot read text.wav"},
+        {"a directory", {"a16.wav", "sub/"}, "align: sub/ names no file\n"},
+        {"a dot-dot", {"a16.wav", "sub/.."}, "align: sub/.. names no file\n"},
+        {"a folder as a file", {"a16.wav", "sub"}, "cannot read sub: it is a folder"},
         {"channel beyond the file",
          {"--channel", "2", "b24.wav", "a16.wav"},
-         2,
          "a16.wav has 1 channel, so it has no channel 2"},
-        {"output is the input", {"-o", ".", "a16.wav"}, 2, "it is the input a16.wav"},
-        {"output is the input through ./", {"-o", "./", "./a16.wav"}, 2, "it is the input"},
+        {"output is the input", {"-o", ".", "a16.wav"}, "it is the input a16.wav"},
+        {"output is the input through ./", {"-o", "./", "./a16.wav"}, "it is the input"},
         {"output is the input, forced",
          {"--force", "-o", "sub", "sub/a16.wav"},
-         2,
          "it is the input sub/a16.wav"},
         {"output is another input, forced",
          {"--force", "-o", "sub", "b24.wav", "sub/a16.wav"},
-         2,
          "it is the input sub/a16.wav"},
+        {"output reached through a link to an input",
+         {"-f", "-o", "links", "b24.wav"},
+         "refusing to write links/b24.wav: it is the input b24.wav"},
         {"plot is an input",
          {"--plot", "b24.wav", "a16.wav", "b24.wav"},
-         2,
          "it is the input b24.wav"},
-        {"two inputs, one output", {"a16.wav", "sub/a16.wav"}, 2, "would both be written"},
-        {"plot on an output", {"--plot", "aligned/a16.wav", "a16.wav"}, 2, "would both be written"},
+        {"two inputs, one output", {"a16.wav", "sub/a16.wav"}, "would both be written"},
+        {"plot on an output", {"--plot", "aligned/a16.wav", "a16.wav"}, "would both be written"},
+        {"plot on an output, spelled otherwise",
+         {"-o", "sub/../out", "--plot", "out/./a16.wav", "a16.wav"},
+         "a16.wav and out/./a16.wav would both be written to out/./a16.wav"},
+        {"plot names a folder", {"--plot", "sub/", "a16.wav"}, "--plot sub/ names no file"},
+        {"plot folder missing", {"--plot", "nowhere/p.svg", "a16.wav"}, "nowhere"},
         {"different rates",
          {"a16.wav", "slow.wav"},
-         2,
          "slow.wav is at 44100 Hz but a16.wav at 48000 Hz"},
-        {"too many files", std::vector<std::string>(129, "a16.wav"), 2, "at most 128 files"},
-        {"zero-length input", {"a16.wav", "empty.wav"}, 1, "buffer src2 has zero length"},
+        {"output folder is a file",
+         {"-o", "text.wav", "a16.wav"},
+         "cannot use the folder text.wav"},
+        {"output folder's parent missing",
+         {"-o", "no/where", "a16.wav"},
+         "cannot make the folder no/where"},
     };
     for (const refusal &c : cases) {
         std::string dir = fresh_dir();
-        write_input(dir, {"a16.wav", SF_FORMAT_PCM_16, 1, 300, {40}});
-        write_input(dir, {"b24.wav", SF_FORMAT_PCM_24, 2, 30, {5, 6}});
-        write_input(dir, {"empty.wav", SF_FORMAT_PCM_16, 1, 0, {0}});
-        write_input(dir, {"slow.wav", SF_FORMAT_PCM_16, 1, 20, {3}}, 44100);
+        write_fixture(dir, {"a16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 300, {40}});
+        write_fixture(dir, {"b24.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 30, {5, 6}});
+        write_fixture(dir, {"slow.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 20, {3}, 44100});
         ASSERT_EQ(mkdir((dir + "/sub").c_str(), 0777), 0);
-        write_input(dir, {"sub/a16.wav", SF_FORMAT_PCM_16, 1, 10, {3}});
-        std::ofstream(dir + "/text.wav") << "not a sound file\n";
-        const char *inputs[] = {"a16.wav",     "b24.wav",  "empty.wav",
-                                "sub/a16.wav", "text.wav", "slow.wav"};
-        std::vector<std::string> before;
-        for (const char *in : inputs)
-            before.push_back(slurp(dir + "/" + in));
+        ASSERT_EQ(mkdir((dir + "/links").c_str(), 0777), 0);
+        ASSERT_EQ(symlink("../b24.wav", (dir + "/links/b24.wav").c_str()), 0);
+        write_fixture(dir, {"sub/a16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 10, {3}});
+        spit(dir + "/text.wav", "not a sound file\n");
+        std::map<std::string, std::string> before = snapshot(dir);
 
         run_result r = run_align(dir, c.args);
-        EXPECT_EQ(r.status, c.status) << c.what << "\n" << describe(r);
-        const std::string &text = c.status == 1 ? r.out : r.err;
-        EXPECT_NE(text.find(c.says), std::string::npos) << c.what << "\n" << describe(r);
+        EXPECT_EQ(r.status, 2) << c.what << "\n" << describe(r);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.what << "\n" << describe(r);
+        EXPECT_EQ(r.out, "") << c.what;
+        EXPECT_EQ(snapshot(dir), before) << c.what;
         EXPECT_FALSE(exists(dir + "/aligned")) << c.what;
-        for (size_t i = 0; i < before.size(); i++)
-            EXPECT_EQ(slurp(dir + "/" + inputs[i]), before[i]) << c.what << ": " << inputs[i];
+        EXPECT_FALSE(exists(dir + "/out")) << c.what;
     }
-}
-
-/* An existing output stays as it was without --force and is replaced with it; no temporary
-   file is left behind either way. */
-TEST(AlignFiles, ExistingOutputsNeedForce) {
-    std::string dir = fresh_dir();
-    write_input(dir, {"a.wav", SF_FORMAT_PCM_16, 1, 50, {10}});
-    write_input(dir, {"b & <c>.wav", SF_FORMAT_FLOAT, 1, 50, {20}});
-    ASSERT_EQ(mkdir((dir + "/out").c_str(), 0777), 0);
-    std::ofstream(dir + "/out/b & <c>.wav") << "precious\n";
-
-    run_result r = run_align(dir, {"-o", "out", "a.wav", "b & <c>.wav"});
-    EXPECT_EQ(r.status, 2) << describe(r);
-    EXPECT_NE(r.err.find("out/b & <c>.wav exists (use --force to overwrite it)"), std::string::npos)
-        << describe(r);
-    EXPECT_EQ(slurp(dir + "/out/b & <c>.wav"), "precious\n");
-    EXPECT_FALSE(exists(dir + "/out/a.wav"));
-
-    r = run_align(dir, {"--force", "-o", "out", "--plot", "out/plot.svg", "a.wav", "b & <c>.wav"});
-    ASSERT_EQ(r.status, 0) << describe(r);
-    int rate = 0;
-    EXPECT_EQ(read_output(dir + "/out/b & <c>.wav", &rate).size(), 50u);
-    EXPECT_EQ(read_output(dir + "/out/a.wav", &rate).size(), 60u);
-    std::string svg = slurp(dir + "/out/plot.svg");
-    EXPECT_EQ(svg.rfind("<?xml", 0), 0u) << svg.substr(0, 200);
-    EXPECT_NE(svg.find("</svg>\n"), std::string::npos);
-    EXPECT_NE(svg.find(">a.wav</text>"), std::string::npos);
-    EXPECT_NE(svg.find(">b &amp; &lt;c&gt;.wav</text>"), std::string::npos);
-    EXPECT_NE(svg.find("common peak 20"), std::string::npos);
-    std::string listing;
-    std::vector<std::string> names = {"a.wav", "b & <c>.wav", "plot.svg"};
-    for (const std::string &n : names)
-        EXPECT_TRUE(exists(dir + "/out/" + n)) << n;
-    /* Only the three outputs are there: no temporary names left over. */
-    FILE *ls = popen(("ls -A '" + dir + "/out'").c_str(), "r");
-    char line[256];
-    int entries = 0;
-    while (ls && fgets(line, sizeof line, ls))
-        entries++;
-    if (ls)
-        pclose(ls);
-    EXPECT_EQ(entries, 3);
 }
 
 } // namespace

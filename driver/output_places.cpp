@@ -1,0 +1,578 @@
+// Where `align` puts its files: folders opened once and named by identity, temporaries in the
+// folder of their final name (unnamed O_TMPFILE files where the file system can link them,
+// hidden ".crestsync-" names otherwise), placement by no-replace link or rename (or an
+// exchange that keeps the old file aside, with --force) under a lock on each folder, and a
+// journal that the normal path and the signal handlers undo the same way. Every journal
+// change happens with the handled signals blocked, and undoing uses only calls that are safe
+// in a signal handler.
+#include "output_places.h"
+
+#ifndef _WIN32
+
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/file.h>
+#include <sys/random.h>
+#include <time.h>
+#include <unistd.h>
+
+enum { HIDDEN_MAX = 32 };
+/* How an unnamed temporary gets its name in a folder. */
+enum { LINK_UNKNOWN = 0, LINK_EMPTY_PATH = 1, LINK_PROC_FD = 2, LINK_NONE = -1 };
+
+struct folder {
+    const char *path;
+    int fd;
+    dev_t dev;
+    ino_t ino;
+    int made;   /* this run made it; removed again if the run is undone */
+    int link;   /* LINK_* */
+    int locked; /* flock held */
+};
+
+struct place {
+    const char *shown, *folder_path, *name, *from;
+    int make_folder;
+    int folder;                   /* index into folders, -1 before it is opened */
+    int fd;                       /* the temporary, -1 before it is made */
+    char temp[HIDDEN_MAX];        /* our temporary's name, "" while unnamed or once placed */
+    char kept[HIDDEN_MAX];        /* the old file's name while it is kept aside, "" when none */
+    volatile sig_atomic_t placed; /* ours is under the final name */
+    dev_t dev;
+    ino_t ino;
+};
+
+static place *places;
+static folder *folders;
+static int place_count, folder_count, forced;
+static volatile sig_atomic_t committed;
+static sigset_t handled;
+
+static void undo_run(void);
+
+/* Journal changes run with the handled signals blocked. */
+static void block_signals(sigset_t *before) {
+    sigprocmask(SIG_BLOCK, &handled, before);
+}
+static void restore_signals(const sigset_t *before) {
+    sigprocmask(SIG_SETMASK, before, nullptr);
+}
+
+static void on_signal(int sig) {
+    undo_run();
+    signal(sig, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(sig);
+    _exit(128 + sig);
+}
+
+int places_begin(int count, int force) {
+    places = (place *)calloc((size_t)count, sizeof *places);
+    folders = (folder *)calloc((size_t)count, sizeof *folders);
+    if (!places || !folders)
+        return 1;
+    place_count = count;
+    folder_count = 0;
+    forced = force;
+    committed = 0;
+    for (int k = 0; k < count; k++) {
+        places[k].folder = -1;
+        places[k].fd = -1;
+    }
+    static const int SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+    sigemptyset(&handled);
+    for (int sig : SIGNALS)
+        sigaddset(&handled, sig);
+    for (int sig : SIGNALS) {
+        struct sigaction was, now;
+        if (sigaction(sig, nullptr, &was) == 0 && was.sa_handler == SIG_IGN)
+            continue; /* e.g. SIGHUP under nohup */
+        memset(&now, 0, sizeof now);
+        now.sa_handler = on_signal;
+        now.sa_mask = handled;
+        sigaction(sig, &now, nullptr);
+    }
+    signal(SIGPIPE, SIG_IGN);
+    return 0;
+}
+
+void places_set(int k, const char *shown, const char *folder_path, const char *name,
+                const char *from, int make_folder) {
+    places[k].shown = shown;
+    places[k].folder_path = folder_path;
+    places[k].name = name;
+    places[k].from = from;
+    places[k].make_folder = make_folder;
+}
+
+/* Whether the file under place P's final name is the one this run wrote. */
+static int holds_ours(const place *p) {
+    struct stat st;
+    return fstatat(folders[p->folder].fd, p->name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           st.st_dev == p->dev && st.st_ino == p->ino;
+}
+
+/* Undoes the journal with calls that are safe in a signal handler. */
+static void undo_run(void) {
+    if (committed)
+        return;
+    for (int k = place_count - 1; k >= 0; k--) {
+        place *p = &places[k];
+        if (p->folder < 0)
+            continue;
+        const int dir = folders[p->folder].fd;
+        if (p->kept[0] && p->placed)
+            renameat(dir, p->kept, dir, p->name); /* the old file back over ours */
+        else if (p->kept[0])
+            unlinkat(dir, p->kept, 0); /* a second link to the old file, still in place */
+        else if (p->placed && holds_ours(p))
+            unlinkat(dir, p->name, 0);
+        if (p->temp[0])
+            unlinkat(dir, p->temp, 0);
+        p->kept[0] = p->temp[0] = '\0';
+        p->placed = 0;
+    }
+    for (int f = folder_count - 1; f >= 0; f--) {
+        if (folders[f].made)
+            rmdir(folders[f].path); /* only while empty */
+        folders[f].made = 0;
+    }
+}
+
+/* A fresh hidden name of ours: ".crestsync-" and twelve hex digits, whatever the final name's
+   length, so that it always fits the file system's name limit. */
+static void hidden_name(char *name) {
+    static uint64_t counter;
+    uint64_t bits = 0;
+    if (getrandom(&bits, sizeof bits, GRND_NONBLOCK) != (ssize_t)sizeof bits)
+        bits = (uint64_t)getpid() << 32 ^ (uint64_t)time(nullptr);
+    bits ^= ++counter * 0x9E3779B97F4A7C15ull;
+    snprintf(name, HIDDEN_MAX, ".crestsync-%012llx", (unsigned long long)(bits >> 16));
+}
+
+/* Gives the unnamed temporary FD the name NAME in folder F; 0 or -1 with errno. */
+static int link_unnamed(const folder *f, int fd, const char *name) {
+    if (f->link == LINK_EMPTY_PATH)
+        return linkat(fd, "", f->fd, name, AT_EMPTY_PATH);
+    char proc[64];
+    snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+    return linkat(AT_FDCWD, proc, f->fd, name, AT_SYMLINK_FOLLOW);
+}
+
+/* Finds how unnamed temporaries in F can be linked (a link by descriptor needs a capability;
+   the /proc way needs /proc), on a throwaway one: a file that was linked once and unlinked
+   again cannot be linked a second time. */
+static void probe_linking(folder *f) {
+    f->link = LINK_NONE;
+    int fd = openat(f->fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    char name[HIDDEN_MAX];
+    hidden_name(name);
+    sigset_t before;
+    block_signals(&before);
+    static const int WAYS[] = {LINK_EMPTY_PATH, LINK_PROC_FD};
+    for (int way : WAYS) {
+        folder trial = *f;
+        trial.link = way;
+        if (link_unnamed(&trial, fd, name) == 0) {
+            unlinkat(f->fd, name, 0);
+            f->link = way;
+            break;
+        }
+    }
+    restore_signals(&before);
+    close(fd);
+}
+
+/* The temporary of place P: unnamed where it can be linked later, else a hidden name. Returns
+   0, or -1 with errno. */
+static int make_temporary(place *p) {
+    folder *f = &folders[p->folder];
+    if (f->link != LINK_NONE) {
+        int fd = openat(f->fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+            return -1;
+        if (fd >= 0 && f->link == LINK_UNKNOWN)
+            probe_linking(f);
+        if (fd >= 0 && f->link != LINK_NONE) {
+            p->fd = fd;
+            return 0;
+        }
+        if (fd >= 0)
+            close(fd);
+        f->link = LINK_NONE;
+    }
+    for (int tries = 0; tries < 100; tries++) {
+        sigset_t before;
+        block_signals(&before);
+        hidden_name(p->temp);
+        int fd = openat(f->fd, p->temp, O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0666);
+        int error = errno;
+        if (fd < 0)
+            p->temp[0] = '\0';
+        restore_signals(&before);
+        if (fd >= 0) {
+            p->fd = fd;
+            return 0;
+        }
+        if (error != EEXIST) {
+            errno = error;
+            return -1;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+/* Opens the folder PATH, making it first when MAKE and it is missing; returns its index (a
+   folder opened before under another spelling gives that one's), or -1 after a message. */
+static int open_folder(const char *path, int make) {
+    int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT && make) {
+        sigset_t before;
+        block_signals(&before);
+        if (mkdir(path, 0777) == 0) {
+            /* Journaled at once, so that an undo removes it. */
+            folder *made = &folders[folder_count++];
+            made->path = path;
+            made->made = 1;
+            made->fd = fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        }
+        int error = errno;
+        restore_signals(&before);
+        errno = error;
+        if (fd < 0) {
+            fprintf(stderr, "align: cannot make the folder %s: %s\n", path, strerror(errno));
+            return -1;
+        }
+    }
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0) {
+        fprintf(stderr, "align: cannot use the folder %s: %s\n", path, strerror(errno));
+        return -1;
+    }
+    const int made = folder_count > 0 && folders[folder_count - 1].fd == fd;
+    for (int f = 0; f < folder_count; f++) {
+        if (folders[f].fd != fd && folders[f].dev == st.st_dev && folders[f].ino == st.st_ino) {
+            close(fd);
+            return f; /* the same folder, spelled otherwise */
+        }
+    }
+    const int f = made ? folder_count - 1 : folder_count++;
+    folders[f].path = path;
+    folders[f].fd = fd;
+    folders[f].dev = st.st_dev;
+    folders[f].ino = st.st_ino;
+    return f;
+}
+
+/* The folder of PATH and its last component: "a/b.wav" gives "a" and "b.wav". FOLDER has
+   room for PATH. */
+static const char *split_path(const char *path, char *folder_text) {
+    const char *slash = strrchr(path, '/');
+    if (!slash) {
+        strcpy(folder_text, ".");
+        return path;
+    }
+    size_t n = slash == path ? 1 : (size_t)(slash - path);
+    memcpy(folder_text, path, n);
+    folder_text[n] = '\0';
+    return slash + 1;
+}
+
+/* Whether input I sits at place P: the same folder and name, or the file at P (links
+   followed) is the input's file. */
+static int place_is_input(const place *p, const place_input *in, const struct stat *in_folder,
+                          const char *in_name) {
+    const folder *f = &folders[p->folder];
+    if (in_folder && f->dev == in_folder->st_dev && f->ino == in_folder->st_ino &&
+        strcmp(p->name, in_name) == 0)
+        return 1;
+    struct stat st;
+    return fstatat(f->fd, p->name, &st, 0) == 0 && st.st_dev == in->file.st_dev &&
+           st.st_ino == in->file.st_ino;
+}
+
+static int check_place(int k, const place_input *inputs, int input_count,
+                       const struct stat *input_folders, const char *const *input_names) {
+    const place *p = &places[k];
+    for (int i = 0; i < input_count; i++) {
+        if (place_is_input(p, &inputs[i], input_folders[i].st_ino ? &input_folders[i] : nullptr,
+                           input_names[i])) {
+            fprintf(stderr, "align: refusing to write %s: it is the input %s\n", p->shown,
+                    inputs[i].path);
+            return 2;
+        }
+    }
+    for (int j = 0; j < k; j++) {
+        if (places[j].folder == p->folder && strcmp(places[j].name, p->name) == 0) {
+            fprintf(stderr, "align: %s and %s would both be written to %s\n", places[j].from,
+                    p->from, p->shown);
+            return 2;
+        }
+    }
+    struct stat st;
+    if (fstatat(folders[p->folder].fd, p->name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+            fprintf(stderr, "align: %s is not a regular file; it is left as it is\n", p->shown);
+            return 2;
+        }
+        if (!forced) {
+            fprintf(stderr, "align: %s exists (use --force to overwrite it)\n", p->shown);
+            return 2;
+        }
+    } else if (errno != ENOENT) {
+        fprintf(stderr, "align: cannot use %s: %s\n", p->shown, strerror(errno));
+        return 2;
+    }
+    return 0;
+}
+
+int places_prepare(const place_input *inputs, int input_count) {
+    int status = 0;
+    for (int k = 0; status == 0 && k < place_count; k++) {
+        places[k].folder = open_folder(places[k].folder_path, places[k].make_folder);
+        if (places[k].folder < 0)
+            status = 2;
+    }
+    /* Each input's folder and name, for clashes by identity. */
+    struct stat *input_folders =
+        (struct stat *)calloc((size_t)input_count + 1, sizeof(struct stat));
+    const char **input_names = (const char **)calloc((size_t)input_count + 1, sizeof(char *));
+    if (status == 0 && (!input_folders || !input_names)) {
+        fputs("align: out of memory\n", stderr);
+        status = 2;
+    }
+    for (int i = 0; status == 0 && i < input_count; i++) {
+        char *folder_text = (char *)malloc(strlen(inputs[i].path) + 2);
+        if (!folder_text) {
+            fputs("align: out of memory\n", stderr);
+            status = 2;
+            break;
+        }
+        input_names[i] = split_path(inputs[i].path, folder_text);
+        int fd = open(folder_text, O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0 || fstat(fd, &input_folders[i]) != 0)
+            memset(&input_folders[i], 0, sizeof input_folders[i]);
+        if (fd >= 0)
+            close(fd);
+        free(folder_text);
+    }
+    for (int k = 0; status == 0 && k < place_count; k++)
+        status = check_place(k, inputs, input_count, input_folders, input_names);
+    free(input_folders);
+    free(input_names);
+    for (int k = 0; status == 0 && k < place_count; k++) {
+        if (make_temporary(&places[k]) != 0) {
+            fprintf(stderr, "align: cannot write into the folder %s: %s\n", places[k].folder_path,
+                    strerror(errno));
+            status = 2;
+        }
+    }
+    if (status != 0)
+        places_abandon();
+    return status;
+}
+
+int places_fd(int k) {
+    return places[k].fd;
+}
+
+/* Locks every folder of the run, in the order of their identities, so that concurrent runs
+   place their sets one after the other. File systems without locks go without. */
+static void lock_folders(void) {
+    for (int round = 0; round < folder_count; round++) {
+        int next = -1;
+        for (int f = 0; f < folder_count; f++) {
+            if (folders[f].locked)
+                continue;
+            if (next < 0 || folders[f].dev < folders[next].dev ||
+                (folders[f].dev == folders[next].dev && folders[f].ino < folders[next].ino))
+                next = f;
+        }
+        while (flock(folders[next].fd, LOCK_EX) != 0 && errno == EINTR)
+            ;
+        folders[next].locked = 1;
+    }
+}
+
+static void unlock_folders(void) {
+    for (int f = 0; f < folder_count; f++) {
+        if (folders[f].locked)
+            flock(folders[f].fd, LOCK_UN);
+        folders[f].locked = 0;
+    }
+}
+
+/* Whether the old file now kept aside for P is one that may be replaced. */
+static int kept_is_replaceable(const place *p) {
+    struct stat st;
+    return fstatat(folders[p->folder].fd, p->kept, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode));
+}
+
+/* Puts P's file under its final name without replacing anything. 0, or -1 with errno. */
+static int place_new(place *p) {
+    const folder *f = &folders[p->folder];
+    sigset_t before;
+    block_signals(&before);
+    int done;
+    if (p->temp[0]) {
+        done = renameat2(f->fd, p->temp, f->fd, p->name, RENAME_NOREPLACE) == 0;
+        if (done)
+            p->temp[0] = '\0';
+        else if (errno == EINVAL || errno == ENOSYS)
+            done = linkat(f->fd, p->temp, f->fd, p->name, 0) == 0; /* temp removed at the end */
+    } else {
+        done = link_unnamed(f, p->fd, p->name) == 0;
+    }
+    int error = errno;
+    if (done)
+        p->placed = 1;
+    restore_signals(&before);
+    errno = error;
+    return done ? 0 : -1;
+}
+
+/* Puts P's file under its final name, keeping the file found there aside. 0; 1 when nothing
+   is there (place it as new); -1 with errno (EISDIR: what is there is not a regular file or
+   a link, and it stays where it is). */
+static int place_over(place *p) {
+    const folder *f = &folders[p->folder];
+    sigset_t before;
+    int done = 0, error = 0;
+    block_signals(&before);
+    if (!p->temp[0]) { /* an unnamed temporary needs a name to be exchanged */
+        hidden_name(p->temp);
+        if (link_unnamed(f, p->fd, p->temp) != 0) {
+            error = errno;
+            p->temp[0] = '\0';
+        }
+    }
+    if (error) {
+        /* nothing to place */
+    } else if (renameat2(f->fd, p->temp, f->fd, p->name, RENAME_EXCHANGE) == 0) {
+        memcpy(p->kept, p->temp, sizeof p->kept);
+        p->temp[0] = '\0';
+        p->placed = 1;
+        done = 1;
+        if (!kept_is_replaceable(p)) {
+            /* A folder or device took the name meanwhile: exchanged straight back. */
+            renameat2(f->fd, p->kept, f->fd, p->name, RENAME_EXCHANGE);
+            memcpy(p->temp, p->kept, sizeof p->temp);
+            p->kept[0] = '\0';
+            p->placed = 0;
+            done = 0;
+            error = EISDIR;
+        }
+    } else if (errno == EINVAL || errno == ENOSYS) {
+        /* No exchange here: a second link keeps the old file, then a rename replaces it. */
+        struct stat st;
+        hidden_name(p->kept);
+        if (fstatat(f->fd, p->name, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode) &&
+            !S_ISLNK(st.st_mode)) {
+            error = EISDIR;
+            p->kept[0] = '\0';
+        } else if (linkat(f->fd, p->name, f->fd, p->kept, 0) != 0) {
+            error = errno;
+            p->kept[0] = '\0';
+        } else if (!kept_is_replaceable(p)) {
+            error = EISDIR;
+        } else if (renameat(f->fd, p->temp, f->fd, p->name) == 0) {
+            p->temp[0] = '\0';
+            p->placed = 1;
+            done = 1;
+        } else {
+            error = errno;
+        }
+    } else {
+        error = errno;
+    }
+    restore_signals(&before);
+    if (done)
+        return 0;
+    errno = error;
+    return error == ENOENT ? 1 : -1;
+}
+
+void places_abandon(void) {
+    sigset_t before;
+    block_signals(&before);
+    undo_run();
+    restore_signals(&before);
+    unlock_folders();
+}
+
+/* Undoes the run after a failed placement; returns 2. */
+static int undo_placement(void) {
+    places_abandon();
+    return 2;
+}
+
+int places_place_all(void) {
+    lock_folders();
+    for (int k = 0; k < place_count; k++) {
+        place *p = &places[k];
+        struct stat st;
+        if (fstat(p->fd, &st) != 0) {
+            fprintf(stderr, "align: cannot place %s: %s\n", p->shown, strerror(errno));
+            return undo_placement();
+        }
+        p->dev = st.st_dev;
+        p->ino = st.st_ino;
+        /* An old file may be replaced: the new one's data reach the disk first. */
+        if (forced && fsync(p->fd) != 0 && errno != EINVAL) {
+            fprintf(stderr, "align: cannot write %s: %s\n", p->shown, strerror(errno));
+            return undo_placement();
+        }
+        int result = forced ? place_over(p) : 1;
+        if (result == 1)
+            result = place_new(p);
+        if (result == 0)
+            continue;
+        if (errno == EEXIST)
+            fprintf(stderr,
+                    "align: %s appeared while the files were aligned; it is left as it is\n",
+                    p->shown);
+        else if (errno == EISDIR)
+            fprintf(stderr, "align: %s is not a regular file; it is left as it is\n", p->shown);
+        else
+            fprintf(stderr, "align: cannot place %s: %s\n", p->shown, strerror(errno));
+        return undo_placement();
+    }
+    return 0;
+}
+
+void places_commit(void) {
+    sigset_t before;
+    block_signals(&before);
+    int kept_any = 0;
+    for (int k = 0; k < place_count; k++) {
+        place *p = &places[k];
+        const int dir = folders[p->folder].fd;
+        kept_any |= p->kept[0] != '\0';
+        if (p->kept[0])
+            unlinkat(dir, p->kept, 0);
+        if (p->temp[0])
+            unlinkat(dir, p->temp, 0);
+        p->kept[0] = p->temp[0] = '\0';
+    }
+    for (int f = 0; f < folder_count; f++)
+        folders[f].made = 0;
+    committed = 1;
+    restore_signals(&before);
+    for (int f = 0; kept_any && f < folder_count; f++)
+        fsync(folders[f].fd);
+    unlock_folders();
+}
+
+#endif

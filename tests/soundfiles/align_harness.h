@@ -1,0 +1,89 @@
+// What the tests of `crestsync-host align` share: running the driver as a user would (its own
+// process, any standard streams, waiting at the driver's test pause), sound-file fixtures
+// written and read through libsndfile, and looking at what is left on disk.
+#pragma once
+
+#include <sndfile.h>
+#include <stdint.h>
+#include <sys/types.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+/* How a run's standard streams are set up. */
+struct run_setup {
+    std::string dir;              /* working directory */
+    std::vector<std::string> env; /* NAME=VALUE added to the environment */
+    std::string stdin_path = "/dev/null";
+    std::string stdout_path;      /* "" : captured; "closed-pipe": a pipe nobody reads */
+    bool align = true;            /* `crestsync-host align ARGS`, else `crestsync-host ARGS` */
+    long address_space_limit = 0; /* RLIMIT_AS in bytes, 0: none */
+};
+
+struct run_result {
+    int status; /* exit status, or 128 + signal as a shell reports it */
+    std::string out, err;
+};
+
+/* A run in the background: started, then finished with run_wait. */
+struct running {
+    pid_t pid;
+    std::string out_path, err_path;
+};
+
+running run_start(const run_setup &setup, const std::vector<std::string> &args);
+run_result run_wait(running &r);
+/* Runs ARGS in DIR to its end. */
+run_result run_align(const std::string &dir, const std::vector<std::string> &args);
+run_result run_with(const run_setup &setup, const std::vector<std::string> &args);
+std::string describe(const run_result &r);
+
+/* The driver's test pause: a FIFO in DIR, named in $CRESTSYNC_TEST_PAUSE for STAGE. */
+struct pause_point {
+    std::string fifo;
+    std::string env; /* CRESTSYNC_TEST_PAUSE=STAGE:FIFO */
+};
+pause_point pause_at(const std::string &dir, const std::string &stage);
+/* Waits until the run stops at the pause (true), or gives up after a minute. */
+bool pause_reached(const pause_point &p);
+/* Lets the run go on. */
+void pause_release(const pause_point &p);
+
+/* Files and folders. */
+std::string slurp(const std::string &path);
+void spit(const std::string &path, const std::string &bytes);
+bool exists(const std::string &path);
+std::string fresh_dir(); /* under the working directory */
+/* The names in DIR (hidden ones included), sorted; "" when DIR does not exist. */
+std::string listing(const std::string &dir);
+/* The bytes of every file under DIR (recursively), by path. */
+std::map<std::string, std::string> snapshot(const std::string &dir);
+
+/* A fixture: its container and coding, channels, frames, and per channel the frame of a
+   full-scale peak (negative on odd channels) over a small ramp. */
+struct fixture {
+    std::string name;
+    int format; /* libsndfile major | subformat */
+    int32_t channels;
+    int32_t frames;
+    std::vector<int32_t> peaks;
+    int rate = 48000;
+};
+/* The value at FRAME of CHANNEL, in -1..1, exact in every coding the fixtures use (8-bit
+   steps and below 1). */
+double fixture_sample(const fixture &f, int32_t channel, int32_t frame);
+void write_fixture(const std::string &dir, const fixture &f);
+
+/* A file's samples as libsndfile's left-justified integers or as doubles, with its format. */
+struct sound_data {
+    SF_INFO info = {};
+    std::vector<int> ints;       /* for integer codings */
+    std::vector<double> doubles; /* for float and double codings */
+    bool ok = false;
+};
+sound_data read_sound(const std::string &path);
+/* Whether OUT holds IN's channels CHANNELS (all when empty) behind SHIFT frames of zeros, bit
+   for bit; otherwise the first difference in WHY. */
+bool delayed_copy(const sound_data &in, const sound_data &out, int64_t shift,
+                  const std::vector<int> &channels, std::string *why);
