@@ -75,6 +75,9 @@ static void on_signal(int sig) {
 }
 
 int places_begin(int count, int force) {
+    /* A test hook: named temporaries everywhere, as on file systems without O_TMPFILE. */
+    const char *temporaries = getenv("CRESTSYNC_TEST_TEMPORARIES");
+    const int named_only = temporaries && strcmp(temporaries, "named") == 0;
     places = (place *)calloc((size_t)count, sizeof *places);
     folders = (folder *)calloc((size_t)count, sizeof *folders);
     if (!places || !folders)
@@ -86,6 +89,7 @@ int places_begin(int count, int force) {
     for (int k = 0; k < count; k++) {
         places[k].folder = -1;
         places[k].fd = -1;
+        folders[k].link = named_only ? LINK_NONE : LINK_UNKNOWN;
     }
     static const int SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
     sigemptyset(&handled);

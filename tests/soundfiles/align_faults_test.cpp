@@ -1,3 +1,564 @@
-// Placeholder replaced below.
+// The fault table of `crestsync-host align`: one row per fault (its setup, the command, what
+// happens while the run waits at a test pause, the exit status, and what must be left on
+// disk). Every row checks that the inputs are byte for byte as they were and that no
+// temporary is left; the script driver's rows check bounded input. Rows that need root (a
+// device node, a small tmpfs, a read-only mount) say why they are skipped without it.
+#include "align_harness.h"
+
 #include <gtest/gtest.h>
-TEST(AlignFaults, Placeholder) {}
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const fixture INPUT_A = {"a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 2000, {300, 900}};
+const fixture INPUT_B = {"b.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 1500, {700}};
+const std::vector<std::string> INPUTS = {"a.wav", "b.wav"};
+
+/* Root may make device nodes and mount file systems; the rows that need to say so. */
+enum need { NEEDS_NOTHING, NEEDS_ROOT };
+
+struct fault_row {
+    std::string name;
+    need needs;
+    /* Prepares DIR beyond the two inputs; false when the row cannot run here. */
+    std::function<bool(const std::string &dir)> setup;
+    std::vector<std::string> args;
+    const char *pause_stage; /* null: no pause */
+    /* Acts while the run waits at the pause; returns whether the run is to go on. */
+    std::function<bool(const std::string &dir, running &run)> during;
+    std::vector<std::string> env;
+    std::string stdout_path;
+    int status;
+    const char *err_has;
+    /* What must be left, beyond the inputs being unchanged: "" when all is well. */
+    std::function<std::string(const std::string &dir,
+                              const std::map<std::string, std::string> &before)>
+        left;
+};
+
+/* Everything under DIR is as it was before the run. */
+std::string unchanged(const std::string &dir, const std::map<std::string, std::string> &before) {
+    std::map<std::string, std::string> now = snapshot(dir);
+    for (const auto &f : before)
+        if (!now.count(f.first) || now[f.first] != f.second)
+            return f.first + " changed or vanished";
+    for (const auto &f : now)
+        if (!before.count(f.first))
+            return f.first + " was left";
+    return "";
+}
+
+/* Folder entries (not only files) are as they were too: FIFOs, devices, folders, links. */
+std::string same_entries(const std::string &dir, const std::string &want) {
+    std::string got = listing(dir);
+    return got == want ? "" : dir + " holds \"" + got + "\", not \"" + want + "\"";
+}
+
+std::string type_of(const std::string &path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0)
+        return "missing";
+    return S_ISREG(st.st_mode)    ? "file"
+           : S_ISDIR(st.st_mode)  ? "folder"
+           : S_ISFIFO(st.st_mode) ? "fifo"
+           : S_ISLNK(st.st_mode)  ? "link"
+           : S_ISCHR(st.st_mode)  ? "device"
+                                  : "other";
+}
+
+bool make_old_outputs(const std::string &dir) {
+    mkdir((dir + "/out").c_str(), 0777);
+    spit(dir + "/out/a.wav", "old a");
+    spit(dir + "/out/b.wav", "old b");
+    return true;
+}
+
+/* A small tmpfs on DIR/out, or false where mounting is not allowed. */
+bool mount_small(const std::string &dir, const char *options) {
+    mkdir((dir + "/out").c_str(), 0777);
+    return mount("tmpfs", (dir + "/out").c_str(), "tmpfs", 0, options) == 0;
+}
+
+/* The outputs that a plain run of ARGS writes, from a reference run in a folder of its own. */
+std::map<std::string, std::string> reference_outputs(const std::vector<std::string> &args) {
+    std::string dir = fresh_dir();
+    write_fixture(dir, INPUT_A);
+    write_fixture(dir, INPUT_B);
+    run_result r = run_align(dir, args);
+    EXPECT_EQ(r.status, 0) << describe(r);
+    return {{"a.wav", slurp(dir + "/out/a.wav")}, {"b.wav", slurp(dir + "/out/b.wav")}};
+}
+
+std::vector<fault_row> rows() {
+    std::vector<fault_row> t;
+    auto none = [](const std::string &) { return true; };
+    const std::vector<std::string> plain = {"-o", "out", "a.wav", "b.wav"};
+    const std::vector<std::string> forced = {"-f", "-o", "out", "a.wav", "b.wav"};
+
+    /* 1. Only regular files are replaced, nothing is written through anything else. */
+    t.push_back({"FIFO at an output",
+                 NEEDS_NOTHING,
+                 [](const std::string &d) {
+                     mkdir((d + "/out").c_str(), 0777);
+                     return mkfifo((d + "/out/b.wav").c_str(), 0666) == 0;
+                 },
+                 plain,
+                 nullptr,
+                 nullptr,
+                 {},
+                 "",
+                 2,
+                 "align: out/b.wav is not a regular file",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     return type_of(d + "/out/b.wav") == "fifo" ? same_entries(d + "/out", "b.wav")
+                                                                : "the FIFO was replaced";
+                 }});
+    t.push_back({"FIFO at an output, forced",
+                 NEEDS_NOTHING,
+                 [](const std::string &d) {
+                     mkdir((d + "/out").c_str(), 0777);
+                     return mkfifo((d + "/out/a.wav").c_str(), 0666) == 0;
+                 },
+                 forced,
+                 nullptr,
+                 nullptr,
+                 {},
+                 "",
+                 2,
+                 "align: out/a.wav is not a regular file",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     return type_of(d + "/out/a.wav") == "fifo" ? same_entries(d + "/out", "a.wav")
+                                                                : "the FIFO was replaced";
+                 }});
+    t.push_back({"device node at an output, forced",
+                 NEEDS_ROOT,
+                 [](const std::string &d) {
+                     mkdir((d + "/out").c_str(), 0777);
+                     return mknod((d + "/out/a.wav").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+                 },
+                 forced,
+                 nullptr,
+                 nullptr,
+                 {},
+                 "",
+                 2,
+                 "align: out/a.wav is not a regular file",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     return type_of(d + "/out/a.wav") == "device"
+                                ? same_entries(d + "/out", "a.wav")
+                                : "the device node was replaced";
+                 }});
+    t.push_back({"FIFO as the plot, forced",
+                 NEEDS_NOTHING,
+                 [](const std::string &d) { return mkfifo((d + "/p.svg").c_str(), 0666) == 0; },
+                 {"-f", "-o", "out", "--plot", "p.svg", "a.wav", "b.wav"},
+                 nullptr,
+                 nullptr,
+                 {},
+                 "",
+                 2,
+                 "align: p.svg is not a regular file",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     return type_of(d + "/p.svg") == "fifo" && !exists(d + "/out")
+                                ? ""
+                                : "the FIFO was replaced or outputs were left";
+                 }});
+    t.push_back({"folder in place of the later output, forced",
+                 NEEDS_NOTHING,
+                 [](const std::string &d) {
+                     make_old_outputs(d);
+                     unlink((d + "/out/b.wav").c_str());
+                     return mkdir((d + "/out/b.wav").c_str(), 0777) == 0;
+                 },
+                 forced,
+                 nullptr,
+                 nullptr,
+                 {},
+                 "",
+                 2,
+                 "align: out/b.wav is not a regular file",
+                 [](const std::string &d, const std::map<std::string, std::string> &before) {
+                     std::string u = unchanged(d, before);
+                     return !u.empty() ? u : same_entries(d + "/out", "a.wav b.wav");
+                 }});
+    t.push_back({"a link at an output is replaced, its target left alone",
+                 NEEDS_NOTHING,
+                 [](const std::string &d) {
+                     spit(d + "/target", "kept");
+                     mkdir((d + "/out").c_str(), 0777);
+                     return symlink("../target", (d + "/out/a.wav").c_str()) == 0;
+                 },
+                 forced,
+                 nullptr,
+                 nullptr,
+                 {},
+                 "",
+                 0,
+                 "",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     return slurp(d + "/target") == "kept" && type_of(d + "/out/a.wav") == "file"
+                                ? same_entries(d + "/out", "a.wav b.wav")
+                                : "the link's target was written, or the link kept";
+                 }});
+
+    /* 4. Clashes by identity, however spelled, also before the files exist. */
+    t.push_back({"plot spelled as an output",
+                 NEEDS_NOTHING,
+                 none,
+                 {"-o", "out", "--plot", "out/../out/a.wav", "a.wav", "b.wav"},
+                 nullptr,
+                 nullptr,
+                 {},
+                 "",
+                 2,
+                 "a.wav and out/../out/a.wav would both be written to out/../out/a.wav",
+                 unchanged});
+    t.push_back({"plot spelled as an output in an existing folder",
+                 NEEDS_NOTHING,
+                 [](const std::string &d) { return mkdir((d + "/o").c_str(), 0777) == 0; },
+                 {"-o", "o", "--plot", "./o//b.wav", "a.wav", "b.wav"},
+                 nullptr,
+                 nullptr,
+                 {},
+                 "",
+                 2,
+                 "b.wav and ./o//b.wav would both be written",
+                 unchanged});
+
+    /* 2. No overwrite without --force at any moment. */
+    t.push_back({"a file appears under an output name during the run",
+                 NEEDS_NOTHING,
+                 none,
+                 plain,
+                 "written",
+                 [](const std::string &d, running &) {
+                     spit(d + "/out/b.wav", "intruder");
+                     return true;
+                 },
+                 {},
+                 "",
+                 2,
+                 "align: out/b.wav appeared while the files were aligned",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     return slurp(d + "/out/b.wav") == "intruder"
+                                ? same_entries(d + "/out", "b.wav")
+                                : "the file that appeared was replaced";
+                 }});
+    t.push_back({"a folder appears under an output name during a forced run",
+                 NEEDS_NOTHING,
+                 make_old_outputs,
+                 forced,
+                 "written",
+                 [](const std::string &d, running &) {
+                     unlink((d + "/out/b.wav").c_str());
+                     mkdir((d + "/out/b.wav").c_str(), 0777);
+                     return true;
+                 },
+                 {},
+                 "",
+                 2,
+                 "align: out/b.wav is not a regular file",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     return slurp(d + "/out/a.wav") == "old a" &&
+                                    type_of(d + "/out/b.wav") == "folder"
+                                ? same_entries(d + "/out", "a.wav b.wav")
+                                : "the old output or the folder was not kept";
+                 }});
+
+    /* 5. Two runs into one folder: the one that places first wins, the other leaves nothing. */
+    t.push_back({"two runs into one folder",
+                 NEEDS_NOTHING,
+                 none,
+                 plain,
+                 "written",
+                 [](const std::string &d, running &) {
+                     run_result second = run_align(d, {"-o", "out", "a.wav", "b.wav", "-m"});
+                     EXPECT_EQ(second.status, 0) << describe(second);
+                     return true;
+                 },
+                 {},
+                 "",
+                 2,
+                 "align: out/a.wav appeared while the files were aligned",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     std::map<std::string, std::string> want =
+                         reference_outputs({"-o", "out", "-m", "a.wav", "b.wav"});
+                     if (slurp(d + "/out/a.wav") != want["a.wav"] ||
+                         slurp(d + "/out/b.wav") != want["b.wav"])
+                         return std::string("the outputs are not the second run's");
+                     return same_entries(d + "/out", "a.wav b.wav");
+                 }});
+
+    /* 6. Signals during the write phase undo the run, with either kind of temporary. */
+    const int SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+    const char *STAGES[] = {"aligned", "written", "placed"};
+    for (int sig : SIGNALS) {
+        for (const char *stage : STAGES) {
+            for (int named = 0; named < 2; named++) {
+                for (int force = 0; force < 2; force++) {
+                    t.push_back(
+                        {std::string(strsignal(sig)) + " at " + stage +
+                             (named ? ", named temporaries" : "") +
+                             (force ? ", forced over old outputs" : ""),
+                         NEEDS_NOTHING,
+                         force ? std::function<bool(const std::string &)>(make_old_outputs) : none,
+                         force ? forced : plain, stage,
+                         [sig](const std::string &, running &run) {
+                             kill(run.pid, sig);
+                             return false;
+                         },
+                         named ? std::vector<std::string>{"CRESTSYNC_TEST_TEMPORARIES=named"}
+                               : std::vector<std::string>{},
+                         "", 128 + sig, "", unchanged});
+                }
+            }
+        }
+    }
+
+    /* Temporaries' names fit wherever the final name does. */
+    std::string long_name = std::string(246, 'n') + ".wav";
+    for (int named = 0; named < 2; named++) {
+        t.push_back({named ? "a 250-character name, named temporaries" : "a 250-character name",
+                     NEEDS_NOTHING,
+                     [long_name](const std::string &d) {
+                         return rename((d + "/a.wav").c_str(), (d + "/" + long_name).c_str()) ==
+                                    0 &&
+                                link((d + "/" + long_name).c_str(), (d + "/a.wav").c_str()) == 0;
+                     },
+                     {"-f", "-o", "out", long_name, "b.wav"},
+                     nullptr,
+                     nullptr,
+                     named ? std::vector<std::string>{"CRESTSYNC_TEST_TEMPORARIES=named"}
+                           : std::vector<std::string>{},
+                     "",
+                     0,
+                     "",
+                     [long_name](const std::string &d, const std::map<std::string, std::string> &) {
+                         return same_entries(d + "/out", "b.wav " + long_name);
+                     }});
+    }
+
+    /* 7. Failures that are reported, never a silent success. */
+    t.push_back(
+        {"a full disk, forced over an old output",
+         NEEDS_ROOT,
+         [](const std::string &d) {
+             write_fixture(d, {"big.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 100000, {10, 20}});
+             if (!mount_small(d, "size=256k"))
+                 return false;
+             spit(d + "/out/b.wav", "old b");
+             return true;
+         },
+         {"-f", "-o", "out", "big.wav", "b.wav"},
+         nullptr,
+         nullptr,
+         {},
+         "",
+         2,
+         "align: cannot write out/big.wav",
+         [](const std::string &d, const std::map<std::string, std::string> &before) {
+             std::string u = unchanged(d, before);
+             return !u.empty() ? u : same_entries(d + "/out", "b.wav");
+         }});
+    t.push_back({"a read-only folder",
+                 NEEDS_ROOT,
+                 [](const std::string &d) {
+                     if (!mount_small(d, "size=1m"))
+                         return false;
+                     spit(d + "/out/a.wav", "old a");
+                     return mount("tmpfs", (d + "/out").c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY,
+                                  "size=1m") == 0;
+                 },
+                 forced,
+                 nullptr,
+                 nullptr,
+                 {},
+                 "",
+                 2,
+                 "align: cannot write into the folder out: Read-only file system",
+                 unchanged});
+    t.push_back({"a folder the user may not write",
+                 NEEDS_NOTHING,
+                 [](const std::string &d) {
+                     mkdir((d + "/out").c_str(), 0555);
+                     return geteuid() != 0; /* root writes anyway: the mount row covers it */
+                 },
+                 plain,
+                 nullptr,
+                 nullptr,
+                 {},
+                 "",
+                 2,
+                 "align: cannot write into the folder out: Permission denied",
+                 unchanged});
+    t.push_back({"standard output on a full device",
+                 NEEDS_NOTHING,
+                 none,
+                 plain,
+                 nullptr,
+                 nullptr,
+                 {},
+                 "/dev/full",
+                 2,
+                 "align: cannot write the report: No space left on device",
+                 unchanged});
+    t.push_back({"standard output a closed pipe",
+                 NEEDS_NOTHING,
+                 none,
+                 plain,
+                 nullptr,
+                 nullptr,
+                 {},
+                 "closed-pipe",
+                 2,
+                 "align: cannot write the report: Broken pipe",
+                 unchanged});
+    t.push_back({"the output folder cannot be made",
+                 NEEDS_NOTHING,
+                 none,
+                 {"-o", "no/such/out", "a.wav", "b.wav"},
+                 nullptr,
+                 nullptr,
+                 {},
+                 "",
+                 2,
+                 "align: cannot make the folder no/such/out: No such file or directory",
+                 unchanged});
+    t.push_back({"an input that is a FIFO with no writer",
+                 NEEDS_NOTHING,
+                 [](const std::string &d) { return mkfifo((d + "/c.wav").c_str(), 0666) == 0; },
+                 {"-o", "out", "a.wav", "c.wav"},
+                 nullptr,
+                 nullptr,
+                 {},
+                 "",
+                 2,
+                 "align: cannot read c.wav: it is not a regular file",
+                 unchanged});
+    return t;
+}
+
+TEST(AlignFaults, FaultTable) {
+    for (const fault_row &row : rows()) {
+        if (row.needs == NEEDS_ROOT && geteuid() != 0) {
+            printf("skipped \"%s\": needs root (device nodes, mounts)\n", row.name.c_str());
+            continue;
+        }
+        std::string dir = fresh_dir();
+        write_fixture(dir, INPUT_A);
+        write_fixture(dir, INPUT_B);
+        const std::string input_a = slurp(dir + "/a.wav"), input_b = slurp(dir + "/b.wav");
+        if (!row.setup(dir)) {
+            printf("skipped \"%s\": its setup is not possible here\n", row.name.c_str());
+            umount2((dir + "/out").c_str(), MNT_DETACH);
+            continue;
+        }
+        std::map<std::string, std::string> before = snapshot(dir);
+        run_setup setup;
+        setup.dir = dir;
+        setup.env = row.env;
+        setup.stdout_path = row.stdout_path;
+        pause_point pause;
+        if (row.pause_stage) {
+            pause = pause_at(dir, row.pause_stage);
+            setup.env.push_back(pause.env);
+        }
+        running run = run_start(setup, row.args);
+        if (row.pause_stage) {
+            if (!pause_reached(pause)) {
+                ADD_FAILURE() << row.name << ": the run never reached " << row.pause_stage;
+            } else if (row.during(dir, run)) {
+                pause_release(pause);
+            }
+        }
+        run_result r = run_wait(run);
+        if (row.pause_stage)
+            unlink(pause.fifo.c_str());
+        EXPECT_EQ(r.status, row.status) << row.name << "\n" << describe(r);
+        EXPECT_NE(r.err.find(row.err_has), std::string::npos) << row.name << "\n" << describe(r);
+        if (row.status != 0) {
+            EXPECT_EQ(r.out, "") << row.name;
+        }
+        EXPECT_EQ(slurp(dir + "/a.wav"), input_a) << row.name << ": an input changed";
+        EXPECT_EQ(slurp(dir + "/b.wav"), input_b) << row.name << ": an input changed";
+        EXPECT_EQ(row.left(dir, before), "") << row.name << "\n" << describe(r);
+        EXPECT_EQ(listing(dir + "/out").find(".crestsync-"), std::string::npos)
+            << row.name << ": a temporary was left: " << listing(dir + "/out");
+        umount2((dir + "/out").c_str(), MNT_DETACH);
+    }
+}
+
+/* Script input is read in lines of bounded length, and running out of memory is one line. */
+TEST(AlignFaults, BoundedScriptInput) {
+    std::string dir = fresh_dir();
+    std::string long_line = "# " + std::string((64 << 20) - 1, 'x') + "\n";
+    spit(dir + "/long.script", "class\n" + long_line);
+    spit(dir + "/fits.script", "# " + std::string((64 << 20) - 2, 'x') + "\nclass\n");
+    struct script_row {
+        const char *name;
+        std::string stdin_path;
+        long address_space;
+        int status;
+        std::string err;
+        const char *out_has;
+    } cases[] = {
+        {"a line one byte too long", dir + "/long.script", 0, 2,
+         "crestsync-host: line 2: the line is longer than 67108864 bytes, the most a script "
+         "line may hold\n",
+         "crestsync~"},
+        {"a line as long as may be", dir + "/fits.script", 0, 0, "", "crestsync~"},
+        {"endless input without a newline", "/dev/zero", 0, 2,
+         "crestsync-host: line 1: the line is longer than 67108864 bytes, the most a script "
+         "line may hold\n",
+         ""},
+    };
+    for (const script_row &c : cases) {
+        run_setup setup;
+        setup.dir = dir;
+        setup.align = false;
+        setup.stdin_path = c.stdin_path;
+        setup.address_space_limit = c.address_space;
+        run_result r = run_with(setup, {});
+        EXPECT_EQ(r.status, c.status) << c.name << "\n" << describe(r).substr(0, 2000);
+        EXPECT_EQ(r.err, c.err) << c.name;
+        EXPECT_NE(r.out.find(c.out_has), std::string::npos) << c.name;
+    }
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define UNDER_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define UNDER_SANITIZER 1
+#endif
+#endif
+
+/* A script that asks for more memory than the process may have: one line and exit 2. */
+TEST(AlignFaults, OutOfMemoryIsOneLine) {
+#ifdef UNDER_SANITIZER
+    GTEST_SKIP() << "sanitizers reserve address space beyond any limit set here";
+#endif
+    std::string dir = fresh_dir();
+    std::string words;
+    for (int i = 0; i < 6000000; i++)
+        words += " 1";
+    spit(dir + "/huge.script", "buffer b 8 1 48000\nset b 0 0" + words + "\n");
+    run_setup setup;
+    setup.dir = dir;
+    setup.align = false;
+    setup.stdin_path = dir + "/huge.script";
+    setup.address_space_limit = 256L << 20;
+    run_result r = run_with(setup, {});
+    EXPECT_EQ(r.status, 2) << describe(r);
+    EXPECT_EQ(r.err, "crestsync-host: out of memory\n");
+}
+
+} // namespace
