@@ -439,6 +439,34 @@ TEST(AlignFiles, PlotOfAnyNames) {
         << "the row with an infinite sample is flat";
 }
 
+/* An input rewritten in place between the module's reading and the writing of its output is
+   caught by the check against the module's target: exit 1, nothing written. */
+TEST(AlignFiles, InputChangedDuringTheRun) {
+    std::string dir = fresh_dir();
+    write_fixture(dir, {"a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 400, {100, 5}});
+    write_fixture(dir, {"b.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 400, {300}});
+    pause_point pause = pause_at(dir, "aligned");
+    run_setup setup;
+    setup.dir = dir;
+    setup.env = {pause.env};
+    running run = run_start(setup, {"a.wav", "b.wav"});
+    ASSERT_TRUE(pause_reached(pause));
+    /* Same length, same inode, one sample of the read channel changed. */
+    std::string bytes = slurp(dir + "/a.wav");
+    bytes[bytes.size() - 8] ^= 0x10;
+    FILE *f = fopen((dir + "/a.wav").c_str(), "r+b");
+    ASSERT_TRUE(f);
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+    pause_release(pause);
+    run_result r = run_wait(run);
+    EXPECT_EQ(r.status, 1) << describe(r);
+    EXPECT_EQ(r.err, "align: a.wav no longer holds what the module aligned (did it change?); "
+                     "nothing was written\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(exists(dir + "/aligned"));
+}
+
 /* The limits that users reach: 128 files but not 129, channel 4 but not 5, a folder with a
    trailing slash, and an existing plot that needs --force like an output. */
 TEST(AlignFiles, Limits) {
