@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 # Holds the package against the class the module registers: the help patch and the reference
 # page document every message and attribute as crestsync-host reports them, the help patch's
-# example works and its comments quote every console message the object can post, and the
-# installed package folder (and zip) is complete.
+# example works and its comments quote every console message the object can post, the
+# installed package folder (and zip) is complete, and its description, README and module agree
+# on the hosts that can load it.
 import argparse
 import json
 import os
@@ -27,6 +28,10 @@ REFPAGE = "docs/refpages/crestsync~.maxref.xml"
 MEDIA = ["media/crestsync-ir1.wav", "media/crestsync-ir2.wav", "media/crestsync-ir3.wav"]
 TOP_FILES = ["package-info.json", "README.md", "LICENSE"]
 MODULE = "externals/crestsync~.mxe"
+# PE machine types and the package-info.json platform of each; Max from this major version on
+# is 64-bit only.
+PE_PLATFORMS = {0x14C: "ia32", 0x8664: "x64"}
+FIRST_64_BIT_ONLY_MAX = 8
 # The object's sources, whose console messages the documents must quote.
 OBJECT_SOURCE_DIRS = ["external", "align", "buffers"]
 
@@ -380,6 +385,59 @@ def assistance(args, cls):
             "outlet": out[1].strip() if len(out) > 1 else None}
 
 
+# ---- the hosts the package is for
+
+
+def pe_machine(path):
+    """The machine type in a PE module's file header, or None when it is not a PE file."""
+    with open(path, "rb") as f:
+        head = f.read(4096)
+    if head[:2] != b"MZ" or len(head) < 0x40:
+        return None
+    pe = struct.unpack_from("<I", head, 0x3C)[0]
+    if head[pe:pe + 4] != b"PE\0\0":
+        return None
+    return struct.unpack_from("<H", head, pe + 4)[0]
+
+
+def version_numbers(text):
+    return tuple(int(p) for p in text.split(".")) if re.match(r"\d+(\.\d+)*$", text) else None
+
+
+def check_hosts(info, machine, readme):
+    """The module's machine type, package-info.json's platform and Max versions, and the
+    versions and packages folder the README names all say the same: a 32-bit module is for
+    the 32-bit Max applications, which end before the first 64-bit-only version."""
+    platforms = info.get("os", {}).get("windows", {}).get("platform")
+    if machine is not None and platforms != [PE_PLATFORMS.get(machine, hex(machine))]:
+        fail("package-info.json os.windows.platform %s, the module's machine type is %s (%s)" %
+             (platforms, hex(machine), PE_PLATFORMS.get(machine, "unknown")))
+    if not platforms or not set(platforms) <= set(PE_PLATFORMS.values()):
+        fail("package-info.json os.windows.platform %s names no known architecture" % platforms)
+        return
+    low, high = info.get("max_version_min", ""), info.get("max_version_max", "")
+    low_numbers, high_numbers = version_numbers(low), version_numbers(high)
+    if low_numbers is None or high_numbers is None or low_numbers > high_numbers:
+        fail("package-info.json Max versions %r to %r are not a range" % (low, high))
+        return
+    if "x64" not in platforms and high_numbers[0] >= FIRST_64_BIT_ONLY_MAX:
+        fail("package-info.json max_version_max %s is 64-bit only; the module is %s" %
+             (high, platforms))
+    for version in (low, high):
+        if not re.search(r"(?<![\d.])%s(?![\d.])" % re.escape(version), readme):
+            fail("the package README does not name Max %s, of package-info.json" % version)
+    folders = re.findall(r"Documents\\Max ([\d.]+)\\Packages", readme)
+    if not folders:
+        fail("the package README names no Documents\\Max N\\Packages folder")
+    for version in folders:
+        if not low_numbers[:1] <= version_numbers(version)[:1] <= high_numbers[:1]:
+            fail("the package README sends users to Max %s, outside %s to %s" %
+                 (version, low, high))
+    if platforms == ["ia32"] and not (re.search(r"32-bit application of Max", readme) and
+                                      re.search(r"64-bit Max cannot load", readme)):
+        fail("the package README does not say that only 32-bit Max loads the module")
+
+
 # ---- the installed package
 
 
@@ -402,25 +460,27 @@ def check_install(args, package_root):
                     open(os.path.join(package_root, name), "rb") as b:
                 if a.read() != b.read():
                     fail("installed %s differs from the package's" % name)
+        info = {}
         try:
             with open(os.path.join(folder, "package-info.json"), encoding="utf-8") as f:
                 info = json.load(f)
-            for key in ("name", "displayname", "version", "author", "description", "tags",
-                        "website"):
+            for key in ("name", "displayname", "version", "author", "description", "tags"):
                 if key not in info:
                     fail("package-info.json lacks %s" % key)
             if info.get("version") != args.version or info.get("name") != "crestsync":
                 fail("package-info.json names %s %s, wants crestsync %s" %
                      (info.get("name"), info.get("version"), args.version))
+            if "website" in info and not re.match(r"https?://\S+$", str(info["website"])):
+                fail("package-info.json website %r is not an address" % info["website"])
         except (OSError, ValueError) as e:
             fail("package-info.json: %s" % e)
+        machine = None
         if args.win32 and os.path.isfile(os.path.join(folder, MODULE)):
-            with open(os.path.join(folder, MODULE), "rb") as f:
-                head = f.read(4096)
-            pe = struct.unpack_from("<I", head, 0x3C)[0] if head[:2] == b"MZ" else None
-            if pe is None or head[pe:pe + 4] != b"PE\0\0" or \
-                    struct.unpack_from("<H", head, pe + 4)[0] != 0x14C:
-                fail("%s is not a 32-bit x86 PE module" % MODULE)
+            machine = pe_machine(os.path.join(folder, MODULE))
+            if machine != 0x14C:
+                fail("%s is not a 32-bit x86 PE module (machine %s)" % (MODULE, machine))
+        with open(os.path.join(folder, "README.md"), encoding="utf-8") as f:
+            check_hosts(info, machine, f.read())
         zip_path = os.path.join(prefix, "crestsync-%s.zip" % args.version)
         if args.zip:
             try:
