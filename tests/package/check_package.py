@@ -28,6 +28,11 @@ REFPAGE = "docs/refpages/crestsync~.maxref.xml"
 MEDIA = ["media/crestsync-ir1.wav", "media/crestsync-ir2.wav", "media/crestsync-ir3.wav"]
 TOP_FILES = ["package-info.json", "README.md", "LICENSE"]
 MODULE = "externals/crestsync~.mxe"
+PACKAGE_NAME = "crestsync"
+# First words of the host's own reference categories ("MSP Sampling", "Max Data", ...).
+HOST_CATEGORY_WORDS = {"Max", "MSP", "Jitter", "Gen", "M4L"}
+# Reference page argument names that say how a method's list is read.
+METHOD_ARGUMENTS = {"alignto": "targets then sources"}
 # PE machine types and the package-info.json platform of each; Max from this major version on
 # is 64-bit only.
 PE_PLATFORMS = {0x14C: "ia32", 0x8664: "x64"}
@@ -335,9 +340,12 @@ def check_refpage(path, cls, defaults, assists):
     except ElementTree.ParseError as e:
         fail("%s is not well-formed XML: %s" % (path, e))
         return None
-    if root.tag != "c74object" or root.get("name") != cls["name"] or not root.get("module") \
-            or not root.get("category"):
-        fail("refpage root is not <c74object name=%s module=.. category=..>" % cls["name"])
+    if root.tag != "c74object" or root.get("name") != cls["name"]:
+        fail("refpage root is not <c74object name=%s>" % cls["name"])
+    if root.get("module") != PACKAGE_NAME:
+        fail("refpage module is %r, not the package's own %r" % (root.get("module"), PACKAGE_NAME))
+    if not root.get("category") or root.get("category").split()[0] in HOST_CATEGORY_WORDS:
+        fail("refpage category %r is not the package's own" % root.get("category"))
     for tag in ("digest", "description", "discussion", "metadatalist"):
         if root.find(tag) is None or not "".join(root.find(tag).itertext()).strip():
             fail("refpage lacks %s" % tag)
@@ -346,8 +354,16 @@ def check_refpage(path, cls, defaults, assists):
         fail("refpage methods %s, class messages %s" % (sorted(methods),
                                                        sorted(messages_of(cls))))
     for name, method in methods.items():
-        if not method.findall("arglist/arg") or method.find("digest") is None:
+        arguments = [(a.get("name"), a.get("type")) for a in method.findall("arglist/arg")]
+        if not arguments or method.find("digest") is None:
             fail("refpage method %s lacks its arguments or digest" % name)
+        # A method that takes any atoms has one argument: the list.
+        if cls["methods"].get(name) == [8, 0] and \
+                (len(arguments) != 1 or arguments[0][1] != "list"):
+            fail("refpage method %s takes any atoms, but lists arguments %s" % (name, arguments))
+        wanted = METHOD_ARGUMENTS.get(name)
+        if wanted is not None and [a for a, _ in arguments] != [wanted]:
+            fail("refpage method %s argument %s, wants %r" % (name, arguments, wanted))
     attrs = {a.get("name"): a for a in root.findall("attributelist/attribute")}
     if set(attrs) != set(cls["attrs"]):
         fail("refpage attributes %s, class attributes %s" % (sorted(attrs),
@@ -360,13 +376,23 @@ def check_refpage(path, cls, defaults, assists):
             fail("refpage attribute %s: type %s size %s, class type %s" %
                  (name, attr.get("type"), attr.get("size"), want["type"]))
         inner = {a.get("name"): a.get("value") for a in attr.findall("attributelist/attribute")}
+        # No entry where the class has none: no range without a clip, no style "none".
         expected = {"label": want.get("label"), "category": want.get("category"),
                     "style": want.get("style"), "range": want["range"],
                     "default": defaults.get(name)}
         for key, value in expected.items():
+            value = None if value == "none" else value
             if inner.get(key) != value:
                 fail("refpage attribute %s: %s is %r, the class has %r" %
                      (name, key, inner.get(key), value))
+        for entry in attr.findall("attributelist/attribute[@name='range']"):
+            if entry.get("size") != str(len(entry.get("value", "").split())):
+                fail("refpage attribute %s: range of size %s holds %r" %
+                     (name, entry.get("size"), entry.get("value")))
+    outputs = {e.get("name"): "".join(e.itertext()).strip()
+               for e in root.findall("misc[@name='Output']/entry")}
+    if not outputs.get("bang"):
+        fail("refpage has no described misc Output entry for the bang, has %s" % sorted(outputs))
     seealso = {s.get("name") for s in root.findall("seealsolist/seealso")}
     if "buffer~" not in seealso:
         fail("refpage does not refer to buffer~")
