@@ -16,6 +16,7 @@ import tempfile
 import wave
 import xml.etree.ElementTree as ElementTree
 import zipfile
+import zlib
 
 KNOWN_MAXCLASSES = {"newobj", "message", "comment", "toggle", "number", "flonum", "button",
                     "attrui", "panel"}
@@ -26,7 +27,8 @@ REF_TYPES = {"long": "int", "float32": "float", "float64": "float", "symbol": "s
 HELP = "help/crestsync~.maxhelp"
 REFPAGE = "docs/refpages/crestsync~.maxref.xml"
 MEDIA = ["media/crestsync-ir1.wav", "media/crestsync-ir2.wav", "media/crestsync-ir3.wav"]
-TOP_FILES = ["package-info.json", "README.md", "LICENSE"]
+TOP_FILES = ["package-info.json", "README.md", "LICENSE", "icon.png"]
+ICON_MIN_SIZE = 256
 MODULE = "externals/crestsync~.mxe"
 PACKAGE_NAME = "crestsync"
 # First words of the host's own reference categories ("MSP Sampling", "Max Data", ...).
@@ -481,7 +483,7 @@ def check_install(args, package_root):
                        for b, _, names in os.walk(folder) for n in names)
         if found != sorted(expected):
             fail("installed %s, wants %s" % (found, sorted(expected)))
-        for name in [HELP, REFPAGE] + MEDIA + ["README.md"]:
+        for name in [HELP, REFPAGE] + MEDIA + ["README.md", "icon.png"]:
             with open(os.path.join(folder, name), "rb") as a, \
                     open(os.path.join(package_root, name), "rb") as b:
                 if a.read() != b.read():
@@ -531,6 +533,69 @@ def check_media(package_root):
                     fail("%s is not what media/make_impulses.py makes" % name)
 
 
+def png_rows(path):
+    """Width, height, channels and the unfiltered rows of an 8-bit RGB or RGBA PNG."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("no PNG signature")
+    at, header, packed = 8, None, b""
+    while at < len(data):
+        length, kind = struct.unpack_from(">I4s", data, at)
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            packed += body
+        at += 12 + length
+    width, height, depth, colour, _, _, interlace = header
+    if depth != 8 or colour not in (2, 6) or interlace:
+        raise ValueError("not an 8-bit RGB(A) non-interlaced PNG")
+    channels = 4 if colour == 6 else 3
+    raw, stride, rows = zlib.decompress(packed), width * channels, []
+    previous = bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up, corner = previous[i], previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc
+                                      else corner)) & 255
+        rows.append(bytes(line))
+        previous = line
+    return width, height, channels, rows
+
+
+def check_icon(package_root):
+    """icon.png is square, large enough, and has the pixels package/make_icon.py draws."""
+    path = os.path.join(package_root, "icon.png")
+    try:
+        width, height, channels, rows = png_rows(path)
+    except (OSError, ValueError, TypeError, zlib.error, struct.error) as e:
+        fail("icon.png: %s" % e)
+        return
+    if width != height or width < ICON_MIN_SIZE:
+        fail("icon.png is %d x %d, wants a square of at least %d" % (width, height,
+                                                                     ICON_MIN_SIZE))
+    sys.path.insert(0, package_root)
+    import make_icon
+    drawn = make_icon.icon_rows()
+    if channels != 4 or rows != drawn:
+        y = next((i for i, (a, b) in enumerate(zip(rows, drawn)) if a != b), min(len(rows),
+                                                                                 len(drawn)))
+        fail("icon.png is not what package/make_icon.py draws; first differing row %d" % y)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--source", required=True, help="the project's source folder")
@@ -542,6 +607,7 @@ def main():
     parser.add_argument("--win32", action="store_true")
     parser.add_argument("--zip", action="store_true")
     args = parser.parse_args()
+    sys.dont_write_bytecode = True  # the package's scripts are imported from the source tree
     package_root = os.path.join(args.source, "package")
 
     cls = parse_class(run_driver(args, "class\n"))
@@ -562,6 +628,7 @@ def main():
     if discussion is not None:
         check_console_messages(texts, "the reference page", discussion)
     check_media(package_root)
+    check_icon(package_root)
     check_install(args, package_root)
     if failures:
         print("%d package check(s) failed" % len(failures))
