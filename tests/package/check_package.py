@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-# Holds the package against the class the module registers: the help patch and the reference
-# page document every message and attribute as crestsync-host reports them, the help patch's
-# example works and its comments quote every console message the object can post, the
-# installed package folder (and zip) is complete, and its description, README and module agree
-# on the hosts that can load it.
+# Holds the package against the class the module registers: the help patch (every tab and
+# sub-patcher of it) and the reference page document every message and attribute as
+# crestsync-host reports them, the help patch's examples work and its console tab quotes every
+# console message the object can post, its tabs and layout are what the hosts' users expect
+# (help_tabs.py, help_layout.py), the installed package folder (and zip) is complete, and its
+# description, README and module agree on the hosts that can load it.
 import argparse
 import json
 import os
@@ -18,9 +19,16 @@ import xml.etree.ElementTree as ElementTree
 import zipfile
 import zlib
 
-KNOWN_MAXCLASSES = {"newobj", "message", "comment", "toggle", "number", "flonum", "button",
-                    "attrui", "panel"}
-KNOWN_CLASSES = {"crestsync~", "buffer~", "print", "loadbang", "trigger", "t", "info~"}
+# The package's scripts and the help checks are imported from the source tree, leaving no
+# compiled files behind in it.
+sys.dont_write_bytecode = True
+sys.path[:0] = [os.path.dirname(os.path.abspath(__file__)),
+                os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "package",
+                             "help")]
+import help_layout  # noqa: E402
+import help_tabs  # noqa: E402
+import patcher  # noqa: E402
+
 # Reference page types of the host's attribute types.
 REF_TYPES = {"long": "int", "float32": "float", "float64": "float", "symbol": "symbol"}
 
@@ -39,6 +47,8 @@ METHOD_ARGUMENTS = {"alignto": "targets then sources"}
 # is 64-bit only.
 PE_PLATFORMS = {0x14C: "ia32", 0x8664: "x64"}
 FIRST_64_BIT_ONLY_MAX = 8
+# The sample rate a buffer~ of a given duration is made at when the help patch opens.
+HOST_RATE = 44100
 # The object's sources, whose console messages the documents must quote.
 OBJECT_SOURCE_DIRS = ["external", "align", "buffers"]
 
@@ -156,50 +166,41 @@ def check_console_messages(texts, where, prose):
 
 
 def load_help(path):
+    """The help patch: its top patcher, the boxes and cords (source box, outlet, destination
+    box, inlet) of all its patchers, tabs and sub-patchers alike, and each box's place
+    ("top/basic/obj-3") and tab ("basic"; "top" for the top patcher's own)."""
     try:
-        with open(path, encoding="utf-8") as f:
-            patch = json.load(f)
-    except ValueError as e:
-        fail("%s is not well-formed JSON: %s" % (path, e))
+        top = patcher.load(path)
+    except (OSError, ValueError, KeyError, TypeError) as e:
+        fail("%s is not a patcher file: %s" % (path, e))
         return None
-    patcher = patch.get("patcher")
-    if not isinstance(patcher, dict) or not isinstance(patcher.get("boxes"), list) or \
-            not isinstance(patcher.get("lines"), list):
-        fail("%s has no patcher with boxes and lines" % path)
-        return None
-    boxes = {}
-    for entry in patcher["boxes"]:
-        box = entry.get("box", {})
-        for key in ("maxclass", "id", "patching_rect", "numinlets", "numoutlets"):
-            if key not in box:
-                fail("help box %s lacks %s" % (json.dumps(box)[:120], key))
-        if box.get("id") in boxes:
-            fail("help box id %s used twice" % box.get("id"))
-        boxes[box.get("id")] = box
-    wires = []
-    for entry in patcher["lines"]:
-        line = entry.get("patchline", {})
-        (src, outlet), (dst, inlet) = line.get("source"), line.get("destination")
-        if src not in boxes or dst not in boxes:
-            fail("help line %s joins a missing box" % json.dumps(line))
+    help_patch = {"top": top, "boxes": [], "wires": [], "where": {}, "tab": {}}
+    for name, inner, _ in patcher.walk(top):
+        if not isinstance(inner.get("boxes"), list) or not isinstance(inner.get("lines"), list):
+            fail("%s: %s has no boxes and lines" % (path, name))
             continue
-        if not 0 <= outlet < boxes[src]["numoutlets"] or not 0 <= inlet < boxes[dst]["numinlets"]:
-            fail("help line %s uses an outlet or inlet the box lacks" % json.dumps(line))
-        wires.append((boxes[src], outlet, boxes[dst], inlet))
-    return boxes, wires
+        boxes = {}
+        for box in patcher.boxes_of(inner):
+            for key in ("maxclass", "id", "patching_rect", "numinlets", "numoutlets"):
+                if key not in box:
+                    fail("help box %s lacks %s" % (json.dumps(box)[:120], key))
+            boxes[box.get("id")] = box
+            help_patch["boxes"].append(box)
+            help_patch["where"][id(box)] = "%s/%s" % (name, box.get("id"))
+            help_patch["tab"][id(box)] = name.split("/")[1] if "/" in name else "top"
+        for src, outlet, dst, inlet, _ in patcher.cords_of(inner):
+            if src in boxes and dst in boxes:
+                help_patch["wires"].append((boxes[src], outlet, boxes[dst], inlet))
+    return help_patch
 
 
 def box_class(box):
-    return box.get("text", "").split()[0] if box["maxclass"] == "newobj" else box["maxclass"]
+    return patcher.box_class(box)
 
 
-def check_help(boxes, wires, cls, package_root):
-    for box in boxes.values():
-        if box["maxclass"] not in KNOWN_MAXCLASSES:
-            fail("help box %s has the unknown maxclass %s" % (box["id"], box["maxclass"]))
-        if box["maxclass"] == "newobj" and box_class(box) not in KNOWN_CLASSES:
-            fail("help box %s makes the unknown class %s" % (box["id"], box_class(box)))
-    objects = [b for b in boxes.values() if box_class(b) == cls["name"]]
+def check_help(help_patch, cls, package_root):
+    boxes, wires, where = help_patch["boxes"], help_patch["wires"], help_patch["where"]
+    objects = [b for b in boxes if box_class(b) == cls["name"]]
     if not objects:
         fail("the help patch has no %s box" % cls["name"])
     settable = messages_of(cls) | set(cls["attrs"])
@@ -212,33 +213,34 @@ def check_help(boxes, wires, cls, package_root):
         elif src["maxclass"] == "attrui":
             selector = src.get("attr")
         else:
-            fail("help box %s (%s) sends to %s directly" % (src["id"], src["maxclass"], dst["id"]))
+            fail("help box %s (%s) sends to %s directly" % (where[id(src)], src["maxclass"],
+                                                            where[id(dst)]))
             continue
         if selector not in settable:
-            fail("help box %s sends %s, which %s does not take" % (src["id"], selector,
+            fail("help box %s sends %s, which %s does not take" % (where[id(src)], selector,
                                                                   cls["name"]))
         reached.add(selector)
     for missing in sorted(settable - reached):
         fail("the help patch has no control sending %s to %s" % (missing, cls["name"]))
     # Number boxes that set a clipped attribute offer its range.
-    feeds = {src["id"]: src["text"].split()[0] for src, _, dst, _ in wires
+    feeds = {id(src): src["text"].split()[0] for src, _, dst, _ in wires
              if box_class(dst) == cls["name"] and src["maxclass"] == "message"}
     for src, _, dst, _ in wires:
-        attr = cls["attrs"].get(feeds.get(dst["id"]))
+        attr = cls["attrs"].get(feeds.get(id(dst)))
         if src["maxclass"] == "number" and attr and attr["range"] != "none":
             offered = "%g %g" % (src.get("minimum", float("nan")), src.get("maximum", float("nan")))
             if offered != attr["range"]:
                 fail("help number box %s offers %s for %s, the class clips to %s" %
-                     (src["id"], offered, feeds[dst["id"]], attr["range"]))
+                     (where[id(src)], offered, feeds[id(dst)], attr["range"]))
     indicated = {dst["maxclass"] for src, _, dst, _ in wires if src in objects}
     if "button" not in indicated:
         fail("the outlet of %s is not wired to a button" % cls["name"])
     # Files the buffers are filled from are in the package's media folder.
-    for box in boxes.values():
+    for box in boxes:
         for word in box.get("text", "").split():
             if word.lower().endswith(".wav") and \
                     not os.path.isfile(os.path.join(package_root, "media", word)):
-                fail("help box %s names %s, which media/ lacks" % (box["id"], word))
+                fail("help box %s names %s, which media/ lacks" % (where[id(box)], word))
 
 
 def read_wav_floats(path):
@@ -271,18 +273,25 @@ def parse_print(lines, name):
     return frames, samples
 
 
-def check_help_runs(args, boxes, wires, cls, package_root):
+def check_help_runs(args, help_patch, cls, package_root):
     """Sends each message the help patch wires to the object, with the patch's buffers as it
     fills them: a request without an error bangs and lines up every target's peak; a request
-    with errors posts only texts the patch's comments quote."""
+    with errors posts only texts the patch's comments quote. Gives the (tab, selector) of
+    every working request."""
+    boxes, wires = help_patch["boxes"], help_patch["wires"]
     fills = {}
     for src, _, dst, _ in wires:
         words = src.get("text", "").split()
         if box_class(dst) == "buffer~" and src["maxclass"] == "message" and words[0] == "replace":
             fills[dst["text"].split()[1]] = os.path.join(package_root, "media", words[1])
     setup, sources = [], {}
-    buffers = [b["text"].split()[1] for b in boxes.values() if box_class(b) == "buffer~"]
-    for name in buffers:
+    # `buffer~ NAME [MS [CHANNELS]]`, made at the host's default rate unless a file fills it.
+    buffers = {}
+    for box in boxes:
+        if box_class(box) == "buffer~":
+            words = box["text"].split()[1:] + ["0", "1"]
+            buffers[words[0]] = (int(float(words[1]) * HOST_RATE / 1000.0), int(words[2]))
+    for name, (frames, channels) in sorted(buffers.items()):
         if name in fills and os.path.isfile(fills[name]):
             values, rate = read_wav_floats(fills[name])
             sources[name] = values
@@ -291,13 +300,13 @@ def check_help_runs(args, boxes, wires, cls, package_root):
                 setup.append("set %s 0 %d %s" % (name, at, " ".join(
                     "%.9g" % v for v in values[at:at + 64])))
         else:
-            setup.append("buffer %s 0 1 48000" % name)
-    comments = "\n".join(b.get("text", "") for b in boxes.values() if b["maxclass"] == "comment")
-    requests = [src["text"] for src, _, dst, _ in wires
+            setup.append("buffer %s %d %d %d" % (name, frames, channels, HOST_RATE))
+    comments = "\n".join(b.get("text", "") for b in boxes if b["maxclass"] == "comment")
+    requests = [(src["text"], help_patch["tab"][id(src)]) for src, _, dst, _ in wires
                 if box_class(dst) == cls["name"] and src["maxclass"] == "message" and
                 src["text"].split()[0] in messages_of(cls)]
     working = set()
-    for request in requests:
+    for request, tab in requests:
         words = request.split()
         script = "\n".join(setup + ["new " + cls["name"], "send " + request] +
                            ["print " + w for w in words[1:] if w in buffers]) + "\n"
@@ -310,7 +319,7 @@ def check_help_runs(args, boxes, wires, cls, package_root):
                     fail('help request "%s" posts "%s", which the comments do not quote' %
                          (request, line))
             continue
-        working.add(words[0])
+        working.add((tab, words[0]))
         if out.count("bang") != 1:
             fail('help request "%s" did not bang once:\n%s' % (request, "\n".join(out)))
         names = words[1:]
@@ -329,8 +338,9 @@ def check_help_runs(args, boxes, wires, cls, package_root):
                              min(len(samples or []), len(want)))
                 fail('help request "%s": %s has %s frames, wants %d; first difference at %d' %
                      (request, target, frames, len(want), index))
-    for missing in sorted(messages_of(cls) - working):
+    for missing in sorted(messages_of(cls) - {selector for _, selector in working}):
         fail("the help patch has no working %s request" % missing)
+    return working
 
 
 # ---- the reference page
@@ -405,6 +415,13 @@ def check_refpage(path, cls, defaults, assists):
             fail("refpage %ss %s, assistance %r" % (kind, digests, assists[kind]))
     return "".join(root.find("discussion").itertext()) if root.find("discussion") is not None \
         else ""
+
+
+def refpage_digest(path):
+    try:
+        return "".join(ElementTree.parse(path).getroot().find("digest").itertext()).strip()
+    except (ElementTree.ParseError, AttributeError):
+        return ""
 
 
 def assistance(args, cls):
@@ -521,6 +538,27 @@ def check_install(args, package_root):
                 fail("zip: %s" % e)
 
 
+def check_help_drawing(package_root):
+    """package/help/draw_help.py draws every patcher of the help patch as well-formed SVG."""
+    with tempfile.TemporaryDirectory() as folder:
+        done = subprocess.run([sys.executable, "-B", os.path.join(package_root, "help",
+                                                                  "draw_help.py"),
+                               os.path.join(package_root, HELP), folder],
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        if done.returncode != 0:
+            fail("draw_help.py failed:\n" + done.stdout.decode(errors="replace"))
+            return
+        drawn = sorted(os.listdir(folder))
+        patchers = patcher.walk(patcher.load(os.path.join(package_root, HELP)))
+        if len(drawn) != len(patchers):
+            fail("draw_help.py drew %s for %d patchers" % (drawn, len(patchers)))
+        for name in drawn:
+            try:
+                ElementTree.parse(os.path.join(folder, name))
+            except ElementTree.ParseError as e:
+                fail("draw_help.py drew %s, which is not well-formed: %s" % (name, e))
+
+
 def check_media(package_root):
     """The sample impulse responses are what their script makes."""
     with tempfile.TemporaryDirectory() as folder:
@@ -607,7 +645,6 @@ def main():
     parser.add_argument("--win32", action="store_true")
     parser.add_argument("--zip", action="store_true")
     args = parser.parse_args()
-    sys.dont_write_bytecode = True  # the package's scripts are imported from the source tree
     package_root = os.path.join(args.source, "package")
 
     cls = parse_class(run_driver(args, "class\n"))
@@ -615,18 +652,23 @@ def main():
     texts = console_messages(args.source)
     if not texts:
         fail("found no console messages in the object's sources")
-    loaded = load_help(os.path.join(package_root, HELP))
-    if loaded:
-        boxes, wires = loaded
-        check_help(boxes, wires, cls, package_root)
-        comments = "\n".join(b.get("text", "") for b in boxes.values()
-                             if b["maxclass"] == "comment")
-        check_console_messages(texts, "the help patch", comments)
-        check_help_runs(args, boxes, wires, cls, package_root)
     discussion = check_refpage(os.path.join(package_root, REFPAGE), cls, defaults,
                                assistance(args, cls))
     if discussion is not None:
         check_console_messages(texts, "the reference page", discussion)
+    help_patch = load_help(os.path.join(package_root, HELP))
+    if help_patch:
+        check_help(help_patch, cls, package_root)
+        comments = "\n".join(b.get("text", "") for b in help_patch["boxes"]
+                             if b["maxclass"] == "comment" and
+                             help_patch["tab"][id(b)] == "console")
+        check_console_messages(texts, "the help patch's console tab", comments)
+        working = check_help_runs(args, help_patch, cls, package_root)
+        help_layout.check_help_layout(help_patch["top"], fail)
+        help_tabs.check_help_tabs(help_patch["top"], cls, working,
+                                  refpage_digest(os.path.join(package_root, REFPAGE)),
+                                  PACKAGE_NAME, fail)
+        check_help_drawing(package_root)
     check_media(package_root)
     check_icon(package_root)
     check_install(args, package_root)
