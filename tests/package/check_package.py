@@ -5,6 +5,11 @@
 # console message the object can post, its tabs and layout are what the hosts' users expect
 # (help_tabs.py, help_layout.py), the installed package folder (and zip) is complete, and its
 # description, README and module agree on the hosts that can load it.
+# Only the host itself can show: that it loads the module and honours package-info.json; the
+# tabs, and whether its tab bar leaves room for the window's content; the header script
+# finding the reference page; its fonts (text room is estimated from Arial's widths); the box
+# counts it gives (help_layout.py's table is our assumption); buffer~ banging its right outlet
+# once a file is read and waveform~ redrawing on `set`; what Max 6.1, without tabs, shows.
 import argparse
 import json
 import os
