@@ -41,12 +41,12 @@
   "boxes": [
    {
     "box": {
-     "id": "obj-1",
-     "maxclass": "jsui",
      "filename": "helpdetails.js",
+     "id": "obj-1",
      "jsarguments": [
       "crestsync~"
      ],
+     "maxclass": "jsui",
      "numinlets": 1,
      "numoutlets": 1,
      "outlettype": [
@@ -65,30 +65,23 @@
     "box": {
      "id": "obj-2",
      "maxclass": "comment",
-     "text": "The tabs above show crestsync~ at work. In a Max without tabs, double-click a box below to open its page.",
      "numinlets": 1,
      "numoutlets": 0,
      "patching_rect": [
-      10,
-      75,
-      640,
-      20
-     ]
+      10.0,
+      75.0,
+      640.0,
+      20.0
+     ],
+     "text": "The tabs above show crestsync~ at work. In a Max without tabs, double-click a box below to open its page."
     }
    },
    {
     "box": {
      "id": "obj-3",
      "maxclass": "newobj",
-     "text": "p basic",
      "numinlets": 0,
      "numoutlets": 0,
-     "patching_rect": [
-      10,
-      120,
-      54.0,
-      22.0
-     ],
      "patcher": {
       "fileversion": 1,
       "appversion": {
@@ -130,12 +123,12 @@
       "boxes": [
        {
         "box": {
-         "id": "obj-1",
-         "maxclass": "jsui",
          "filename": "helpdetails.js",
+         "id": "obj-1",
          "jsarguments": [
           "crestsync~"
          ],
+         "maxclass": "jsui",
          "numinlets": 1,
          "numoutlets": 1,
          "outlettype": [
@@ -153,83 +146,83 @@
        {
         "box": {
          "id": "obj-2",
+         "linecount": 2,
          "maxclass": "comment",
-         "text": "Three impulse responses from the package's media folder, 50 ms at 48 kHz, their main peaks at frames 120, 600 and 300. align lines them up in place: every peak moves to the latest one, frame 600, behind leading zeros.",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
-          10,
-          75,
-          640,
-          33
+          10.0,
+          75.0,
+          640.0,
+          33.0
          ],
-         "linecount": 2
+         "text": "Three impulse responses from the package's media folder, 50 ms at 48 kHz, their main peaks at frames 120, 600 and 300. align lines them up in place: every peak moves to the latest one, frame 600, behind leading zeros."
         }
        },
        {
         "box": {
          "id": "obj-3",
          "maxclass": "message",
-         "text": "align crestsync.ir1 crestsync.ir2 crestsync.ir3",
          "numinlets": 2,
          "numoutlets": 1,
          "outlettype": [
           ""
          ],
          "patching_rect": [
-          10,
-          130,
+          10.0,
+          130.0,
           253.0,
           22.0
-         ]
+         ],
+         "text": "align crestsync.ir1 crestsync.ir2 crestsync.ir3"
         }
        },
        {
         "box": {
          "id": "obj-4",
          "maxclass": "comment",
-         "text": "align NAMES: every named buffer~ is aligned in place.",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
           273.0,
-          130,
-          330,
-          20
-         ]
+          130.0,
+          330.0,
+          20.0
+         ],
+         "text": "align NAMES: every named buffer~ is aligned in place."
         }
        },
        {
         "box": {
          "id": "obj-5",
          "maxclass": "newobj",
-         "text": "crestsync~",
          "numinlets": 1,
          "numoutlets": 1,
+         "outlettype": [
+          "bang"
+         ],
          "patching_rect": [
-          10,
-          170,
+          10.0,
+          170.0,
           73.0,
           22.0
          ],
-         "outlettype": [
-          "bang"
-         ]
+         "text": "crestsync~"
         }
        },
        {
         "box": {
          "id": "obj-6",
          "maxclass": "comment",
-         "text": "Bangs when every buffer was written; the bang also redraws the displays below.",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
-          95,
-          171,
-          540,
-          20
-         ]
+          95.0,
+          171.0,
+          540.0,
+          20.0
+         ],
+         "text": "Bangs when every buffer was written; the bang also redraws the displays below."
         }
        },
        {
@@ -243,8 +236,8 @@
          ],
          "parameter_enable": 0,
          "patching_rect": [
-          45,
-          205,
+          45.0,
+          205.0,
           24.0,
           24.0
          ]
@@ -252,156 +245,156 @@
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-8",
          "maxclass": "newobj",
-         "text": "loadbang",
          "numinlets": 1,
          "numoutlets": 1,
+         "outlettype": [
+          "bang"
+         ],
          "patching_rect": [
-          10,
-          520,
+          10.0,
+          520.0,
           65.0,
           22.0
          ],
-         "outlettype": [
-          "bang"
-         ],
-         "hidden": 1
+         "text": "loadbang"
         }
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-9",
          "maxclass": "message",
-         "text": "replace crestsync-ir1.wav",
          "numinlets": 2,
          "numoutlets": 1,
          "outlettype": [
           ""
          ],
          "patching_rect": [
-          10,
-          555,
+          10.0,
+          555.0,
           151.0,
           22.0
          ],
-         "hidden": 1
+         "text": "replace crestsync-ir1.wav"
         }
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-10",
          "maxclass": "newobj",
-         "text": "buffer~ crestsync.ir1",
          "numinlets": 1,
          "numoutlets": 2,
-         "patching_rect": [
-          10,
-          590,
-          124.0,
-          22.0
-         ],
          "outlettype": [
           "float",
           "bang"
          ],
-         "hidden": 1
+         "patching_rect": [
+          10.0,
+          590.0,
+          124.0,
+          22.0
+         ],
+         "text": "buffer~ crestsync.ir1"
         }
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-11",
          "maxclass": "message",
-         "text": "replace crestsync-ir2.wav",
          "numinlets": 2,
          "numoutlets": 1,
          "outlettype": [
           ""
          ],
          "patching_rect": [
-          290,
-          555,
+          290.0,
+          555.0,
           151.0,
           22.0
          ],
-         "hidden": 1
+         "text": "replace crestsync-ir2.wav"
         }
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-12",
          "maxclass": "newobj",
-         "text": "buffer~ crestsync.ir2",
          "numinlets": 1,
          "numoutlets": 2,
-         "patching_rect": [
-          290,
-          590,
-          124.0,
-          22.0
-         ],
          "outlettype": [
           "float",
           "bang"
          ],
-         "hidden": 1
+         "patching_rect": [
+          290.0,
+          590.0,
+          124.0,
+          22.0
+         ],
+         "text": "buffer~ crestsync.ir2"
         }
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-13",
          "maxclass": "message",
-         "text": "replace crestsync-ir3.wav",
          "numinlets": 2,
          "numoutlets": 1,
          "outlettype": [
           ""
          ],
          "patching_rect": [
-          570,
-          555,
+          570.0,
+          555.0,
           151.0,
           22.0
          ],
-         "hidden": 1
+         "text": "replace crestsync-ir3.wav"
         }
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-14",
          "maxclass": "newobj",
-         "text": "buffer~ crestsync.ir3",
          "numinlets": 1,
          "numoutlets": 2,
-         "patching_rect": [
-          570,
-          590,
-          124.0,
-          22.0
-         ],
          "outlettype": [
           "float",
           "bang"
          ],
-         "hidden": 1
+         "patching_rect": [
+          570.0,
+          590.0,
+          124.0,
+          22.0
+         ],
+         "text": "buffer~ crestsync.ir3"
         }
        },
        {
         "box": {
          "id": "obj-15",
          "maxclass": "message",
-         "text": "set crestsync.ir1",
          "numinlets": 2,
          "numoutlets": 1,
          "outlettype": [
           ""
          ],
          "patching_rect": [
-          10,
-          250,
+          10.0,
+          250.0,
           102.0,
           22.0
-         ]
+         ],
+         "text": "set crestsync.ir1"
         }
        },
        {
@@ -419,10 +412,10 @@
           ""
          ],
          "patching_rect": [
-          10,
-          277,
-          270,
-          100
+          10.0,
+          277.0,
+          270.0,
+          100.0
          ]
         }
        },
@@ -430,33 +423,33 @@
         "box": {
          "id": "obj-17",
          "maxclass": "comment",
-         "text": "crestsync.ir1, peak at frame 120",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
-          10,
-          382,
-          270,
-          20
-         ]
+          10.0,
+          382.0,
+          270.0,
+          20.0
+         ],
+         "text": "crestsync.ir1, peak at frame 120"
         }
        },
        {
         "box": {
          "id": "obj-18",
          "maxclass": "message",
-         "text": "set crestsync.ir2",
          "numinlets": 2,
          "numoutlets": 1,
          "outlettype": [
           ""
          ],
          "patching_rect": [
-          290,
-          250,
+          290.0,
+          250.0,
           102.0,
           22.0
-         ]
+         ],
+         "text": "set crestsync.ir2"
         }
        },
        {
@@ -474,10 +467,10 @@
           ""
          ],
          "patching_rect": [
-          290,
-          277,
-          270,
-          100
+          290.0,
+          277.0,
+          270.0,
+          100.0
          ]
         }
        },
@@ -485,33 +478,33 @@
         "box": {
          "id": "obj-20",
          "maxclass": "comment",
-         "text": "crestsync.ir2, peak at frame 600",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
-          290,
-          382,
-          270,
-          20
-         ]
+          290.0,
+          382.0,
+          270.0,
+          20.0
+         ],
+         "text": "crestsync.ir2, peak at frame 600"
         }
        },
        {
         "box": {
          "id": "obj-21",
          "maxclass": "message",
-         "text": "set crestsync.ir3",
          "numinlets": 2,
          "numoutlets": 1,
          "outlettype": [
           ""
          ],
          "patching_rect": [
-          570,
-          250,
+          570.0,
+          250.0,
           102.0,
           22.0
-         ]
+         ],
+         "text": "set crestsync.ir3"
         }
        },
        {
@@ -529,10 +522,10 @@
           ""
          ],
          "patching_rect": [
-          570,
-          277,
-          270,
-          100
+          570.0,
+          277.0,
+          270.0,
+          100.0
          ]
         }
        },
@@ -540,15 +533,15 @@
         "box": {
          "id": "obj-23",
          "maxclass": "comment",
-         "text": "crestsync.ir3, peak at frame 300",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
-          570,
-          382,
-          270,
-          20
-         ]
+          570.0,
+          382.0,
+          270.0,
+          20.0
+         ],
+         "text": "crestsync.ir3, peak at frame 300"
         }
        },
        {
@@ -562,8 +555,8 @@
          ],
          "parameter_enable": 0,
          "patching_rect": [
-          10,
-          420,
+          10.0,
+          420.0,
           24.0,
           24.0
          ]
@@ -573,140 +566,128 @@
         "box": {
          "id": "obj-25",
          "maxclass": "comment",
-         "text": "Load the three files again, to undo the alignment.",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
-          40,
-          422,
-          400,
-          20
-         ]
+          40.0,
+          422.0,
+          400.0,
+          20.0
+         ],
+         "text": "Load the three files again, to undo the alignment."
         }
        }
       ],
       "lines": [
        {
         "patchline": {
+         "destination": [
+          "obj-5",
+          0
+         ],
          "source": [
           "obj-3",
           0
-         ],
-         "destination": [
-          "obj-5",
-          0
          ]
         }
        },
        {
         "patchline": {
-         "source": [
-          "obj-5",
-          0
-         ],
          "destination": [
           "obj-7",
           0
+         ],
+         "source": [
+          "obj-5",
+          0
          ]
         }
        },
        {
         "patchline": {
-         "source": [
-          "obj-8",
-          0
-         ],
          "destination": [
           "obj-9",
           0
          ],
-         "hidden": 1
+         "hidden": 1,
+         "source": [
+          "obj-8",
+          0
+         ]
         }
        },
        {
         "patchline": {
-         "source": [
-          "obj-9",
-          0
-         ],
          "destination": [
           "obj-10",
           0
          ],
-         "hidden": 1
+         "hidden": 1,
+         "source": [
+          "obj-9",
+          0
+         ]
         }
        },
        {
         "patchline": {
-         "source": [
-          "obj-8",
-          0
-         ],
          "destination": [
           "obj-11",
           0
          ],
-         "hidden": 1
+         "hidden": 1,
+         "source": [
+          "obj-8",
+          0
+         ]
         }
        },
        {
         "patchline": {
-         "source": [
-          "obj-11",
-          0
-         ],
          "destination": [
           "obj-12",
           0
          ],
-         "hidden": 1
+         "hidden": 1,
+         "source": [
+          "obj-11",
+          0
+         ]
         }
        },
        {
         "patchline": {
-         "source": [
-          "obj-8",
-          0
-         ],
          "destination": [
           "obj-13",
           0
          ],
-         "hidden": 1
+         "hidden": 1,
+         "source": [
+          "obj-8",
+          0
+         ]
         }
        },
        {
         "patchline": {
-         "source": [
-          "obj-13",
-          0
-         ],
          "destination": [
           "obj-14",
           0
          ],
-         "hidden": 1
+         "hidden": 1,
+         "source": [
+          "obj-13",
+          0
+         ]
         }
        },
        {
         "patchline": {
-         "source": [
-          "obj-15",
-          0
-         ],
          "destination": [
           "obj-16",
           0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "source": [
-          "obj-5",
-          0
          ],
-         "destination": [
+         "source": [
           "obj-15",
           0
          ]
@@ -714,36 +695,36 @@
        },
        {
         "patchline": {
+         "destination": [
+          "obj-15",
+          0
+         ],
+         "source": [
+          "obj-5",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-15",
+          0
+         ],
+         "hidden": 1,
          "source": [
           "obj-10",
           1
-         ],
-         "destination": [
-          "obj-15",
-          0
-         ],
-         "hidden": 1
+         ]
         }
        },
        {
         "patchline": {
-         "source": [
-          "obj-18",
-          0
-         ],
          "destination": [
           "obj-19",
           0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "source": [
-          "obj-5",
-          0
          ],
-         "destination": [
+         "source": [
           "obj-18",
           0
          ]
@@ -751,107 +732,119 @@
        },
        {
         "patchline": {
+         "destination": [
+          "obj-18",
+          0
+         ],
+         "source": [
+          "obj-5",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-18",
+          0
+         ],
+         "hidden": 1,
          "source": [
           "obj-12",
           1
-         ],
-         "destination": [
-          "obj-18",
-          0
-         ],
-         "hidden": 1
+         ]
         }
        },
        {
         "patchline": {
-         "source": [
-          "obj-21",
-          0
-         ],
          "destination": [
           "obj-22",
           0
+         ],
+         "source": [
+          "obj-21",
+          0
          ]
         }
        },
        {
         "patchline": {
+         "destination": [
+          "obj-21",
+          0
+         ],
          "source": [
           "obj-5",
           0
-         ],
-         "destination": [
-          "obj-21",
-          0
          ]
         }
        },
        {
         "patchline": {
+         "destination": [
+          "obj-21",
+          0
+         ],
+         "hidden": 1,
          "source": [
           "obj-14",
           1
-         ],
-         "destination": [
-          "obj-21",
-          0
-         ],
-         "hidden": 1
+         ]
         }
        },
        {
         "patchline": {
-         "source": [
-          "obj-24",
-          0
-         ],
          "destination": [
           "obj-9",
           0
+         ],
+         "source": [
+          "obj-24",
+          0
          ]
         }
        },
        {
         "patchline": {
-         "source": [
-          "obj-24",
-          0
-         ],
          "destination": [
           "obj-11",
           0
+         ],
+         "source": [
+          "obj-24",
+          0
          ]
         }
        },
        {
         "patchline": {
-         "source": [
-          "obj-24",
-          0
-         ],
          "destination": [
           "obj-13",
+          0
+         ],
+         "source": [
+          "obj-24",
           0
          ]
         }
        }
       ]
-     }
+     },
+     "patching_rect": [
+      10.0,
+      120.0,
+      54.0,
+      22.0
+     ],
+     "text": "p basic"
     }
    },
    {
     "box": {
      "id": "obj-4",
      "maxclass": "newobj",
-     "text": "p alignto",
      "numinlets": 0,
      "numoutlets": 0,
-     "patching_rect": [
-      84.0,
-      120,
-      61.0,
-      22.0
-     ],
      "patcher": {
       "fileversion": 1,
       "appversion": {
@@ -893,12 +886,12 @@
       "boxes": [
        {
         "box": {
-         "id": "obj-1",
-         "maxclass": "jsui",
          "filename": "helpdetails.js",
+         "id": "obj-1",
          "jsarguments": [
           "crestsync~"
          ],
+         "maxclass": "jsui",
          "numinlets": 1,
          "numoutlets": 1,
          "outlettype": [
@@ -916,68 +909,68 @@
        {
         "box": {
          "id": "obj-2",
+         "linecount": 2,
          "maxclass": "comment",
-         "text": "alignto TARGETS SOURCES: as many targets as sources; source i, aligned with the others, is written into target i. The sources stay as they are; a buffer may be both a target and a source.",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
-          10,
-          75,
-          640,
-          33
+          10.0,
+          75.0,
+          640.0,
+          33.0
          ],
-         "linecount": 2
+         "text": "alignto TARGETS SOURCES: as many targets as sources; source i, aligned with the others, is written into target i. The sources stay as they are; a buffer may be both a target and a source."
         }
        },
        {
         "box": {
          "id": "obj-3",
          "maxclass": "message",
-         "text": "alignto crestsync.out1 crestsync.out2 crestsync.out3 crestsync.src1 crestsync.src2 crestsync.src3",
          "numinlets": 2,
          "numoutlets": 1,
          "outlettype": [
           ""
          ],
          "patching_rect": [
-          10,
-          130,
+          10.0,
+          130.0,
           533.0,
           22.0
-         ]
+         ],
+         "text": "alignto crestsync.out1 crestsync.out2 crestsync.out3 crestsync.src1 crestsync.src2 crestsync.src3"
         }
        },
        {
         "box": {
          "id": "obj-4",
          "maxclass": "newobj",
-         "text": "crestsync~",
          "numinlets": 1,
          "numoutlets": 1,
+         "outlettype": [
+          "bang"
+         ],
          "patching_rect": [
-          10,
-          165,
+          10.0,
+          165.0,
           73.0,
           22.0
          ],
-         "outlettype": [
-          "bang"
-         ]
+         "text": "crestsync~"
         }
        },
        {
         "box": {
          "id": "obj-5",
          "maxclass": "comment",
-         "text": "Bangs when every target was written; the bang also redraws the targets' displays.",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
-          95,
-          166,
-          540,
-          20
-         ]
+          95.0,
+          166.0,
+          540.0,
+          20.0
+         ],
+         "text": "Bangs when every target was written; the bang also redraws the targets' displays."
         }
        },
        {
@@ -991,8 +984,8 @@
          ],
          "parameter_enable": 0,
          "patching_rect": [
-          45,
-          200,
+          45.0,
+          200.0,
           24.0,
           24.0
          ]
@@ -1000,176 +993,176 @@
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-7",
          "maxclass": "newobj",
-         "text": "loadbang",
          "numinlets": 1,
          "numoutlets": 1,
+         "outlettype": [
+          "bang"
+         ],
          "patching_rect": [
-          10,
-          555,
+          10.0,
+          555.0,
           65.0,
           22.0
          ],
-         "outlettype": [
-          "bang"
-         ],
-         "hidden": 1
+         "text": "loadbang"
         }
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-8",
          "maxclass": "message",
-         "text": "replace crestsync-ir1.wav",
          "numinlets": 2,
          "numoutlets": 1,
          "outlettype": [
           ""
          ],
          "patching_rect": [
-          10,
-          590,
+          10.0,
+          590.0,
           151.0,
           22.0
          ],
-         "hidden": 1
+         "text": "replace crestsync-ir1.wav"
         }
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-9",
          "maxclass": "newobj",
-         "text": "buffer~ crestsync.src1",
          "numinlets": 1,
          "numoutlets": 2,
-         "patching_rect": [
-          10,
-          625,
-          133.0,
-          22.0
-         ],
          "outlettype": [
           "float",
           "bang"
          ],
-         "hidden": 1
+         "patching_rect": [
+          10.0,
+          625.0,
+          133.0,
+          22.0
+         ],
+         "text": "buffer~ crestsync.src1"
         }
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-10",
          "maxclass": "message",
-         "text": "replace crestsync-ir2.wav",
          "numinlets": 2,
          "numoutlets": 1,
          "outlettype": [
           ""
          ],
          "patching_rect": [
-          290,
-          590,
+          290.0,
+          590.0,
           151.0,
           22.0
          ],
-         "hidden": 1
+         "text": "replace crestsync-ir2.wav"
         }
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-11",
          "maxclass": "newobj",
-         "text": "buffer~ crestsync.src2",
          "numinlets": 1,
          "numoutlets": 2,
-         "patching_rect": [
-          290,
-          625,
-          133.0,
-          22.0
-         ],
          "outlettype": [
           "float",
           "bang"
          ],
-         "hidden": 1
+         "patching_rect": [
+          290.0,
+          625.0,
+          133.0,
+          22.0
+         ],
+         "text": "buffer~ crestsync.src2"
         }
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-12",
          "maxclass": "message",
-         "text": "replace crestsync-ir3.wav",
          "numinlets": 2,
          "numoutlets": 1,
          "outlettype": [
           ""
          ],
          "patching_rect": [
-          570,
-          590,
+          570.0,
+          590.0,
           151.0,
           22.0
          ],
-         "hidden": 1
+         "text": "replace crestsync-ir3.wav"
         }
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-13",
          "maxclass": "newobj",
-         "text": "buffer~ crestsync.src3",
          "numinlets": 1,
          "numoutlets": 2,
-         "patching_rect": [
-          570,
-          625,
-          133.0,
-          22.0
-         ],
          "outlettype": [
           "float",
           "bang"
          ],
-         "hidden": 1
+         "patching_rect": [
+          570.0,
+          625.0,
+          133.0,
+          22.0
+         ],
+         "text": "buffer~ crestsync.src3"
         }
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-14",
          "maxclass": "newobj",
-         "text": "buffer~ crestsync.out1",
          "numinlets": 1,
          "numoutlets": 2,
+         "outlettype": [
+          "float",
+          "bang"
+         ],
          "patching_rect": [
-          150,
-          555,
+          150.0,
+          555.0,
           134.0,
           22.0
          ],
-         "outlettype": [
-          "float",
-          "bang"
-         ],
-         "hidden": 1
+         "text": "buffer~ crestsync.out1"
         }
        },
        {
         "box": {
          "id": "obj-15",
          "maxclass": "message",
-         "text": "set crestsync.out1",
          "numinlets": 2,
          "numoutlets": 1,
          "outlettype": [
           ""
          ],
          "patching_rect": [
-          10,
-          235,
+          10.0,
+          235.0,
           112.0,
           22.0
-         ]
+         ],
+         "text": "set crestsync.out1"
         }
        },
        {
@@ -1187,49 +1180,49 @@
           ""
          ],
          "patching_rect": [
-          10,
-          262,
-          270,
-          80
+          10.0,
+          262.0,
+          270.0,
+          80.0
          ]
         }
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-17",
          "maxclass": "newobj",
-         "text": "buffer~ crestsync.out2",
          "numinlets": 1,
          "numoutlets": 2,
-         "patching_rect": [
-          290,
-          555,
-          134.0,
-          22.0
-         ],
          "outlettype": [
           "float",
           "bang"
          ],
-         "hidden": 1
+         "patching_rect": [
+          290.0,
+          555.0,
+          134.0,
+          22.0
+         ],
+         "text": "buffer~ crestsync.out2"
         }
        },
        {
         "box": {
          "id": "obj-18",
          "maxclass": "message",
-         "text": "set crestsync.out2",
          "numinlets": 2,
          "numoutlets": 1,
          "outlettype": [
           ""
          ],
          "patching_rect": [
-          290,
-          235,
+          290.0,
+          235.0,
           112.0,
           22.0
-         ]
+         ],
+         "text": "set crestsync.out2"
         }
        },
        {
@@ -1247,49 +1240,49 @@
           ""
          ],
          "patching_rect": [
-          290,
-          262,
-          270,
-          80
+          290.0,
+          262.0,
+          270.0,
+          80.0
          ]
         }
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-20",
          "maxclass": "newobj",
-         "text": "buffer~ crestsync.out3",
          "numinlets": 1,
          "numoutlets": 2,
-         "patching_rect": [
-          430,
-          555,
-          134.0,
-          22.0
-         ],
          "outlettype": [
           "float",
           "bang"
          ],
-         "hidden": 1
+         "patching_rect": [
+          430.0,
+          555.0,
+          134.0,
+          22.0
+         ],
+         "text": "buffer~ crestsync.out3"
         }
        },
        {
         "box": {
          "id": "obj-21",
          "maxclass": "message",
-         "text": "set crestsync.out3",
          "numinlets": 2,
          "numoutlets": 1,
          "outlettype": [
           ""
          ],
          "patching_rect": [
-          570,
-          235,
+          570.0,
+          235.0,
           112.0,
           22.0
-         ]
+         ],
+         "text": "set crestsync.out3"
         }
        },
        {
@@ -1307,45 +1300,45 @@
           ""
          ],
          "patching_rect": [
-          570,
-          262,
-          270,
-          80
+          570.0,
+          262.0,
+          270.0,
+          80.0
          ]
         }
        },
        {
         "box": {
+         "fontface": 1,
          "id": "obj-23",
          "maxclass": "comment",
-         "text": "Targets",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
           132.0,
-          235,
+          235.0,
           57.0,
-          20
+          20.0
          ],
-         "fontface": 1
+         "text": "Targets"
         }
        },
        {
         "box": {
          "id": "obj-24",
          "maxclass": "message",
-         "text": "set crestsync.src1",
          "numinlets": 2,
          "numoutlets": 1,
          "outlettype": [
           ""
          ],
          "patching_rect": [
-          10,
-          375,
+          10.0,
+          375.0,
           112.0,
           22.0
-         ]
+         ],
+         "text": "set crestsync.src1"
         }
        },
        {
@@ -1363,10 +1356,10 @@
           ""
          ],
          "patching_rect": [
-          10,
-          402,
-          270,
-          80
+          10.0,
+          402.0,
+          270.0,
+          80.0
          ]
         }
        },
@@ -1374,18 +1367,18 @@
         "box": {
          "id": "obj-26",
          "maxclass": "message",
-         "text": "set crestsync.src2",
          "numinlets": 2,
          "numoutlets": 1,
          "outlettype": [
           ""
          ],
          "patching_rect": [
-          290,
-          375,
+          290.0,
+          375.0,
           112.0,
           22.0
-         ]
+         ],
+         "text": "set crestsync.src2"
         }
        },
        {
@@ -1403,10 +1396,10 @@
           ""
          ],
          "patching_rect": [
-          290,
-          402,
-          270,
-          80
+          290.0,
+          402.0,
+          270.0,
+          80.0
          ]
         }
        },
@@ -1414,18 +1407,18 @@
         "box": {
          "id": "obj-28",
          "maxclass": "message",
-         "text": "set crestsync.src3",
          "numinlets": 2,
          "numoutlets": 1,
          "outlettype": [
           ""
          ],
          "patching_rect": [
-          570,
-          375,
+          570.0,
+          375.0,
           112.0,
           22.0
-         ]
+         ],
+         "text": "set crestsync.src3"
         }
        },
        {
@@ -1443,152 +1436,140 @@
           ""
          ],
          "patching_rect": [
-          570,
-          402,
-          270,
-          80
+          570.0,
+          402.0,
+          270.0,
+          80.0
          ]
         }
        },
        {
         "box": {
+         "fontface": 1,
          "id": "obj-30",
          "maxclass": "comment",
-         "text": "Sources",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
           132.0,
-          375,
+          375.0,
           61.0,
-          20
+          20.0
          ],
-         "fontface": 1
+         "text": "Sources"
         }
        }
       ],
       "lines": [
        {
         "patchline": {
+         "destination": [
+          "obj-4",
+          0
+         ],
          "source": [
           "obj-3",
           0
-         ],
-         "destination": [
-          "obj-4",
-          0
          ]
         }
        },
        {
         "patchline": {
-         "source": [
-          "obj-4",
-          0
-         ],
          "destination": [
           "obj-6",
           0
+         ],
+         "source": [
+          "obj-4",
+          0
          ]
         }
        },
        {
         "patchline": {
-         "source": [
-          "obj-7",
-          0
-         ],
          "destination": [
           "obj-8",
           0
          ],
-         "hidden": 1
+         "hidden": 1,
+         "source": [
+          "obj-7",
+          0
+         ]
         }
        },
        {
         "patchline": {
-         "source": [
-          "obj-8",
-          0
-         ],
          "destination": [
           "obj-9",
           0
          ],
-         "hidden": 1
+         "hidden": 1,
+         "source": [
+          "obj-8",
+          0
+         ]
         }
        },
        {
         "patchline": {
-         "source": [
-          "obj-7",
-          0
-         ],
          "destination": [
           "obj-10",
           0
          ],
-         "hidden": 1
+         "hidden": 1,
+         "source": [
+          "obj-7",
+          0
+         ]
         }
        },
        {
         "patchline": {
-         "source": [
-          "obj-10",
-          0
-         ],
          "destination": [
           "obj-11",
           0
          ],
-         "hidden": 1
+         "hidden": 1,
+         "source": [
+          "obj-10",
+          0
+         ]
         }
        },
        {
         "patchline": {
-         "source": [
-          "obj-7",
-          0
-         ],
          "destination": [
           "obj-12",
           0
          ],
-         "hidden": 1
+         "hidden": 1,
+         "source": [
+          "obj-7",
+          0
+         ]
         }
        },
        {
         "patchline": {
-         "source": [
-          "obj-12",
-          0
-         ],
          "destination": [
           "obj-13",
           0
          ],
-         "hidden": 1
+         "hidden": 1,
+         "source": [
+          "obj-12",
+          0
+         ]
         }
        },
        {
         "patchline": {
-         "source": [
-          "obj-15",
-          0
-         ],
          "destination": [
           "obj-16",
           0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "source": [
-          "obj-4",
-          0
          ],
-         "destination": [
+         "source": [
           "obj-15",
           0
          ]
@@ -1596,23 +1577,23 @@
        },
        {
         "patchline": {
-         "source": [
-          "obj-18",
+         "destination": [
+          "obj-15",
           0
          ],
+         "source": [
+          "obj-4",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
          "destination": [
           "obj-19",
           0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "source": [
-          "obj-4",
-          0
          ],
-         "destination": [
+         "source": [
           "obj-18",
           0
          ]
@@ -1620,23 +1601,23 @@
        },
        {
         "patchline": {
-         "source": [
-          "obj-21",
+         "destination": [
+          "obj-18",
           0
          ],
-         "destination": [
-          "obj-22",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
          "source": [
           "obj-4",
           0
-         ],
+         ]
+        }
+       },
+       {
+        "patchline": {
          "destination": [
+          "obj-22",
+          0
+         ],
+         "source": [
           "obj-21",
           0
          ]
@@ -1644,96 +1625,108 @@
        },
        {
         "patchline": {
-         "source": [
-          "obj-24",
+         "destination": [
+          "obj-21",
           0
          ],
+         "source": [
+          "obj-4",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
          "destination": [
           "obj-25",
           0
+         ],
+         "source": [
+          "obj-24",
+          0
          ]
         }
        },
        {
         "patchline": {
-         "source": [
-          "obj-9",
-          1
-         ],
          "destination": [
           "obj-24",
           0
          ],
-         "hidden": 1
+         "hidden": 1,
+         "source": [
+          "obj-9",
+          1
+         ]
         }
        },
        {
         "patchline": {
-         "source": [
-          "obj-26",
-          0
-         ],
          "destination": [
           "obj-27",
           0
+         ],
+         "source": [
+          "obj-26",
+          0
          ]
         }
        },
        {
         "patchline": {
-         "source": [
-          "obj-11",
-          1
-         ],
          "destination": [
           "obj-26",
           0
          ],
-         "hidden": 1
+         "hidden": 1,
+         "source": [
+          "obj-11",
+          1
+         ]
         }
        },
        {
         "patchline": {
-         "source": [
-          "obj-28",
-          0
-         ],
          "destination": [
           "obj-29",
+          0
+         ],
+         "source": [
+          "obj-28",
           0
          ]
         }
        },
        {
         "patchline": {
-         "source": [
-          "obj-13",
-          1
-         ],
          "destination": [
           "obj-28",
           0
          ],
-         "hidden": 1
+         "hidden": 1,
+         "source": [
+          "obj-13",
+          1
+         ]
         }
        }
       ]
-     }
+     },
+     "patching_rect": [
+      84.0,
+      120.0,
+      61.0,
+      22.0
+     ],
+     "text": "p alignto"
     }
    },
    {
     "box": {
      "id": "obj-5",
      "maxclass": "newobj",
-     "text": "p attributes",
      "numinlets": 0,
      "numoutlets": 0,
-     "patching_rect": [
-      165.0,
-      120,
-      75.0,
-      22.0
-     ],
      "patcher": {
       "fileversion": 1,
       "appversion": {
@@ -1775,12 +1768,12 @@
       "boxes": [
        {
         "box": {
-         "id": "obj-1",
-         "maxclass": "jsui",
          "filename": "helpdetails.js",
+         "id": "obj-1",
          "jsarguments": [
           "crestsync~"
          ],
+         "maxclass": "jsui",
          "numinlets": 1,
          "numoutlets": 1,
          "outlettype": [
@@ -1798,24 +1791,24 @@
        {
         "box": {
          "id": "obj-2",
+         "linecount": 2,
          "maxclass": "comment",
-         "text": "An attribute is set with an attrui (here), by message (resize 0), or typed in the box (crestsync~ @resize 0). A request reads them as they are when it runs. Here two impulse responses go into two targets of two channels, 100 ms long.",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
-          10,
-          75,
-          640,
-          33
+          10.0,
+          75.0,
+          640.0,
+          33.0
          ],
-         "linecount": 2
+         "text": "An attribute is set with an attrui (here), by message (resize 0), or typed in the box (crestsync~ @resize 0). A request reads them as they are when it runs. Here two impulse responses go into two targets of two channels, 100 ms long."
         }
        },
        {
         "box": {
+         "attr": "resize",
          "id": "obj-3",
          "maxclass": "attrui",
-         "attr": "resize",
          "numinlets": 1,
          "numoutlets": 1,
          "outlettype": [
@@ -1823,8 +1816,8 @@
          ],
          "parameter_enable": 0,
          "patching_rect": [
-          10,
-          130,
+          10.0,
+          130.0,
           150.0,
           22.0
          ]
@@ -1833,24 +1826,24 @@
        {
         "box": {
          "id": "obj-4",
+         "linecount": 3,
          "maxclass": "comment",
-         "text": "On: each target takes the length of what is written into it. Off: targets keep their length, the rest of the channel is zeroed, and a target too short for its material stops the request.",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
-          240,
-          130,
-          410,
-          47
+          240.0,
+          130.0,
+          410.0,
+          47.0
          ],
-         "linecount": 3
+         "text": "On: each target takes the length of what is written into it. Off: targets keep their length, the rest of the channel is zeroed, and a target too short for its material stops the request."
         }
        },
        {
         "box": {
+         "attr": "readchan",
          "id": "obj-5",
          "maxclass": "attrui",
-         "attr": "readchan",
          "numinlets": 1,
          "numoutlets": 1,
          "outlettype": [
@@ -1858,8 +1851,8 @@
          ],
          "parameter_enable": 0,
          "patching_rect": [
-          40,
-          187,
+          40.0,
+          187.0,
           150.0,
           22.0
          ]
@@ -1868,24 +1861,24 @@
        {
         "box": {
          "id": "obj-6",
+         "linecount": 2,
          "maxclass": "comment",
-         "text": "The channel read from every source, 1 to 4. Every source must have it: these are mono, so 2 stops the request.",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
-          240,
-          187,
-          410,
-          33
+          240.0,
+          187.0,
+          410.0,
+          33.0
          ],
-         "linecount": 2
+         "text": "The channel read from every source, 1 to 4. Every source must have it: these are mono, so 2 stops the request."
         }
        },
        {
         "box": {
+         "attr": "writechan",
          "id": "obj-7",
          "maxclass": "attrui",
-         "attr": "writechan",
          "numinlets": 1,
          "numoutlets": 1,
          "outlettype": [
@@ -1893,8 +1886,8 @@
          ],
          "parameter_enable": 0,
          "patching_rect": [
-          70,
-          230,
+          70.0,
+          230.0,
           150.0,
           22.0
          ]
@@ -1903,68 +1896,68 @@
        {
         "box": {
          "id": "obj-8",
+         "linecount": 2,
          "maxclass": "comment",
-         "text": "The channel written in every target, 1 to 4; beyond a target's channel count it wraps around.",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
-          240,
-          230,
-          410,
-          33
+          240.0,
+          230.0,
+          410.0,
+          33.0
          ],
-         "linecount": 2
+         "text": "The channel written in every target, 1 to 4; beyond a target's channel count it wraps around."
         }
        },
        {
         "box": {
          "id": "obj-9",
          "maxclass": "message",
-         "text": "alignto crestsync.fit1 crestsync.fit2 crestsync.pair1 crestsync.pair2",
          "numinlets": 2,
          "numoutlets": 1,
          "outlettype": [
           ""
          ],
          "patching_rect": [
-          100,
-          278,
+          100.0,
+          278.0,
           366.0,
           22.0
-         ]
+         ],
+         "text": "alignto crestsync.fit1 crestsync.fit2 crestsync.pair1 crestsync.pair2"
         }
        },
        {
         "box": {
          "id": "obj-10",
          "maxclass": "newobj",
-         "text": "crestsync~",
          "numinlets": 1,
          "numoutlets": 1,
+         "outlettype": [
+          "bang"
+         ],
          "patching_rect": [
-          10,
-          313,
+          10.0,
+          313.0,
           73.0,
           22.0
          ],
-         "outlettype": [
-          "bang"
-         ]
+         "text": "crestsync~"
         }
        },
        {
         "box": {
          "id": "obj-11",
          "maxclass": "comment",
-         "text": "Bangs when both targets were written; the bang also redraws the targets' displays.",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
-          95,
-          314,
-          540,
-          20
-         ]
+          95.0,
+          314.0,
+          540.0,
+          20.0
+         ],
+         "text": "Bangs when both targets were written; the bang also redraws the targets' displays."
         }
        },
        {
@@ -1978,8 +1971,8 @@
          ],
          "parameter_enable": 0,
          "patching_rect": [
-          45,
-          348,
+          45.0,
+          348.0,
           24.0,
           24.0
          ]
@@ -1987,137 +1980,137 @@
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-13",
          "maxclass": "newobj",
-         "text": "loadbang",
          "numinlets": 1,
          "numoutlets": 1,
+         "outlettype": [
+          "bang"
+         ],
          "patching_rect": [
-          10,
-          585,
+          10.0,
+          585.0,
           65.0,
           22.0
          ],
-         "outlettype": [
-          "bang"
-         ],
-         "hidden": 1
+         "text": "loadbang"
         }
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-14",
          "maxclass": "message",
-         "text": "replace crestsync-ir1.wav",
          "numinlets": 2,
          "numoutlets": 1,
          "outlettype": [
           ""
          ],
          "patching_rect": [
-          10,
-          620,
+          10.0,
+          620.0,
           151.0,
           22.0
          ],
-         "hidden": 1
+         "text": "replace crestsync-ir1.wav"
         }
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-15",
          "maxclass": "newobj",
-         "text": "buffer~ crestsync.pair1",
          "numinlets": 1,
          "numoutlets": 2,
-         "patching_rect": [
-          10,
-          655,
-          137.0,
-          22.0
-         ],
          "outlettype": [
           "float",
           "bang"
          ],
-         "hidden": 1
+         "patching_rect": [
+          10.0,
+          655.0,
+          137.0,
+          22.0
+         ],
+         "text": "buffer~ crestsync.pair1"
         }
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-16",
          "maxclass": "message",
-         "text": "replace crestsync-ir2.wav",
          "numinlets": 2,
          "numoutlets": 1,
          "outlettype": [
           ""
          ],
          "patching_rect": [
-          290,
-          620,
+          290.0,
+          620.0,
           151.0,
           22.0
          ],
-         "hidden": 1
+         "text": "replace crestsync-ir2.wav"
         }
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-17",
          "maxclass": "newobj",
-         "text": "buffer~ crestsync.pair2",
          "numinlets": 1,
          "numoutlets": 2,
-         "patching_rect": [
-          290,
-          655,
-          137.0,
-          22.0
-         ],
          "outlettype": [
           "float",
           "bang"
          ],
-         "hidden": 1
+         "patching_rect": [
+          290.0,
+          655.0,
+          137.0,
+          22.0
+         ],
+         "text": "buffer~ crestsync.pair2"
         }
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-18",
          "maxclass": "newobj",
-         "text": "buffer~ crestsync.fit1 100 2",
          "numinlets": 1,
          "numoutlets": 2,
+         "outlettype": [
+          "float",
+          "bang"
+         ],
          "patching_rect": [
-          570,
-          585,
+          570.0,
+          585.0,
           160.0,
           22.0
          ],
-         "outlettype": [
-          "float",
-          "bang"
-         ],
-         "hidden": 1
+         "text": "buffer~ crestsync.fit1 100 2"
         }
        },
        {
         "box": {
          "id": "obj-19",
          "maxclass": "message",
-         "text": "set crestsync.fit1",
          "numinlets": 2,
          "numoutlets": 1,
          "outlettype": [
           ""
          ],
          "patching_rect": [
-          10,
-          393,
+          10.0,
+          393.0,
           105.0,
           22.0
-         ]
+         ],
+         "text": "set crestsync.fit1"
         }
        },
        {
@@ -2135,49 +2128,49 @@
           ""
          ],
          "patching_rect": [
-          10,
-          420,
-          410,
-          50
+          10.0,
+          420.0,
+          410.0,
+          50.0
          ]
         }
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-21",
          "maxclass": "newobj",
-         "text": "buffer~ crestsync.fit2 100 2",
          "numinlets": 1,
          "numoutlets": 2,
-         "patching_rect": [
-          570,
-          620,
-          160.0,
-          22.0
-         ],
          "outlettype": [
           "float",
           "bang"
          ],
-         "hidden": 1
+         "patching_rect": [
+          570.0,
+          620.0,
+          160.0,
+          22.0
+         ],
+         "text": "buffer~ crestsync.fit2 100 2"
         }
        },
        {
         "box": {
          "id": "obj-22",
          "maxclass": "message",
-         "text": "set crestsync.fit2",
          "numinlets": 2,
          "numoutlets": 1,
          "outlettype": [
           ""
          ],
          "patching_rect": [
-          430,
-          393,
+          430.0,
+          393.0,
           105.0,
           22.0
-         ]
+         ],
+         "text": "set crestsync.fit2"
         }
        },
        {
@@ -2195,45 +2188,45 @@
           ""
          ],
          "patching_rect": [
-          430,
-          420,
-          410,
-          50
+          430.0,
+          420.0,
+          410.0,
+          50.0
          ]
         }
        },
        {
         "box": {
+         "fontface": 1,
          "id": "obj-24",
          "maxclass": "comment",
-         "text": "Targets, two channels each",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
           125.0,
-          393,
+          393.0,
           172.0,
-          20
+          20.0
          ],
-         "fontface": 1
+         "text": "Targets, two channels each"
         }
        },
        {
         "box": {
          "id": "obj-25",
          "maxclass": "message",
-         "text": "set crestsync.pair1",
          "numinlets": 2,
          "numoutlets": 1,
          "outlettype": [
           ""
          ],
          "patching_rect": [
-          10,
-          488,
+          10.0,
+          488.0,
           116.0,
           22.0
-         ]
+         ],
+         "text": "set crestsync.pair1"
         }
        },
        {
@@ -2251,10 +2244,10 @@
           ""
          ],
          "patching_rect": [
-          10,
-          515,
-          410,
-          50
+          10.0,
+          515.0,
+          410.0,
+          50.0
          ]
         }
        },
@@ -2262,18 +2255,18 @@
         "box": {
          "id": "obj-27",
          "maxclass": "message",
-         "text": "set crestsync.pair2",
          "numinlets": 2,
          "numoutlets": 1,
          "outlettype": [
           ""
          ],
          "patching_rect": [
-          430,
-          488,
+          430.0,
+          488.0,
           116.0,
           22.0
-         ]
+         ],
+         "text": "set crestsync.pair2"
         }
        },
        {
@@ -2291,162 +2284,150 @@
           ""
          ],
          "patching_rect": [
-          430,
-          515,
-          410,
-          50
+          430.0,
+          515.0,
+          410.0,
+          50.0
          ]
         }
        },
        {
         "box": {
+         "fontface": 1,
          "id": "obj-29",
          "maxclass": "comment",
-         "text": "Sources",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
           136.0,
-          488,
+          488.0,
           61.0,
-          20
+          20.0
          ],
-         "fontface": 1
+         "text": "Sources"
         }
        }
       ],
       "lines": [
        {
         "patchline": {
+         "destination": [
+          "obj-10",
+          0
+         ],
          "source": [
           "obj-9",
           0
-         ],
-         "destination": [
-          "obj-10",
-          0
          ]
         }
        },
        {
         "patchline": {
-         "source": [
-          "obj-10",
-          0
-         ],
          "destination": [
           "obj-12",
           0
+         ],
+         "source": [
+          "obj-10",
+          0
          ]
         }
        },
        {
         "patchline": {
+         "destination": [
+          "obj-10",
+          0
+         ],
          "source": [
           "obj-3",
           0
-         ],
-         "destination": [
-          "obj-10",
-          0
          ]
         }
        },
        {
         "patchline": {
+         "destination": [
+          "obj-10",
+          0
+         ],
          "source": [
           "obj-5",
           0
-         ],
-         "destination": [
-          "obj-10",
-          0
          ]
         }
        },
        {
         "patchline": {
+         "destination": [
+          "obj-10",
+          0
+         ],
          "source": [
           "obj-7",
           0
-         ],
+         ]
+        }
+       },
+       {
+        "patchline": {
          "destination": [
-          "obj-10",
+          "obj-14",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-13",
           0
          ]
         }
        },
        {
         "patchline": {
-         "source": [
-          "obj-13",
-          0
-         ],
-         "destination": [
-          "obj-14",
-          0
-         ],
-         "hidden": 1
-        }
-       },
-       {
-        "patchline": {
-         "source": [
-          "obj-14",
-          0
-         ],
          "destination": [
           "obj-15",
           0
          ],
-         "hidden": 1
+         "hidden": 1,
+         "source": [
+          "obj-14",
+          0
+         ]
         }
        },
        {
         "patchline": {
-         "source": [
-          "obj-13",
-          0
-         ],
          "destination": [
           "obj-16",
           0
          ],
-         "hidden": 1
+         "hidden": 1,
+         "source": [
+          "obj-13",
+          0
+         ]
         }
        },
        {
         "patchline": {
-         "source": [
-          "obj-16",
-          0
-         ],
          "destination": [
           "obj-17",
           0
          ],
-         "hidden": 1
+         "hidden": 1,
+         "source": [
+          "obj-16",
+          0
+         ]
         }
        },
        {
         "patchline": {
-         "source": [
-          "obj-19",
-          0
-         ],
          "destination": [
           "obj-20",
           0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "source": [
-          "obj-10",
-          0
          ],
-         "destination": [
+         "source": [
           "obj-19",
           0
          ]
@@ -2454,23 +2435,23 @@
        },
        {
         "patchline": {
-         "source": [
-          "obj-22",
+         "destination": [
+          "obj-19",
           0
          ],
-         "destination": [
-          "obj-23",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
          "source": [
           "obj-10",
           0
-         ],
+         ]
+        }
+       },
+       {
+        "patchline": {
          "destination": [
+          "obj-23",
+          0
+         ],
+         "source": [
           "obj-22",
           0
          ]
@@ -2478,71 +2459,83 @@
        },
        {
         "patchline": {
-         "source": [
-          "obj-25",
+         "destination": [
+          "obj-22",
           0
          ],
+         "source": [
+          "obj-10",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
          "destination": [
           "obj-26",
           0
+         ],
+         "source": [
+          "obj-25",
+          0
          ]
         }
        },
        {
         "patchline": {
-         "source": [
-          "obj-15",
-          1
-         ],
          "destination": [
           "obj-25",
           0
          ],
-         "hidden": 1
+         "hidden": 1,
+         "source": [
+          "obj-15",
+          1
+         ]
         }
        },
        {
         "patchline": {
-         "source": [
-          "obj-27",
-          0
-         ],
          "destination": [
           "obj-28",
+          0
+         ],
+         "source": [
+          "obj-27",
           0
          ]
         }
        },
        {
         "patchline": {
-         "source": [
-          "obj-17",
-          1
-         ],
          "destination": [
           "obj-27",
           0
          ],
-         "hidden": 1
+         "hidden": 1,
+         "source": [
+          "obj-17",
+          1
+         ]
         }
        }
       ]
-     }
+     },
+     "patching_rect": [
+      165.0,
+      120.0,
+      75.0,
+      22.0
+     ],
+     "text": "p attributes"
     }
    },
    {
     "box": {
      "id": "obj-6",
      "maxclass": "newobj",
-     "text": "p console",
      "numinlets": 0,
      "numoutlets": 0,
-     "patching_rect": [
-      260.0,
-      120,
-      67.0,
-      22.0
-     ],
      "patcher": {
       "fileversion": 1,
       "appversion": {
@@ -2584,12 +2577,12 @@
       "boxes": [
        {
         "box": {
-         "id": "obj-1",
-         "maxclass": "jsui",
          "filename": "helpdetails.js",
+         "id": "obj-1",
          "jsarguments": [
           "crestsync~"
          ],
+         "maxclass": "jsui",
          "numinlets": 1,
          "numoutlets": 1,
          "outlettype": [
@@ -2607,201 +2600,201 @@
        {
         "box": {
          "id": "obj-2",
+         "linecount": 2,
          "maxclass": "comment",
-         "text": "What the Max window may say. Each line begins with crestsync~:, and a request with an error sends no bang. Errors found while the names are checked change no buffer; a target that fails while being written is reported, and the other targets are still written.",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
-          10,
-          75,
-          840,
-          33
+          10.0,
+          75.0,
+          840.0,
+          33.0
          ],
-         "linecount": 2
+         "text": "What the Max window may say. Each line begins with crestsync~:, and a request with an error sends no bang. Errors found while the names are checked change no buffer; a target that fails while being written is reported, and the other targets are still written."
         }
        },
        {
         "box": {
          "id": "obj-3",
          "maxclass": "message",
-         "text": "align",
          "numinlets": 2,
          "numoutlets": 1,
          "outlettype": [
           ""
          ],
          "patching_rect": [
-          10,
-          135,
+          10.0,
+          135.0,
           41.0,
           22.0
-         ]
+         ],
+         "text": "align"
         }
        },
        {
         "box": {
          "id": "obj-4",
          "maxclass": "comment",
-         "text": "\"no buffers specified\": the message names no buffer.",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
           66.0,
-          135,
+          135.0,
           784.0,
-          20
-         ]
+          20.0
+         ],
+         "text": "\"no buffers specified\": the message names no buffer."
         }
        },
        {
         "box": {
          "id": "obj-5",
          "maxclass": "message",
-         "text": "alignto crestsync.msg",
          "numinlets": 2,
          "numoutlets": 1,
          "outlettype": [
           ""
          ],
          "patching_rect": [
-          40,
-          165,
+          40.0,
+          165.0,
           131.0,
           22.0
-         ]
+         ],
+         "text": "alignto crestsync.msg"
         }
        },
        {
         "box": {
          "id": "obj-6",
          "maxclass": "comment",
-         "text": "\"target buffer with no matching input buffer\": alignto got an odd number of names; every target needs a source.",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
           186.0,
-          165,
+          165.0,
           664.0,
-          20
-         ]
+          20.0
+         ],
+         "text": "\"target buffer with no matching input buffer\": alignto got an odd number of names; every target needs a source."
         }
        },
        {
         "box": {
          "id": "obj-7",
          "maxclass": "message",
-         "text": "align crestsync.msg 7",
          "numinlets": 2,
          "numoutlets": 1,
          "outlettype": [
           ""
          ],
          "patching_rect": [
-          70,
-          195,
+          70.0,
+          195.0,
           131.0,
           22.0
-         ]
+         ],
+         "text": "align crestsync.msg 7"
         }
        },
        {
         "box": {
          "id": "obj-8",
          "maxclass": "comment",
-         "text": "\"name of buffer expected, but number given\": a number stands where a buffer name belongs.",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
           216.0,
-          195,
+          195.0,
           634.0,
-          20
-         ]
+          20.0
+         ],
+         "text": "\"name of buffer expected, but number given\": a number stands where a buffer name belongs."
         }
        },
        {
         "box": {
          "id": "obj-9",
          "maxclass": "message",
-         "text": "align crestsync.msg crestsync.none",
          "numinlets": 2,
          "numoutlets": 1,
          "outlettype": [
           ""
          ],
          "patching_rect": [
-          100,
-          225,
+          100.0,
+          225.0,
           205.0,
           22.0
-         ]
+         ],
+         "text": "align crestsync.msg crestsync.none"
         }
        },
        {
         "box": {
          "id": "obj-10",
+         "linecount": 3,
          "maxclass": "comment",
-         "text": "\"no buffer of name crestsync.none\": no buffer~ (or wavestore~) has that name. A target must be a buffer~: a wavestore~ can only be read, so writing it reports this too, while the other targets are still written.",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
           320.0,
-          225,
+          225.0,
           530.0,
-          47
+          47.0
          ],
-         "linecount": 3
+         "text": "\"no buffer of name crestsync.none\": no buffer~ (or wavestore~) has that name. A target must be a buffer~: a wavestore~ can only be read, so writing it reports this too, while the other targets are still written."
         }
        },
        {
         "box": {
          "id": "obj-11",
          "maxclass": "message",
-         "text": "align crestsync.msg crestsync.empty",
          "numinlets": 2,
          "numoutlets": 1,
          "outlettype": [
           ""
          ],
          "patching_rect": [
-          130,
-          280,
+          130.0,
+          280.0,
           211.0,
           22.0
-         ]
+         ],
+         "text": "align crestsync.msg crestsync.empty"
         }
        },
        {
         "box": {
          "id": "obj-12",
          "maxclass": "comment",
-         "text": "\"buffer crestsync.empty has zero length \": a source holds no samples; fill it first.",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
           356.0,
-          280,
+          280.0,
           494.0,
-          20
-         ]
+          20.0
+         ],
+         "text": "\"buffer crestsync.empty has zero length \": a source holds no samples; fill it first."
         }
        },
        {
         "box": {
          "id": "obj-13",
          "maxclass": "newobj",
-         "text": "crestsync~",
          "numinlets": 1,
          "numoutlets": 1,
+         "outlettype": [
+          "bang"
+         ],
          "patching_rect": [
-          10,
-          315,
+          10.0,
+          315.0,
           73.0,
           22.0
          ],
-         "outlettype": [
-          "bang"
-         ]
+         "text": "crestsync~"
         }
        },
        {
@@ -2815,8 +2808,8 @@
          ],
          "parameter_enable": 0,
          "patching_rect": [
-          10,
-          350,
+          10.0,
+          350.0,
           24.0,
           24.0
          ]
@@ -2826,291 +2819,291 @@
         "box": {
          "id": "obj-15",
          "maxclass": "comment",
-         "text": "\"buffer crestsync.msg is not valid\": the buffer exists but is not ready, for instance while a file is loading into it.",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
-          220,
-          315,
-          630,
-          20
-         ]
+          220.0,
+          315.0,
+          630.0,
+          20.0
+         ],
+         "text": "\"buffer crestsync.msg is not valid\": the buffer exists but is not ready, for instance while a file is loading into it."
         }
        },
        {
         "box": {
          "id": "obj-16",
+         "linecount": 2,
          "maxclass": "comment",
-         "text": "\"sample rates do not match for all source buffers\" (a warning): the sources differ in sample rate, or one has none. The alignment still happens; the targets get the first nonzero rate.",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
-          220,
-          341,
-          630,
-          33
+          220.0,
+          341.0,
+          630.0,
+          33.0
          ],
-         "linecount": 2
+         "text": "\"sample rates do not match for all source buffers\" (a warning): the sources differ in sample rate, or one has none. The alignment still happens; the targets get the first nonzero rate."
         }
        },
        {
         "box": {
          "id": "obj-17",
          "maxclass": "comment",
-         "text": "\"could not allocate temporary memory for internal storage\": not enough memory for the request.",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
-          220,
-          380,
-          630,
-          20
-         ]
+          220.0,
+          380.0,
+          630.0,
+          20.0
+         ],
+         "text": "\"could not allocate temporary memory for internal storage\": not enough memory for the request."
         }
        },
        {
         "box": {
          "id": "obj-18",
+         "linecount": 2,
          "maxclass": "comment",
-         "text": "\"could not read buffer crestsync.msg (no buffers altered)\": a source has no channel readchan, holds samples in a format that cannot be read, or changed after it was checked; nothing was written.",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
-          220,
-          406,
-          630,
-          33
+          220.0,
+          406.0,
+          630.0,
+          33.0
          ],
-         "linecount": 2
+         "text": "\"could not read buffer crestsync.msg (no buffers altered)\": a source has no channel readchan, holds samples in a format that cannot be read, or changed after it was checked; nothing was written."
         }
        },
        {
         "box": {
          "id": "obj-19",
+         "linecount": 2,
          "maxclass": "comment",
-         "text": "\"buffer crestsync.out1 is not long enough to complete write (no buffers altered)\": with resize off, a target is shorter than the aligned material (an empty one, for instance); nothing was written.",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
-          220,
-          445,
-          630,
-          33
+          220.0,
+          445.0,
+          630.0,
+          33.0
          ],
-         "linecount": 2
+         "text": "\"buffer crestsync.out1 is not long enough to complete write (no buffers altered)\": with resize off, a target is shorter than the aligned material (an empty one, for instance); nothing was written."
         }
        },
        {
         "box": {
          "id": "obj-20",
+         "linecount": 2,
          "maxclass": "comment",
-         "text": "\"not enough room in buffer crestsync.out1\": a target could not take the aligned material even after the resize. It is reported by name; the other targets are still written, and no bang follows.",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
-          220,
-          484,
-          630,
-          33
+          220.0,
+          484.0,
+          630.0,
+          33.0
          ],
-         "linecount": 2
+         "text": "\"not enough room in buffer crestsync.out1\": a target could not take the aligned material even after the resize. It is reported by name; the other targets are still written, and no bang follows."
         }
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-21",
          "maxclass": "newobj",
-         "text": "loadbang",
          "numinlets": 1,
          "numoutlets": 1,
-         "patching_rect": [
-          10,
-          390,
-          65.0,
-          22.0
-         ],
          "outlettype": [
           "bang"
          ],
-         "hidden": 1
+         "patching_rect": [
+          10.0,
+          390.0,
+          65.0,
+          22.0
+         ],
+         "text": "loadbang"
         }
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-22",
          "maxclass": "message",
-         "text": "replace crestsync-ir1.wav",
          "numinlets": 2,
          "numoutlets": 1,
          "outlettype": [
           ""
          ],
          "patching_rect": [
-          10,
-          425,
+          10.0,
+          425.0,
           151.0,
           22.0
          ],
-         "hidden": 1
+         "text": "replace crestsync-ir1.wav"
         }
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-23",
          "maxclass": "newobj",
-         "text": "buffer~ crestsync.msg",
          "numinlets": 1,
          "numoutlets": 2,
+         "outlettype": [
+          "float",
+          "bang"
+         ],
          "patching_rect": [
-          10,
-          460,
+          10.0,
+          460.0,
           133.0,
           22.0
          ],
-         "outlettype": [
-          "float",
-          "bang"
-         ],
-         "hidden": 1
+         "text": "buffer~ crestsync.msg"
         }
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-24",
          "maxclass": "newobj",
-         "text": "buffer~ crestsync.empty",
          "numinlets": 1,
          "numoutlets": 2,
-         "patching_rect": [
-          10,
-          495,
-          143.0,
-          22.0
-         ],
          "outlettype": [
           "float",
           "bang"
          ],
-         "hidden": 1
+         "patching_rect": [
+          10.0,
+          495.0,
+          143.0,
+          22.0
+         ],
+         "text": "buffer~ crestsync.empty"
         }
        }
       ],
       "lines": [
        {
         "patchline": {
+         "destination": [
+          "obj-13",
+          0
+         ],
          "source": [
           "obj-3",
           0
-         ],
-         "destination": [
-          "obj-13",
-          0
          ]
         }
        },
        {
         "patchline": {
+         "destination": [
+          "obj-13",
+          0
+         ],
          "source": [
           "obj-5",
           0
-         ],
-         "destination": [
-          "obj-13",
-          0
          ]
         }
        },
        {
         "patchline": {
+         "destination": [
+          "obj-13",
+          0
+         ],
          "source": [
           "obj-7",
           0
-         ],
-         "destination": [
-          "obj-13",
-          0
          ]
         }
        },
        {
         "patchline": {
+         "destination": [
+          "obj-13",
+          0
+         ],
          "source": [
           "obj-9",
           0
-         ],
-         "destination": [
-          "obj-13",
-          0
          ]
         }
        },
        {
         "patchline": {
+         "destination": [
+          "obj-13",
+          0
+         ],
          "source": [
           "obj-11",
           0
-         ],
-         "destination": [
-          "obj-13",
-          0
          ]
         }
        },
        {
         "patchline": {
-         "source": [
-          "obj-13",
-          0
-         ],
          "destination": [
           "obj-14",
           0
+         ],
+         "source": [
+          "obj-13",
+          0
          ]
         }
        },
        {
         "patchline": {
-         "source": [
-          "obj-21",
-          0
-         ],
          "destination": [
           "obj-22",
           0
          ],
-         "hidden": 1
+         "hidden": 1,
+         "source": [
+          "obj-21",
+          0
+         ]
         }
        },
        {
         "patchline": {
-         "source": [
-          "obj-22",
-          0
-         ],
          "destination": [
           "obj-23",
           0
          ],
-         "hidden": 1
+         "hidden": 1,
+         "source": [
+          "obj-22",
+          0
+         ]
         }
        }
       ]
-     }
+     },
+     "patching_rect": [
+      260.0,
+      120.0,
+      67.0,
+      22.0
+     ],
+     "text": "p console"
     }
    },
    {
     "box": {
      "id": "obj-7",
      "maxclass": "newobj",
-     "text": "p ?",
      "numinlets": 0,
      "numoutlets": 0,
-     "patching_rect": [
-      347.0,
-      120,
-      32.0,
-      22.0
-     ],
      "patcher": {
       "fileversion": 1,
       "appversion": {
@@ -3151,7 +3144,14 @@
       "showontab": 1,
       "boxes": [],
       "lines": []
-     }
+     },
+     "patching_rect": [
+      347.0,
+      120.0,
+      32.0,
+      22.0
+     ],
+     "text": "p ?"
     }
    }
   ],
