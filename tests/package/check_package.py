@@ -1,8 +1,15 @@
 #!/usr/bin/env python3
-# Holds the package against the class the module registers: the help patch and the reference
-# page document every message and attribute as crestsync-host reports them, the help patch's
-# example works and its comments quote every console message the object can post, and the
-# installed package folder (and zip) is complete.
+# Holds the package against the class the module registers: the help patch (every tab and
+# sub-patcher of it) and the reference page document every message and attribute as
+# crestsync-host reports them, the help patch's examples work and its console tab quotes every
+# console message the object can post, its tabs and layout are what the hosts' users expect
+# (help_tabs.py, help_layout.py), the installed package folder (and zip) is complete, and its
+# description, README and module agree on the hosts that can load it.
+# Only the host itself can show: that it loads the module and honours package-info.json; the
+# tabs, and whether its tab bar leaves room for the window's content; the header script
+# finding the reference page; its fonts (text room is estimated from Arial's widths); the box
+# counts it gives (help_layout.py's table is our assumption); buffer~ banging its right outlet
+# once a file is read and waveform~ redrawing on `set`; what Max 6.1, without tabs, shows.
 import argparse
 import json
 import os
@@ -15,18 +22,38 @@ import tempfile
 import wave
 import xml.etree.ElementTree as ElementTree
 import zipfile
+import zlib
 
-KNOWN_MAXCLASSES = {"newobj", "message", "comment", "toggle", "number", "flonum", "button",
-                    "attrui", "panel"}
-KNOWN_CLASSES = {"crestsync~", "buffer~", "print", "loadbang", "trigger", "t", "info~"}
+# The package's scripts and the help checks are imported from the source tree, leaving no
+# compiled files behind in it.
+sys.dont_write_bytecode = True
+sys.path[:0] = [os.path.dirname(os.path.abspath(__file__)),
+                os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "package",
+                             "help")]
+import help_layout  # noqa: E402
+import help_tabs  # noqa: E402
+import patcher  # noqa: E402
+
 # Reference page types of the host's attribute types.
 REF_TYPES = {"long": "int", "float32": "float", "float64": "float", "symbol": "symbol"}
 
 HELP = "help/crestsync~.maxhelp"
 REFPAGE = "docs/refpages/crestsync~.maxref.xml"
 MEDIA = ["media/crestsync-ir1.wav", "media/crestsync-ir2.wav", "media/crestsync-ir3.wav"]
-TOP_FILES = ["package-info.json", "README.md", "LICENSE"]
+TOP_FILES = ["package-info.json", "README.md", "LICENSE", "icon.png"]
+ICON_MIN_SIZE = 256
 MODULE = "externals/crestsync~.mxe"
+PACKAGE_NAME = "crestsync"
+# First words of the host's own reference categories ("MSP Sampling", "Max Data", ...).
+HOST_CATEGORY_WORDS = {"Max", "MSP", "Jitter", "Gen", "M4L"}
+# Reference page argument names that say how a method's list is read.
+METHOD_ARGUMENTS = {"alignto": "targets then sources"}
+# PE machine types and the package-info.json platform of each; Max from this major version on
+# is 64-bit only.
+PE_PLATFORMS = {0x14C: "ia32", 0x8664: "x64"}
+FIRST_64_BIT_ONLY_MAX = 8
+# The sample rate a buffer~ of a given duration is made at when the help patch opens.
+HOST_RATE = 44100
 # The object's sources, whose console messages the documents must quote.
 OBJECT_SOURCE_DIRS = ["external", "align", "buffers"]
 
@@ -144,50 +171,41 @@ def check_console_messages(texts, where, prose):
 
 
 def load_help(path):
+    """The help patch: its top patcher, the boxes and cords (source box, outlet, destination
+    box, inlet) of all its patchers, tabs and sub-patchers alike, and each box's place
+    ("top/basic/obj-3") and tab ("basic"; "top" for the top patcher's own)."""
     try:
-        with open(path, encoding="utf-8") as f:
-            patch = json.load(f)
-    except ValueError as e:
-        fail("%s is not well-formed JSON: %s" % (path, e))
+        top = patcher.load(path)
+    except (OSError, ValueError, KeyError, TypeError) as e:
+        fail("%s is not a patcher file: %s" % (path, e))
         return None
-    patcher = patch.get("patcher")
-    if not isinstance(patcher, dict) or not isinstance(patcher.get("boxes"), list) or \
-            not isinstance(patcher.get("lines"), list):
-        fail("%s has no patcher with boxes and lines" % path)
-        return None
-    boxes = {}
-    for entry in patcher["boxes"]:
-        box = entry.get("box", {})
-        for key in ("maxclass", "id", "patching_rect", "numinlets", "numoutlets"):
-            if key not in box:
-                fail("help box %s lacks %s" % (json.dumps(box)[:120], key))
-        if box.get("id") in boxes:
-            fail("help box id %s used twice" % box.get("id"))
-        boxes[box.get("id")] = box
-    wires = []
-    for entry in patcher["lines"]:
-        line = entry.get("patchline", {})
-        (src, outlet), (dst, inlet) = line.get("source"), line.get("destination")
-        if src not in boxes or dst not in boxes:
-            fail("help line %s joins a missing box" % json.dumps(line))
+    help_patch = {"top": top, "boxes": [], "wires": [], "where": {}, "tab": {}}
+    for name, inner, _ in patcher.walk(top):
+        if not isinstance(inner.get("boxes"), list) or not isinstance(inner.get("lines"), list):
+            fail("%s: %s has no boxes and lines" % (path, name))
             continue
-        if not 0 <= outlet < boxes[src]["numoutlets"] or not 0 <= inlet < boxes[dst]["numinlets"]:
-            fail("help line %s uses an outlet or inlet the box lacks" % json.dumps(line))
-        wires.append((boxes[src], outlet, boxes[dst], inlet))
-    return boxes, wires
+        boxes = {}
+        for box in patcher.boxes_of(inner):
+            for key in ("maxclass", "id", "patching_rect", "numinlets", "numoutlets"):
+                if key not in box:
+                    fail("help box %s lacks %s" % (json.dumps(box)[:120], key))
+            boxes[box.get("id")] = box
+            help_patch["boxes"].append(box)
+            help_patch["where"][id(box)] = "%s/%s" % (name, box.get("id"))
+            help_patch["tab"][id(box)] = name.split("/")[1] if "/" in name else "top"
+        for src, outlet, dst, inlet, _ in patcher.cords_of(inner):
+            if src in boxes and dst in boxes:
+                help_patch["wires"].append((boxes[src], outlet, boxes[dst], inlet))
+    return help_patch
 
 
 def box_class(box):
-    return box.get("text", "").split()[0] if box["maxclass"] == "newobj" else box["maxclass"]
+    return patcher.box_class(box)
 
 
-def check_help(boxes, wires, cls, package_root):
-    for box in boxes.values():
-        if box["maxclass"] not in KNOWN_MAXCLASSES:
-            fail("help box %s has the unknown maxclass %s" % (box["id"], box["maxclass"]))
-        if box["maxclass"] == "newobj" and box_class(box) not in KNOWN_CLASSES:
-            fail("help box %s makes the unknown class %s" % (box["id"], box_class(box)))
-    objects = [b for b in boxes.values() if box_class(b) == cls["name"]]
+def check_help(help_patch, cls, package_root):
+    boxes, wires, where = help_patch["boxes"], help_patch["wires"], help_patch["where"]
+    objects = [b for b in boxes if box_class(b) == cls["name"]]
     if not objects:
         fail("the help patch has no %s box" % cls["name"])
     settable = messages_of(cls) | set(cls["attrs"])
@@ -200,33 +218,34 @@ def check_help(boxes, wires, cls, package_root):
         elif src["maxclass"] == "attrui":
             selector = src.get("attr")
         else:
-            fail("help box %s (%s) sends to %s directly" % (src["id"], src["maxclass"], dst["id"]))
+            fail("help box %s (%s) sends to %s directly" % (where[id(src)], src["maxclass"],
+                                                            where[id(dst)]))
             continue
         if selector not in settable:
-            fail("help box %s sends %s, which %s does not take" % (src["id"], selector,
+            fail("help box %s sends %s, which %s does not take" % (where[id(src)], selector,
                                                                   cls["name"]))
         reached.add(selector)
     for missing in sorted(settable - reached):
         fail("the help patch has no control sending %s to %s" % (missing, cls["name"]))
     # Number boxes that set a clipped attribute offer its range.
-    feeds = {src["id"]: src["text"].split()[0] for src, _, dst, _ in wires
+    feeds = {id(src): src["text"].split()[0] for src, _, dst, _ in wires
              if box_class(dst) == cls["name"] and src["maxclass"] == "message"}
     for src, _, dst, _ in wires:
-        attr = cls["attrs"].get(feeds.get(dst["id"]))
+        attr = cls["attrs"].get(feeds.get(id(dst)))
         if src["maxclass"] == "number" and attr and attr["range"] != "none":
             offered = "%g %g" % (src.get("minimum", float("nan")), src.get("maximum", float("nan")))
             if offered != attr["range"]:
                 fail("help number box %s offers %s for %s, the class clips to %s" %
-                     (src["id"], offered, feeds[dst["id"]], attr["range"]))
+                     (where[id(src)], offered, feeds[id(dst)], attr["range"]))
     indicated = {dst["maxclass"] for src, _, dst, _ in wires if src in objects}
     if "button" not in indicated:
         fail("the outlet of %s is not wired to a button" % cls["name"])
     # Files the buffers are filled from are in the package's media folder.
-    for box in boxes.values():
+    for box in boxes:
         for word in box.get("text", "").split():
             if word.lower().endswith(".wav") and \
                     not os.path.isfile(os.path.join(package_root, "media", word)):
-                fail("help box %s names %s, which media/ lacks" % (box["id"], word))
+                fail("help box %s names %s, which media/ lacks" % (where[id(box)], word))
 
 
 def read_wav_floats(path):
@@ -259,18 +278,25 @@ def parse_print(lines, name):
     return frames, samples
 
 
-def check_help_runs(args, boxes, wires, cls, package_root):
+def check_help_runs(args, help_patch, cls, package_root):
     """Sends each message the help patch wires to the object, with the patch's buffers as it
     fills them: a request without an error bangs and lines up every target's peak; a request
-    with errors posts only texts the patch's comments quote."""
+    with errors posts only texts the patch's comments quote. Gives the (tab, selector) of
+    every working request."""
+    boxes, wires = help_patch["boxes"], help_patch["wires"]
     fills = {}
     for src, _, dst, _ in wires:
         words = src.get("text", "").split()
         if box_class(dst) == "buffer~" and src["maxclass"] == "message" and words[0] == "replace":
             fills[dst["text"].split()[1]] = os.path.join(package_root, "media", words[1])
     setup, sources = [], {}
-    buffers = [b["text"].split()[1] for b in boxes.values() if box_class(b) == "buffer~"]
-    for name in buffers:
+    # `buffer~ NAME [MS [CHANNELS]]`, made at the host's default rate unless a file fills it.
+    buffers = {}
+    for box in boxes:
+        if box_class(box) == "buffer~":
+            words = box["text"].split()[1:] + ["0", "1"]
+            buffers[words[0]] = (int(float(words[1]) * HOST_RATE / 1000.0), int(words[2]))
+    for name, (frames, channels) in sorted(buffers.items()):
         if name in fills and os.path.isfile(fills[name]):
             values, rate = read_wav_floats(fills[name])
             sources[name] = values
@@ -279,13 +305,13 @@ def check_help_runs(args, boxes, wires, cls, package_root):
                 setup.append("set %s 0 %d %s" % (name, at, " ".join(
                     "%.9g" % v for v in values[at:at + 64])))
         else:
-            setup.append("buffer %s 0 1 48000" % name)
-    comments = "\n".join(b.get("text", "") for b in boxes.values() if b["maxclass"] == "comment")
-    requests = [src["text"] for src, _, dst, _ in wires
+            setup.append("buffer %s %d %d %d" % (name, frames, channels, HOST_RATE))
+    comments = "\n".join(b.get("text", "") for b in boxes if b["maxclass"] == "comment")
+    requests = [(src["text"], help_patch["tab"][id(src)]) for src, _, dst, _ in wires
                 if box_class(dst) == cls["name"] and src["maxclass"] == "message" and
                 src["text"].split()[0] in messages_of(cls)]
     working = set()
-    for request in requests:
+    for request, tab in requests:
         words = request.split()
         script = "\n".join(setup + ["new " + cls["name"], "send " + request] +
                            ["print " + w for w in words[1:] if w in buffers]) + "\n"
@@ -298,7 +324,7 @@ def check_help_runs(args, boxes, wires, cls, package_root):
                     fail('help request "%s" posts "%s", which the comments do not quote' %
                          (request, line))
             continue
-        working.add(words[0])
+        working.add((tab, words[0]))
         if out.count("bang") != 1:
             fail('help request "%s" did not bang once:\n%s' % (request, "\n".join(out)))
         names = words[1:]
@@ -317,8 +343,9 @@ def check_help_runs(args, boxes, wires, cls, package_root):
                              min(len(samples or []), len(want)))
                 fail('help request "%s": %s has %s frames, wants %d; first difference at %d' %
                      (request, target, frames, len(want), index))
-    for missing in sorted(messages_of(cls) - working):
+    for missing in sorted(messages_of(cls) - {selector for _, selector in working}):
         fail("the help patch has no working %s request" % missing)
+    return working
 
 
 # ---- the reference page
@@ -330,9 +357,12 @@ def check_refpage(path, cls, defaults, assists):
     except ElementTree.ParseError as e:
         fail("%s is not well-formed XML: %s" % (path, e))
         return None
-    if root.tag != "c74object" or root.get("name") != cls["name"] or not root.get("module") \
-            or not root.get("category"):
-        fail("refpage root is not <c74object name=%s module=.. category=..>" % cls["name"])
+    if root.tag != "c74object" or root.get("name") != cls["name"]:
+        fail("refpage root is not <c74object name=%s>" % cls["name"])
+    if root.get("module") != PACKAGE_NAME:
+        fail("refpage module is %r, not the package's own %r" % (root.get("module"), PACKAGE_NAME))
+    if not root.get("category") or root.get("category").split()[0] in HOST_CATEGORY_WORDS:
+        fail("refpage category %r is not the package's own" % root.get("category"))
     for tag in ("digest", "description", "discussion", "metadatalist"):
         if root.find(tag) is None or not "".join(root.find(tag).itertext()).strip():
             fail("refpage lacks %s" % tag)
@@ -341,8 +371,16 @@ def check_refpage(path, cls, defaults, assists):
         fail("refpage methods %s, class messages %s" % (sorted(methods),
                                                        sorted(messages_of(cls))))
     for name, method in methods.items():
-        if not method.findall("arglist/arg") or method.find("digest") is None:
+        arguments = [(a.get("name"), a.get("type")) for a in method.findall("arglist/arg")]
+        if not arguments or method.find("digest") is None:
             fail("refpage method %s lacks its arguments or digest" % name)
+        # A method that takes any atoms has one argument: the list.
+        if cls["methods"].get(name) == [8, 0] and \
+                (len(arguments) != 1 or arguments[0][1] != "list"):
+            fail("refpage method %s takes any atoms, but lists arguments %s" % (name, arguments))
+        wanted = METHOD_ARGUMENTS.get(name)
+        if wanted is not None and [a for a, _ in arguments] != [wanted]:
+            fail("refpage method %s argument %s, wants %r" % (name, arguments, wanted))
     attrs = {a.get("name"): a for a in root.findall("attributelist/attribute")}
     if set(attrs) != set(cls["attrs"]):
         fail("refpage attributes %s, class attributes %s" % (sorted(attrs),
@@ -355,13 +393,23 @@ def check_refpage(path, cls, defaults, assists):
             fail("refpage attribute %s: type %s size %s, class type %s" %
                  (name, attr.get("type"), attr.get("size"), want["type"]))
         inner = {a.get("name"): a.get("value") for a in attr.findall("attributelist/attribute")}
+        # No entry where the class has none: no range without a clip, no style "none".
         expected = {"label": want.get("label"), "category": want.get("category"),
                     "style": want.get("style"), "range": want["range"],
                     "default": defaults.get(name)}
         for key, value in expected.items():
+            value = None if value == "none" else value
             if inner.get(key) != value:
                 fail("refpage attribute %s: %s is %r, the class has %r" %
                      (name, key, inner.get(key), value))
+        for entry in attr.findall("attributelist/attribute[@name='range']"):
+            if entry.get("size") != str(len(entry.get("value", "").split())):
+                fail("refpage attribute %s: range of size %s holds %r" %
+                     (name, entry.get("size"), entry.get("value")))
+    outputs = {e.get("name"): "".join(e.itertext()).strip()
+               for e in root.findall("misc[@name='Output']/entry")}
+    if not outputs.get("bang"):
+        fail("refpage has no described misc Output entry for the bang, has %s" % sorted(outputs))
     seealso = {s.get("name") for s in root.findall("seealsolist/seealso")}
     if "buffer~" not in seealso:
         fail("refpage does not refer to buffer~")
@@ -374,10 +422,70 @@ def check_refpage(path, cls, defaults, assists):
         else ""
 
 
+def refpage_digest(path):
+    try:
+        return "".join(ElementTree.parse(path).getroot().find("digest").itertext()).strip()
+    except (ElementTree.ParseError, AttributeError):
+        return ""
+
+
 def assistance(args, cls):
     out = run_driver(args, "new %s\nassist inlet\nassist outlet\n" % cls["name"])
     return {"inlet": out[0].strip() if len(out) > 0 else None,
             "outlet": out[1].strip() if len(out) > 1 else None}
+
+
+# ---- the hosts the package is for
+
+
+def pe_machine(path):
+    """The machine type in a PE module's file header, or None when it is not a PE file."""
+    with open(path, "rb") as f:
+        head = f.read(4096)
+    if head[:2] != b"MZ" or len(head) < 0x40:
+        return None
+    pe = struct.unpack_from("<I", head, 0x3C)[0]
+    if head[pe:pe + 4] != b"PE\0\0":
+        return None
+    return struct.unpack_from("<H", head, pe + 4)[0]
+
+
+def version_numbers(text):
+    return tuple(int(p) for p in text.split(".")) if re.match(r"\d+(\.\d+)*$", text) else None
+
+
+def check_hosts(info, machine, readme):
+    """The module's machine type, package-info.json's platform and Max versions, and the
+    versions and packages folder the README names all say the same: a 32-bit module is for
+    the 32-bit Max applications, which end before the first 64-bit-only version."""
+    platforms = info.get("os", {}).get("windows", {}).get("platform")
+    if machine is not None and platforms != [PE_PLATFORMS.get(machine, hex(machine))]:
+        fail("package-info.json os.windows.platform %s, the module's machine type is %s (%s)" %
+             (platforms, hex(machine), PE_PLATFORMS.get(machine, "unknown")))
+    if not platforms or not set(platforms) <= set(PE_PLATFORMS.values()):
+        fail("package-info.json os.windows.platform %s names no known architecture" % platforms)
+        return
+    low, high = info.get("max_version_min", ""), info.get("max_version_max", "")
+    low_numbers, high_numbers = version_numbers(low), version_numbers(high)
+    if low_numbers is None or high_numbers is None or low_numbers > high_numbers:
+        fail("package-info.json Max versions %r to %r are not a range" % (low, high))
+        return
+    if "x64" not in platforms and high_numbers[0] >= FIRST_64_BIT_ONLY_MAX:
+        fail("package-info.json max_version_max %s is 64-bit only; the module is %s" %
+             (high, platforms))
+    for version in (low, high):
+        if not re.search(r"(?<![\d.])%s(?![\d.])" % re.escape(version), readme):
+            fail("the package README does not name Max %s, of package-info.json" % version)
+    folders = re.findall(r"Documents\\Max ([\d.]+)\\Packages", readme)
+    if not folders:
+        fail("the package README names no Documents\\Max N\\Packages folder")
+    for version in folders:
+        if not low_numbers[:1] <= version_numbers(version)[:1] <= high_numbers[:1]:
+            fail("the package README sends users to Max %s, outside %s to %s" %
+                 (version, low, high))
+    if platforms == ["ia32"] and not (re.search(r"32-bit application of Max", readme) and
+                                      re.search(r"64-bit Max cannot load", readme)):
+        fail("the package README does not say that only 32-bit Max loads the module")
 
 
 # ---- the installed package
@@ -397,30 +505,32 @@ def check_install(args, package_root):
                        for b, _, names in os.walk(folder) for n in names)
         if found != sorted(expected):
             fail("installed %s, wants %s" % (found, sorted(expected)))
-        for name in [HELP, REFPAGE] + MEDIA + ["README.md"]:
+        for name in [HELP, REFPAGE] + MEDIA + ["README.md", "icon.png"]:
             with open(os.path.join(folder, name), "rb") as a, \
                     open(os.path.join(package_root, name), "rb") as b:
                 if a.read() != b.read():
                     fail("installed %s differs from the package's" % name)
+        info = {}
         try:
             with open(os.path.join(folder, "package-info.json"), encoding="utf-8") as f:
                 info = json.load(f)
-            for key in ("name", "displayname", "version", "author", "description", "tags",
-                        "website"):
+            for key in ("name", "displayname", "version", "author", "description", "tags"):
                 if key not in info:
                     fail("package-info.json lacks %s" % key)
             if info.get("version") != args.version or info.get("name") != "crestsync":
                 fail("package-info.json names %s %s, wants crestsync %s" %
                      (info.get("name"), info.get("version"), args.version))
+            if "website" in info and not re.match(r"https?://\S+$", str(info["website"])):
+                fail("package-info.json website %r is not an address" % info["website"])
         except (OSError, ValueError) as e:
             fail("package-info.json: %s" % e)
+        machine = None
         if args.win32 and os.path.isfile(os.path.join(folder, MODULE)):
-            with open(os.path.join(folder, MODULE), "rb") as f:
-                head = f.read(4096)
-            pe = struct.unpack_from("<I", head, 0x3C)[0] if head[:2] == b"MZ" else None
-            if pe is None or head[pe:pe + 4] != b"PE\0\0" or \
-                    struct.unpack_from("<H", head, pe + 4)[0] != 0x14C:
-                fail("%s is not a 32-bit x86 PE module" % MODULE)
+            machine = pe_machine(os.path.join(folder, MODULE))
+            if machine != 0x14C:
+                fail("%s is not a 32-bit x86 PE module (machine %s)" % (MODULE, machine))
+        with open(os.path.join(folder, "README.md"), encoding="utf-8") as f:
+            check_hosts(info, machine, f.read())
         zip_path = os.path.join(prefix, "crestsync-%s.zip" % args.version)
         if args.zip:
             try:
@@ -433,6 +543,27 @@ def check_install(args, package_root):
                 fail("zip: %s" % e)
 
 
+def check_help_drawing(package_root):
+    """package/help/draw_help.py draws every patcher of the help patch as well-formed SVG."""
+    with tempfile.TemporaryDirectory() as folder:
+        done = subprocess.run([sys.executable, "-B", os.path.join(package_root, "help",
+                                                                  "draw_help.py"),
+                               os.path.join(package_root, HELP), folder],
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        if done.returncode != 0:
+            fail("draw_help.py failed:\n" + done.stdout.decode(errors="replace"))
+            return
+        drawn = sorted(os.listdir(folder))
+        patchers = patcher.walk(patcher.load(os.path.join(package_root, HELP)))
+        if len(drawn) != len(patchers):
+            fail("draw_help.py drew %s for %d patchers" % (drawn, len(patchers)))
+        for name in drawn:
+            try:
+                ElementTree.parse(os.path.join(folder, name))
+            except ElementTree.ParseError as e:
+                fail("draw_help.py drew %s, which is not well-formed: %s" % (name, e))
+
+
 def check_media(package_root):
     """The sample impulse responses are what their script makes."""
     with tempfile.TemporaryDirectory() as folder:
@@ -443,6 +574,69 @@ def check_media(package_root):
                     open(os.path.join(package_root, name), "rb") as b:
                 if a.read() != b.read():
                     fail("%s is not what media/make_impulses.py makes" % name)
+
+
+def png_rows(path):
+    """Width, height, channels and the unfiltered rows of an 8-bit RGB or RGBA PNG."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("no PNG signature")
+    at, header, packed = 8, None, b""
+    while at < len(data):
+        length, kind = struct.unpack_from(">I4s", data, at)
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            packed += body
+        at += 12 + length
+    width, height, depth, colour, _, _, interlace = header
+    if depth != 8 or colour not in (2, 6) or interlace:
+        raise ValueError("not an 8-bit RGB(A) non-interlaced PNG")
+    channels = 4 if colour == 6 else 3
+    raw, stride, rows = zlib.decompress(packed), width * channels, []
+    previous = bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up, corner = previous[i], previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc
+                                      else corner)) & 255
+        rows.append(bytes(line))
+        previous = line
+    return width, height, channels, rows
+
+
+def check_icon(package_root):
+    """icon.png is square, large enough, and has the pixels package/make_icon.py draws."""
+    path = os.path.join(package_root, "icon.png")
+    try:
+        width, height, channels, rows = png_rows(path)
+    except (OSError, ValueError, TypeError, zlib.error, struct.error) as e:
+        fail("icon.png: %s" % e)
+        return
+    if width != height or width < ICON_MIN_SIZE:
+        fail("icon.png is %d x %d, wants a square of at least %d" % (width, height,
+                                                                     ICON_MIN_SIZE))
+    sys.path.insert(0, package_root)
+    import make_icon
+    drawn = make_icon.icon_rows()
+    if channels != 4 or rows != drawn:
+        y = next((i for i, (a, b) in enumerate(zip(rows, drawn)) if a != b), min(len(rows),
+                                                                                 len(drawn)))
+        fail("icon.png is not what package/make_icon.py draws; first differing row %d" % y)
 
 
 def main():
@@ -463,19 +657,25 @@ def main():
     texts = console_messages(args.source)
     if not texts:
         fail("found no console messages in the object's sources")
-    loaded = load_help(os.path.join(package_root, HELP))
-    if loaded:
-        boxes, wires = loaded
-        check_help(boxes, wires, cls, package_root)
-        comments = "\n".join(b.get("text", "") for b in boxes.values()
-                             if b["maxclass"] == "comment")
-        check_console_messages(texts, "the help patch", comments)
-        check_help_runs(args, boxes, wires, cls, package_root)
     discussion = check_refpage(os.path.join(package_root, REFPAGE), cls, defaults,
                                assistance(args, cls))
     if discussion is not None:
         check_console_messages(texts, "the reference page", discussion)
+    help_patch = load_help(os.path.join(package_root, HELP))
+    if help_patch:
+        check_help(help_patch, cls, package_root)
+        comments = "\n".join(b.get("text", "") for b in help_patch["boxes"]
+                             if b["maxclass"] == "comment" and
+                             help_patch["tab"][id(b)] == "console")
+        check_console_messages(texts, "the help patch's console tab", comments)
+        working = check_help_runs(args, help_patch, cls, package_root)
+        help_layout.check_help_layout(help_patch["top"], fail)
+        help_tabs.check_help_tabs(help_patch["top"], cls, working,
+                                  refpage_digest(os.path.join(package_root, REFPAGE)),
+                                  PACKAGE_NAME, fail)
+        check_help_drawing(package_root)
     check_media(package_root)
+    check_icon(package_root)
     check_install(args, package_root)
     if failures:
         print("%d package check(s) failed" % len(failures))

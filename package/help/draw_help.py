@@ -1,0 +1,178 @@
+#!/usr/bin/env python3
+# Draws every patcher of a help patch (the top one, each tab, each sub-patcher) as an SVG, so
+# its layout can be looked at without the host: boxes at their patching_rect with their text
+# wrapped as the package check estimates it, inlets and outlets on their edges, cords from
+# outlet to inlet, hidden boxes and cords faint and dashed, and each waveform~ filled with the
+# sound file its buffer~ loads from the package's media folder.
+#   Usage: draw_help.py HELP.maxhelp OUTPUT_DIR      (writes N-NAME.svg per patcher)
+import os
+import re
+import struct
+import sys
+import wave
+from xml.sax.saxutils import escape
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import patcher as P  # noqa: E402
+
+TITLE_HEIGHT = 26
+BACKGROUND = "#ececec"
+FILLS = {"newobj": ("#3b3b3b", "#ffffff"), "message": ("#cfcfcf", "#111111"),
+         "attrui": ("#dcdcdc", "#111111"), "number": ("#dcdcdc", "#111111")}
+
+
+def media_of(top, media_dir):
+    """Buffer name -> sound file path, from `replace FILE` messages wired to `buffer~ NAME`."""
+    files = {}
+    for _, patcher, _ in P.walk(top):
+        boxes = {b.get("id"): b for b in P.boxes_of(patcher)}
+        for src, _, dst, _, _ in P.cords_of(patcher):
+            a, b = boxes.get(src, {}), boxes.get(dst, {})
+            words, target = str(a.get("text", "")).split(), str(b.get("text", "")).split()
+            if a.get("maxclass") == "message" and words[:1] == ["replace"] and len(words) > 1 \
+                    and P.box_class(b) == "buffer~" and len(target) > 1:
+                files[target[1]] = os.path.join(media_dir, words[1])
+    return files
+
+
+def shown_buffer(box, boxes, cords):
+    """The buffer a waveform~ is set to by a `set NAME` message wired into it."""
+    for src, _, dst, _, _ in cords:
+        words = str(boxes.get(src, {}).get("text", "")).split()
+        if dst == box.get("id") and boxes.get(src, {}).get("maxclass") == "message" and \
+                words[:1] == ["set"] and len(words) > 1:
+            return words[1]
+    return None
+
+
+def envelope_path(path, x, y, w, h):
+    """A min/max envelope of a 16-bit sound file's first channel across a w x h area."""
+    try:
+        with wave.open(path) as f:
+            if f.getsampwidth() != 2:
+                return ""
+            frames, channels = f.getnframes(), f.getnchannels()
+            data = struct.unpack("<%dh" % (frames * channels), f.readframes(frames))[::channels]
+    except (OSError, wave.Error, EOFError):
+        return ""
+    columns = max(1, int(w) - 4)
+    level = max(1, max(abs(v) for v in data)) if data else 1
+    mid, half = y + h / 2.0, h / 2.0 - 3.0
+    top, bottom = [], []
+    for c in range(columns):
+        part = data[len(data) * c // columns:max(len(data) * (c + 1) // columns,
+                                                  len(data) * c // columns + 1)]
+        top.append((x + 2 + c, mid - max(part) / level * half))
+        bottom.append((x + 2 + c, mid - min(part) / level * half))
+    points = top + bottom[::-1]
+    return "M" + " ".join("%.1f %.1f" % p for p in points) + " Z"
+
+
+def text_lines(out, lines, x, y, size, bold, colour, anchor="start"):
+    for i, line in enumerate(lines):
+        out.append('<text x="%.1f" y="%.1f" font-size="%g"%s fill="%s" text-anchor="%s">%s'
+                   '</text>' % (x, y + P.TEXT_INSET / 2 + (i + 0.85) * P.LINE_HEIGHT * size,
+                                size, ' font-weight="bold"' if bold else "", colour, anchor,
+                                escape(line)))
+
+
+def draw_box(out, box, patcher, top, boxes, cords, files):
+    x, y, w, h = [float(v) for v in box["patching_rect"]]
+    kind = P.box_class(box) if box.get("maxclass") != "newobj" else "newobj"
+    size, bold = P.font_of(box, patcher)
+    hidden = box.get("hidden") == 1
+    out.append('<g%s>' % (' opacity="0.45"' if hidden else ""))
+    dash = ' stroke-dasharray="4 3"' if hidden else ""
+    if kind == "comment":
+        out.append('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="none" '
+                   'stroke="#bbbbbb" stroke-dasharray="1 3"/>' % (x, y, w, h))
+        text_lines(out, P.wrap(box.get("text", ""), w, size, bold), x + P.TEXT_INSET, y, size,
+                   bold, "#111111")
+    elif kind == "jsui" and box.get("filename") == "helpdetails.js":
+        name = " ".join(str(a) for a in box.get("jsarguments", []))
+        out.append('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="#ffffff" '
+                   'stroke="#999999"%s/>' % (x, y, w, h, dash))
+        text_lines(out, [name], x + 8, y + 2, 24.0, True, "#111111")
+        text_lines(out, [top.get("digest", "")], x + 8, y + 32, 13.0, False, "#333333")
+    elif kind == "waveform~":
+        out.append('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="#2d3a45" '
+                   'stroke="#111111"%s/>' % (x, y, w, h, dash))
+        out.append('<line x1="%.1f" y1="%.1f" x2="%.1f" y2="%.1f" stroke="#55636e"/>' %
+                   (x, y + h / 2, x + w, y + h / 2))
+        name = shown_buffer(box, boxes, cords)
+        if name in files:
+            out.append('<path d="%s" fill="#9fd3ff" stroke="#9fd3ff" stroke-width="0.5"/>' %
+                       envelope_path(files[name], x, y, w, h))
+        text_lines(out, ["waveform~ %s" % (name or "")], x + 4, y, 10.0, False, "#c8d2da")
+    elif kind == "button":
+        out.append('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="#3b3b3b" rx="3"'
+                   '%s/>' % (x, y, w, h, dash))
+        out.append('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="none" stroke="#dddddd" '
+                   'stroke-width="2"/>' % (x + w / 2, y + h / 2, min(w, h) / 2 - 4))
+    else:
+        fill, ink = FILLS.get(kind, ("#ffffff", "#111111"))
+        label = box.get("text", "") if kind in ("newobj", "message") else \
+            "%s  %s" % (box.get("attr", ""), "[...]") if kind == "attrui" else kind
+        out.append('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" rx="%d" fill="%s" '
+                   'stroke="#222222"%s/>' % (x, y, w, h, 5 if kind == "message" else 2,
+                                             fill, dash))
+        text_lines(out, P.wrap(label, w, size, bold), x + P.TEXT_INSET, y, size, bold, ink)
+    for count, edge in ((box.get("numinlets", 0), y), (box.get("numoutlets", 0), y + h - 3)):
+        for i in range(count):
+            out.append('<rect x="%.1f" y="%.1f" width="%.1f" height="3" fill="#9aa0a6"/>' %
+                       (P.port_x((x, y, w, h), i, count), edge, P.PORT_WIDTH))
+    out.append("</g>")
+
+
+def draw_patcher(name, patcher, top, files):
+    _, _, width, height = [float(v) for v in patcher.get("rect", top.get("rect"))]
+    boxes = {b.get("id"): b for b in P.boxes_of(patcher)}
+    cords = P.cords_of(patcher)
+    out = ['<?xml version="1.0" encoding="UTF-8"?>',
+           '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 %d %d %d" '
+           'font-family="Arial, Helvetica, sans-serif">' % (width, height + TITLE_HEIGHT,
+                                                           -TITLE_HEIGHT, width,
+                                                           height + TITLE_HEIGHT),
+           '<rect x="0" y="%d" width="%d" height="%d" fill="#444444"/>' % (-TITLE_HEIGHT, width,
+                                                                          TITLE_HEIGHT),
+           '<text x="8" y="-8" font-size="13" fill="#ffffff">%s%s</text>' %
+           (escape(name), " (tab)" if P.is_tab(patcher) else ""),
+           '<rect x="0" y="0" width="%d" height="%d" fill="%s"/>' % (width, height, BACKGROUND)]
+    for box in boxes.values():
+        draw_box(out, box, patcher, top, boxes, cords, files)
+    for src, outlet, dst, inlet, line in cords:
+        a, b = boxes.get(src), boxes.get(dst)
+        if a is None or b is None:
+            continue
+        ax, ay, aw, ah = [float(v) for v in a["patching_rect"]]
+        bx, by, bw, bh = [float(v) for v in b["patching_rect"]]
+        x1 = P.port_x((ax, ay, aw, ah), outlet, a.get("numoutlets", 1)) + P.PORT_WIDTH / 2
+        x2 = P.port_x((bx, by, bw, bh), inlet, b.get("numinlets", 1)) + P.PORT_WIDTH / 2
+        hidden = line.get("hidden") == 1 or a.get("hidden") == 1 or b.get("hidden") == 1
+        out.append('<line x1="%.1f" y1="%.1f" x2="%.1f" y2="%.1f" stroke="%s" '
+                   'stroke-width="%s"%s/>' % (x1, ay + ah, x2, by,
+                                              "#9a9a9a" if hidden else "#303030",
+                                              "1" if hidden else "1.5",
+                                              ' stroke-dasharray="3 3"' if hidden else ""))
+    out.append("</svg>")
+    return "\n".join(out) + "\n"
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit("usage: draw_help.py HELP.maxhelp OUTPUT_DIR")
+    help_path, folder = sys.argv[1], sys.argv[2]
+    top = P.load(help_path)
+    files = media_of(top, os.path.join(os.path.dirname(os.path.abspath(help_path)), "..",
+                                       "media"))
+    os.makedirs(folder, exist_ok=True)
+    for index, (path, patcher, _) in enumerate(P.walk(top)):
+        leaf = re.sub(r"[^A-Za-z0-9]+", "-", path.split("/")[-1]).strip("-") or "tab"
+        name = os.path.join(folder, "%d-%s.svg" % (index, leaf))
+        with open(name, "w", encoding="utf-8") as f:
+            f.write(draw_patcher(path, patcher, top, files))
+        print("wrote " + name)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,138 @@
+# The layout of every patcher of the help patch (top, tabs, sub-patchers), as far as the file
+# shows it: only boxes the host versions of the package know, with the inlet and outlet counts
+# those versions give them, and only keys those versions write; every box inside its window,
+# apart from the others and large enough for its text as patcher.py estimates it; every cord
+# from an existing outlet to an existing inlet, none at a comment.
+import patcher as P
+
+# Box classes the help patch may use: (inlets, outlets, outlet types) as patchers saved by the
+# host show them. For a sub-patcher (`p NAME`) the counts are those of its inlet and outlet
+# boxes instead.
+HOST_BOXES = {
+    "comment": (1, 0, []),
+    "message": (2, 1, [""]),
+    "button": (1, 1, ["bang"]),
+    "number": (1, 2, ["", "bang"]),
+    "attrui": (1, 1, [""]),
+    "jsui": (1, 1, [""]),              # with the help header script
+    "waveform~": (5, 6, ["float", "float", "float", "float", "list", ""]),
+    "loadbang": (1, 1, ["bang"]),
+    "buffer~": (1, 2, ["float", "bang"]),
+    "crestsync~": (1, 1, ["bang"]),
+    "inlet": (0, 1, [""]),
+    "outlet": (1, 0, []),
+}
+# Keys of patchers, boxes and cords that files of the package's host versions carry.
+PATCHER_KEYS = {"fileversion", "appversion", "rect", "bglocked", "openinpresentation",
+                "default_fontsize", "default_fontface", "default_fontname", "gridonopen",
+                "gridsize", "gridsnaponopen", "objectsnaponopen", "statusbarvisible",
+                "toolbarvisible", "boxanimatetime", "imprint", "enablehscroll", "enablevscroll",
+                "devicewidth", "description", "digest", "tags", "style", "subpatcher_template",
+                "showontab", "showrootpatcherontab", "boxes", "lines", "dependency_cache",
+                "autosave"}
+BOX_KEYS = {"id", "maxclass", "text", "numinlets", "numoutlets", "outlettype",
+            "patching_rect", "hidden", "linecount", "fontsize", "fontface", "fontname", "attr",
+            "filename", "jsarguments", "parameter_enable", "patcher", "bubble", "minimum",
+            "maximum"}
+LINE_KEYS = {"source", "destination", "hidden"}
+
+
+def expected_ports(box):
+    kind = P.box_class(box)
+    if kind == "p" and isinstance(box.get("patcher"), dict):
+        inner = [P.box_class(b) for b in P.boxes_of(box["patcher"])]
+        return inner.count("inlet"), inner.count("outlet"), [""] * inner.count("outlet")
+    return HOST_BOXES.get(kind)
+
+
+def overlap(a, b):
+    ax, ay, aw, ah = a
+    bx, by, bw, bh = b
+    return min(ax + aw, bx + bw) > max(ax, bx) and min(ay + ah, by + bh) > max(ay, by)
+
+
+def check_box(where, box, patcher, width, height, fail):
+    unknown = set(box) - BOX_KEYS
+    if unknown:
+        fail("%s: box keys %s are not written by the package's host versions" %
+             (where, sorted(unknown)))
+    ports = expected_ports(box)
+    counts = (box.get("numinlets"), box.get("numoutlets"), box.get("outlettype", []))
+    if ports is None:
+        fail("%s: %s is not a box class the help patch may use" % (where, P.box_class(box)))
+    elif counts != ports:
+        fail("%s: %s has inlets, outlets, types %s; the host gives it %s" %
+             (where, P.box_class(box), counts, ports))
+    rect = box.get("patching_rect")
+    if not (isinstance(rect, list) and len(rect) == 4 and rect[2] > 0 and rect[3] > 0):
+        fail("%s: patching_rect %s is no rectangle" % (where, rect))
+        return
+    x, y, w, h = rect
+    if x < 0 or y < 0 or x + w > width or y + h > height:
+        fail("%s: box %s lies outside the window of %g x %g" % (where, rect, width, height))
+    size, bold = P.font_of(box, patcher)
+    text = str(box.get("text", ""))
+    if box.get("maxclass") == "comment":
+        lines = P.wrap(text, w, size, bold)
+        if h + 0.5 < P.text_height(len(lines), size):
+            fail("%s: comment of height %g shows %d lines, wants %.0f: %r" %
+                 (where, h, len(lines), P.text_height(len(lines), size), text[:60]))
+        if box.get("linecount", 1) < len(lines):
+            fail("%s: comment linecount %s, its text wraps to %d lines" %
+                 (where, box.get("linecount", 1), len(lines)))
+    elif box.get("maxclass") in ("message", "newobj"):
+        need = P.text_width(text, size, bold) + 2 * P.TEXT_INSET
+        if w < need:
+            fail("%s: %r needs a width of %.0f, has %g" % (where, text, need, w))
+
+
+def check_patcher(path, patcher, width, height, fail):
+    unknown = set(patcher) - PATCHER_KEYS
+    if unknown:
+        fail("%s: patcher keys %s are not written by the package's host versions" %
+             (path, sorted(unknown)))
+    boxes = {}
+    for box in P.boxes_of(patcher):
+        where = "%s/%s" % (path, box.get("id"))
+        if box.get("id") in boxes:
+            fail("%s: box id used twice" % where)
+        boxes[box.get("id")] = box
+        check_box(where, box, patcher, width, height, fail)
+    placed = [b for b in boxes.values() if isinstance(b.get("patching_rect"), list)]
+    for i, a in enumerate(placed):
+        for b in placed[i + 1:]:
+            if overlap(a["patching_rect"], b["patching_rect"]):
+                fail("%s: boxes %s %s and %s %s overlap" % (path, a.get("id"),
+                                                           a["patching_rect"], b.get("id"),
+                                                           b["patching_rect"]))
+    seen = set()
+    for src, outlet, dst, inlet, line in P.cords_of(patcher):
+        where = "%s: cord %s %s -> %s %s" % (path, src, outlet, dst, inlet)
+        if set(line) - LINE_KEYS:
+            fail("%s has keys %s" % (where, sorted(set(line) - LINE_KEYS)))
+        if src not in boxes or dst not in boxes:
+            fail("%s joins a missing box" % where)
+            continue
+        if not 0 <= outlet < boxes[src].get("numoutlets", 0):
+            fail("%s leaves from an outlet %s lacks" % (where, P.box_class(boxes[src])))
+        if not 0 <= inlet < boxes[dst].get("numinlets", 0):
+            fail("%s reaches an inlet %s lacks" % (where, P.box_class(boxes[dst])))
+        if "comment" in (boxes[src].get("maxclass"), boxes[dst].get("maxclass")):
+            fail("%s hangs off a comment" % where)
+        if (src, outlet, dst, inlet) in seen:
+            fail("%s is there twice" % where)
+        seen.add((src, outlet, dst, inlet))
+
+
+def check_help_layout(top, fail):
+    """Every patcher of the help patch; a tab is shown in the top patcher's window, so it has
+    the window's size."""
+    _, _, width, height = top.get("rect", [0, 0, 0, 0])
+    for path, patcher, _ in P.walk(top):
+        rect = patcher.get("rect")
+        if not (isinstance(rect, list) and len(rect) == 4):
+            fail("%s: patcher rect %s is no rectangle" % (path, rect))
+            continue
+        if P.is_tab(patcher) and rect[2:] != [width, height]:
+            fail("%s: tab of %s in a window of %s" % (path, rect[2:], [width, height]))
+        check_patcher(path, patcher, rect[2], rect[3], fail)

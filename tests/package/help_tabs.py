@@ -1,0 +1,140 @@
+# What the help patch offers the users of the package's hosts, beyond documenting the class:
+# saved for those hosts, tabs (basic, alignto, attributes, console and the customary empty "?"),
+# a header naming the object on each, a waveform~ for every buffer a request names, redrawn on
+# the object's bang where the request changes it, attrui boxes for the attributes, the loading
+# wiring hidden, and buffer names of the package's own.
+import patcher as P
+
+TABS = ["basic", "alignto", "attributes", "console", "?"]
+# The working request each tab shows.
+TAB_REQUESTS = {"basic": "align", "alignto": "alignto", "attributes": "alignto"}
+# Saved by the last version the package is for, on the architecture its module is built for.
+APP_MAJOR, APP_ARCHITECTURE = 7, "x86"
+# The host's header script for help patchers: it shows the object's name and digest.
+HEADER_SCRIPT = "helpdetails.js"
+
+
+def words_of(box):
+    return str(box.get("text", "")).split()
+
+
+def is_loading(box):
+    """Boxes that fill the buffers when the patch opens."""
+    return P.box_class(box) in ("loadbang", "buffer~") or \
+        (box.get("maxclass") == "message" and words_of(box)[:1] == ["replace"])
+
+
+def check_saved_for_hosts(top, fail):
+    for path, patcher, _ in P.walk(top):
+        app = patcher.get("appversion", {})
+        if app.get("major") != APP_MAJOR or app.get("architecture") != APP_ARCHITECTURE:
+            fail("%s: saved by %s.%s %s, wants %d.x %s" %
+                 (path, app.get("major"), app.get("minor"), app.get("architecture"), APP_MAJOR,
+                  APP_ARCHITECTURE))
+
+
+def check_tabs(top, cls, digest, fail):
+    holders = [b for b in P.boxes_of(top) if isinstance(b.get("patcher"), dict)]
+    names = [" ".join(words_of(b)[1:]) for b in holders]
+    if names != TABS or any(P.box_class(b) != "p" for b in holders):
+        fail("help tabs %s, wants p boxes %s" % (names, TABS))
+    for name, box in zip(names, holders):
+        inner = box["patcher"]
+        if not P.is_tab(inner):
+            fail("help sub-patcher %s is not shown on a tab (showontab 1)" % name)
+        if name == "?":
+            if P.boxes_of(inner):
+                fail("help tab ? is not empty")
+            continue
+        headers = [b for b in P.boxes_of(inner) if b.get("maxclass") == "jsui" and
+                   b.get("filename") == HEADER_SCRIPT and b.get("jsarguments") == [cls["name"]]]
+        if len(headers) != 1:
+            fail("help tab %s has %d headers (jsui %s %s), wants one" %
+                 (name, len(headers), HEADER_SCRIPT, cls["name"]))
+    if " ".join(str(top.get("digest", "")).split()) != " ".join(digest.split()):
+        fail("help patch digest %r, reference page digest %r" % (top.get("digest"), digest))
+
+
+def check_tab_contents(top, cls, working, fail):
+    """Per tab: displays of the buffers its requests name, attrui controls, hidden loading."""
+    for request_tab, selector in TAB_REQUESTS.items():
+        if (request_tab, selector) not in working:
+            fail("help tab %s has no working %s request" % (request_tab, selector))
+    attrui_of = {}
+    for path, patcher, _ in P.walk(top):
+        tab = path.split("/")[1] if "/" in path else "top"
+        boxes = {b.get("id"): b for b in P.boxes_of(patcher)}
+        cords = [(boxes.get(s), o, boxes.get(d), i, line)
+                 for s, o, d, i, line in P.cords_of(patcher) if s in boxes and d in boxes]
+        fed = {}
+        for src, outlet, dst, _, _ in cords:
+            fed.setdefault(id(dst), []).append((src, outlet))
+        # `set NAME` messages into a waveform~, by buffer name.
+        displays = {}
+        for src, _, dst, inlet, _ in cords:
+            if src.get("maxclass") == "message" and words_of(src)[:1] == ["set"] and \
+                    len(words_of(src)) == 2 and dst.get("maxclass") == "waveform~" and inlet == 0:
+                displays[words_of(src)[1]] = src
+        for src, _, dst, _, _ in cords:
+            if P.box_class(dst) != cls["name"]:
+                continue
+            if src.get("maxclass") == "attrui":
+                attrui_of.setdefault(src.get("attr"), []).append(tab)
+            words = words_of(src)
+            if src.get("maxclass") == "message" and words[:1] and words[0] in cls["attrs"]:
+                fail("%s: %s sets an attribute of %s; the help uses attrui for that" %
+                     (path, src.get("id"), cls["name"]))
+            if tab not in TAB_REQUESTS or src.get("maxclass") != "message" or \
+                    words[:1] not in (["align"], ["alignto"]):
+                continue
+            names = words[1:]
+            targets = names if words[0] == "align" else names[:len(names) // 2]
+            for name in names:
+                display = displays.get(name)
+                feeders = fed.get(id(display), [])
+                redrawn = any(s is dst and o == 0 for s, o in feeders)
+                loaded = any(P.box_class(s) == "buffer~" and words_of(s)[1:2] == [name] and
+                             o == 1 for s, o in feeders)
+                if display is None:
+                    fail("%s: %r names %s, which no waveform~ shows" % (path, " ".join(words),
+                                                                       name))
+                elif not redrawn and (name in targets or not loaded):
+                    fail("%s: the waveform~ of %s is not redrawn on the bang of %s%s" %
+                         (path, name, dst.get("id"), "" if name in targets else
+                          " or when its buffer~ is loaded"))
+        for box in boxes.values():
+            if is_loading(box) and box.get("hidden") != 1:
+                fail("%s: loading box %s %r is not hidden" % (path, box.get("id"),
+                                                              box.get("text")))
+        for src, outlet, dst, inlet, line in cords:
+            if is_loading(src) and is_loading(dst) and line.get("hidden") != 1:
+                fail("%s: loading cord %s -> %s is not hidden" % (path, src.get("id"),
+                                                                  dst.get("id")))
+    for name in cls["attrs"]:
+        if "attributes" not in attrui_of.get(name, []):
+            fail("help tab attributes has no attrui for %s wired to %s" % (name, cls["name"]))
+
+
+def check_buffer_names(top, package, fail):
+    """Buffers of the help are named PACKAGE.SOMETHING, so the help never touches a user's."""
+    for path, patcher, _ in P.walk(top):
+        for box in P.boxes_of(patcher):
+            words = words_of(box)
+            if P.box_class(box) == "buffer~":
+                named = words[1:2]
+            elif box.get("maxclass") == "message" and words[:1] in (["set"], ["align"],
+                                                                    ["alignto"]):
+                named = [w for w in words[1:] if not w.replace(".", "").isdigit()]
+            else:
+                continue
+            for name in named:
+                if not name.startswith(package + "."):
+                    fail("%s/%s: buffer name %s is not the package's own (%s.NAME)" %
+                         (path, box.get("id"), name, package))
+
+
+def check_help_tabs(top, cls, working, digest, package, fail):
+    check_saved_for_hosts(top, fail)
+    check_tabs(top, cls, digest, fail)
+    check_tab_contents(top, cls, working, fail)
+    check_buffer_names(top, package, fail)
