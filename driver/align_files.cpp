@@ -29,14 +29,14 @@
 struct file_run {
     const char *path;
     sound_input in;
-    int format;     /* libsndfile format of the output */
-    int channels;   /* of the output */
-    char *name;     /* the output's name in the output folder */
-    char *shown;    /* the output's path as shown */
-    float *before;  /* the read channel as the module reads it */
-    int32_t frames; /* of the input, as read */
-    int32_t peak;   /* found by the tool itself, to check the module's shift */
-    int32_t shift;
+    int format;          /* libsndfile format of the output */
+    int channels;        /* of the output */
+    char *name;          /* the output's name in the output folder */
+    char *shown;         /* the output's path as shown */
+    const float *target; /* the module's target: the read channel behind the shift */
+    int32_t frames;      /* of the input, as read */
+    int32_t peak;        /* where the module found the read channel's peak */
+    int32_t shift;       /* the module's shift */
 };
 
 /* File I (from 0) is read into the wavestore~ "src<I+1>" and aligned into the buffer~
@@ -200,58 +200,41 @@ static int open_inputs(const align_options *opt, file_run *runs) {
 /* Channel CHANNEL of every input into its wavestore~ source, in the input's own sample
    format, and a buffer~ target beside it. Returns 0, or 2 after one line. */
 static int load_sources(const align_options *opt, file_run *runs) {
-    for (int i = 0; i < opt->count; i++) {
+    void *kept = nullptr; /* one buffer for every file, so its pages are touched once */
+    size_t size = 0;
+    int status = 0;
+    for (int i = 0; status == 0 && i < opt->count; i++) {
         file_run *r = &runs[i];
         char err[1024];
-        int32_t *raw = nullptr;
-        float *floats = nullptr;
-        if (sound_read_channel(&r->in, opt->channel - 1, &raw, &floats, err, sizeof err) != 0) {
+        if (sound_read_channel(&r->in, opt->channel - 1, &kept, &size, err, sizeof err) != 0) {
             fprintf(stderr, "align: cannot read %s: %s\n", r->path, err);
-            return 2;
+            status = 2;
+            break;
         }
         r->frames = (int32_t)r->in.frames;
         if (r->frames == 0) {
             fprintf(stderr, "align: %s has no frames\n", r->path);
-            free(raw);
-            free(floats);
-            return 2;
+            status = 2;
+            break;
         }
         if (r->in.truncated)
             fprintf(stderr,
                     "align: warning: %s is shorter than its header says; its %d readable "
                     "frames are aligned\n",
                     r->path, (int)r->frames);
-        const int bits = r->in.bits;
-        const int32_t store = !raw ? 0 : bits <= 16 ? 2 : bits <= 24 ? 3 : 4;
-        host_object *src = standin_wavestore_new(name_of("src", i).text, store, r->frames, 1,
+        const int32_t keep = sound_keep_format(&r->in);
+        host_object *src = standin_wavestore_new(name_of("src", i).text, keep, r->frames, 1,
                                                  r->in.info.samplerate);
-        r->before = raw ? (float *)malloc((size_t)r->frames * sizeof(float)) : floats;
-        if (!src || !r->before ||
+        if (!src ||
             !standin_buffer_new(name_of("out", i).text, 1, 1, (float)r->in.info.samplerate)) {
             fprintf(stderr, "align: out of memory reading %s\n", r->path);
-            free(raw);
-            return 2;
+            status = 2;
+            break;
         }
-        uint8_t *bytes = (uint8_t *)standin_samples(src);
-        for (int32_t k = 0; raw && k < r->frames; k++) {
-            const uint32_t word = (uint32_t)raw[k];
-            if (store == 2) {
-                const int16_t v = (int16_t)(word >> 16);
-                memcpy(bytes + 2 * (size_t)k, &v, 2);
-            } else if (store == 3) {
-                bytes[3 * (size_t)k] = (uint8_t)(word >> 8);
-                bytes[3 * (size_t)k + 1] = (uint8_t)(word >> 16);
-                bytes[3 * (size_t)k + 2] = (uint8_t)(word >> 24);
-            } else {
-                memcpy(bytes + 4 * (size_t)k, &word, 4);
-            }
-            r->before[k] = sound_raw_to_float(raw[k]);
-        }
-        if (!raw)
-            memcpy(bytes, floats, (size_t)r->frames * sizeof(float));
-        free(raw);
+        memcpy(standin_samples(src), kept, (size_t)r->frames * (keep == KEEP_FLOAT32 ? 4 : keep));
     }
-    return 0;
+    free(kept);
+    return status;
 }
 
 static void set_symbol(host_atom *a, const char *text) {
@@ -307,23 +290,34 @@ static int run_module(const align_options *opt, file_run *runs, int32_t *common)
         fputs("align: the module did not align the files; nothing was written\n", stderr);
         return 1;
     }
-    /* Every target must be its source behind the shift that puts its peak on the common
-       index, the latest input peak. */
-    *common = 0;
-    for (int i = 0; i < opt->count; i++) {
-        runs[i].peak = peak_index(runs[i].before, runs[i].frames);
-        *common = runs[i].peak > *common ? runs[i].peak : *common;
-    }
+    /* The module's shifts: each target is its source behind leading zeros. The file it did
+       not shift has its peak on the common index; every other peak lies that shift before.
+       The writing checks each target against its input, sample for sample. */
+    int unshifted = -1;
     for (int i = 0; i < opt->count; i++) {
         file_run *r = &runs[i];
         host_object *out = standin_bound(name_of("out", i).text);
-        r->shift = *common - r->peak;
-        const int32_t frames = standin_frames(out);
-        if (standin_channels(out) != 1 || (int64_t)frames != (int64_t)r->frames + r->shift) {
+        r->target = (const float *)standin_samples(out);
+        r->shift = (int32_t)((int64_t)standin_frames(out) - r->frames);
+        if (standin_channels(out) != 1 || r->shift < 0) {
             fprintf(stderr,
-                    "align: the module wrote %d frames for %s where %d were due; nothing was "
-                    "written\n",
-                    (int)frames, r->path, (int)(r->frames + r->shift));
+                    "align: the module wrote %d frames for %s, fewer than it has; "
+                    "nothing was written\n",
+                    (int)standin_frames(out), r->path);
+            return 1;
+        }
+        if (r->shift == 0 && unshifted < 0)
+            unshifted = i;
+    }
+    *common = unshifted < 0 ? -1 : peak_index(runs[unshifted].target, runs[unshifted].frames);
+    for (int i = 0; i < opt->count; i++) {
+        file_run *r = &runs[i];
+        r->peak = *common - r->shift;
+        if (unshifted < 0 || r->peak < 0 || r->peak >= r->frames) {
+            fprintf(stderr,
+                    "align: the module shifted %s by %d frames, which puts no peak on "
+                    "the common index; nothing was written\n",
+                    r->path, (int)r->shift);
             return 1;
         }
     }
@@ -342,9 +336,8 @@ static int write_outputs(const align_options *opt, file_run *runs, int32_t commo
             fprintf(stderr, "align: cannot write %s: %s\n", r->shown, err);
             return 2;
         }
-        const float *target = (const float *)standin_samples(standin_bound(name_of("out", i).text));
         int copied = sound_copy_delayed(&r->in, &out, r->shift, opt->mono ? opt->channel - 1 : -1,
-                                        opt->channel - 1, target, err, sizeof err);
+                                        opt->channel - 1, r->target, err, sizeof err);
         char close_err[512] = "";
         if (sound_output_close(&out, close_err, sizeof close_err) != 0 && copied == COPY_OK) {
             copied = COPY_FAILED;
@@ -369,12 +362,13 @@ static int write_outputs(const align_options *opt, file_run *runs, int32_t commo
     FILE *f = fd >= 0 ? fdopen(fd, "w") : nullptr;
     int failed = !rows || !f;
     for (int i = 0; !failed && i < opt->count; i++) {
-        host_object *out = standin_bound(name_of("out", i).text);
+        /* The input's read channel as the module read it: the target behind its shift, as the
+           writing has just checked. */
         rows[i].label = base_name(runs[i].path);
-        rows[i].before = runs[i].before;
+        rows[i].before = runs[i].target + runs[i].shift;
         rows[i].before_frames = runs[i].frames;
-        rows[i].after = (const float *)standin_samples(out);
-        rows[i].after_frames = standin_frames(out);
+        rows[i].after = runs[i].target;
+        rows[i].after_frames = runs[i].frames + runs[i].shift;
         rows[i].peak = runs[i].peak;
     }
     if (!failed)
@@ -395,8 +389,9 @@ static int write_outputs(const align_options *opt, file_run *runs, int32_t commo
 static void warn_silent(const align_options *opt, const file_run *runs) {
     for (int i = 0; i < opt->count; i++) {
         const file_run *r = &runs[i];
+        const float *read = r->target + r->shift;
         int32_t k = 0;
-        while (k < r->frames && !(fabsf(r->before[k]) > 0.0f))
+        while (k < r->frames && !(fabsf(read[k]) > 0.0f))
             k++;
         if (k == r->frames)
             fprintf(stderr,
@@ -525,7 +520,6 @@ int align_files_main(int argc, char **argv) {
         sound_input_close(&runs[i].in);
         free(runs[i].name);
         free(runs[i].shown);
-        free(runs[i].before);
     }
     free(runs);
     free(opt.files);

@@ -1,5 +1,7 @@
 // Sound files for `align` in bounded blocks: which codings can be carried unchanged, the read
 // channel kept whole for the module, and the delayed copy of every channel into an output.
+// Uncompressed PCM and float data go as raw bytes, decoded only in the read channel; other
+// codings through libsndfile's left-justified integers, floats or doubles.
 #ifdef CRESTSYNC_HAVE_SNDFILE
 
 #include "sound_blocks.h"
@@ -38,6 +40,140 @@ static const coding *lossless_coding(int format) {
 
 static size_t sample_size(int kind) {
     return kind == SAMPLES_DOUBLE ? 8 : 4;
+}
+
+/* Containers whose sample data libsndfile reads and writes as the bytes of the file, and the
+   bytes of a sample of each coding there. */
+static const int RAW_CONTAINERS[] = {SF_FORMAT_WAV, SF_FORMAT_WAVEX, SF_FORMAT_AIFF, SF_FORMAT_AU,
+                                     SF_FORMAT_CAF, SF_FORMAT_W64,   SF_FORMAT_RF64};
+
+static int raw_width_of(int format) {
+    int container = 0;
+    for (int c : RAW_CONTAINERS)
+        container |= (format & SF_FORMAT_TYPEMASK) == c;
+    switch (container ? format & SF_FORMAT_SUBMASK : 0) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+        return 1;
+    case SF_FORMAT_PCM_16:
+        return 2;
+    case SF_FORMAT_PCM_24:
+        return 3;
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_FLOAT:
+        return 4;
+    case SF_FORMAT_DOUBLE:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+/* The sample at P, stored WIDTH bytes wide, most significant first when BIG, as an unsigned
+   number. */
+static inline uint64_t load_bytes(const uint8_t *p, int width, int big) {
+    uint64_t v = 0;
+    if (big)
+        for (int i = 0; i < width; i++)
+            v = v << 8 | p[i];
+    else
+        for (int i = width - 1; i >= 0; i--)
+            v = v << 8 | p[i];
+    return v;
+}
+
+/* Element AT of a block of IN (raw bytes or libsndfile's samples) as a raw word: the integer
+   sample left-justified in 32 bits. Integer codings only. */
+static inline int32_t word_at(const sound_input *in, const void *block, size_t at) {
+    if (!in->raw_width)
+        return ((const int32_t *)block)[at];
+    const int w = in->raw_width;
+    uint32_t v = (uint32_t)load_bytes((const uint8_t *)block + at * w, w, in->raw_big)
+                 << (32 - 8 * w);
+    return (int32_t)(in->raw_unsigned ? v ^ 0x80000000u : v);
+}
+
+/* Element AT as a double (float and double codings). */
+static inline double double_at(const sound_input *in, const void *block, size_t at) {
+    if (in->kind == SAMPLES_DOUBLE && !in->raw_width)
+        return ((const double *)block)[at];
+    if (in->kind == SAMPLES_DOUBLE) {
+        uint64_t v = load_bytes((const uint8_t *)block + at * 8, 8, in->raw_big);
+        double d;
+        memcpy(&d, &v, 8);
+        return d;
+    }
+    float f;
+    if (!in->raw_width) {
+        f = ((const float *)block)[at];
+    } else {
+        uint32_t v = (uint32_t)load_bytes((const uint8_t *)block + at * 4, 4, in->raw_big);
+        memcpy(&f, &v, 4);
+    }
+    return (double)f;
+}
+
+/* Element AT as the module reads it: a float. */
+static inline float float_at(const sound_input *in, const void *block, size_t at) {
+    if (in->kind == SAMPLES_INT)
+        return sound_raw_to_float(word_at(in, block, at));
+    return (float)double_at(in, block, at);
+}
+
+/* The next block of IN: the frames read, 0 at the end. Raw bytes when in->raw_width. */
+static sf_count_t read_block(sound_input *in, void *block) {
+    if (in->raw_width) {
+        const sf_count_t frame = (sf_count_t)in->raw_width * in->info.channels;
+        const sf_count_t got = sf_read_raw(in->sf, block, in->block_frames * frame);
+        return got < 0 ? got : got / frame;
+    }
+    if (in->kind == SAMPLES_INT)
+        return sf_readf_int(in->sf, (int *)block, in->block_frames);
+    if (in->kind == SAMPLES_DOUBLE)
+        return sf_readf_double(in->sf, (double *)block, in->block_frames);
+    return sf_readf_float(in->sf, (float *)block, in->block_frames);
+}
+
+/* The bytes of a block of IN. */
+static size_t block_bytes(const sound_input *in) {
+    const size_t sample = in->raw_width ? (size_t)in->raw_width : sample_size(in->kind);
+    return (size_t)in->block_frames * (size_t)in->info.channels * sample;
+}
+
+/* Raw bytes are used only when their decoding agrees with libsndfile's on the first block, in
+   every channel, so that a container or byte order misread falls back to libsndfile. */
+static void choose_raw(sound_input *in) {
+    const int width = raw_width_of(in->info.format);
+    if (!width)
+        return;
+    void *decoded = malloc(block_bytes(in)), *bytes = malloc(block_bytes(in));
+    sound_input raw = *in;
+    raw.raw_width = width;
+    raw.raw_big = sf_command(in->sf, SFC_RAW_DATA_NEEDS_ENDSWAP, nullptr, 0) == SF_TRUE;
+    raw.raw_unsigned = (in->info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_U8;
+    sf_count_t a = -1, b = -2;
+    if (decoded && bytes) {
+        a = read_block(in, decoded);
+        sf_seek(in->sf, 0, SEEK_SET);
+        b = read_block(&raw, bytes);
+    }
+    int same = a == b && a >= 0;
+    for (size_t at = 0; same && at < (size_t)a * in->info.channels; at++) {
+        if (in->kind == SAMPLES_INT) {
+            same = word_at(in, decoded, at) == word_at(&raw, bytes, at);
+        } else {
+            const double x = double_at(in, decoded, at), y = double_at(&raw, bytes, at);
+            same = memcmp(&x, &y, sizeof x) == 0;
+        }
+    }
+    sf_seek(in->sf, 0, SEEK_SET);
+    if (same) {
+        in->raw_width = raw.raw_width;
+        in->raw_big = raw.raw_big;
+        in->raw_unsigned = raw.raw_unsigned;
+    }
+    free(decoded);
+    free(bytes);
 }
 
 /* libsndfile's name of a container or a coding. */
@@ -80,6 +216,10 @@ int sound_input_open(sound_input *in, const char *path, char *err, size_t errlen
     /* Lossy codings are decoded to floats, which only a float output can take. */
     in->kind = c ? c->kind : SAMPLES_FLOAT;
     in->bits = c ? c->bits : 0;
+    const int64_t frame = (int64_t)in->info.channels * (int64_t)sample_size(in->kind);
+    in->block_frames = SOUND_BLOCK_BYTES / frame;
+    in->block_frames = in->block_frames < 64 ? 64 : in->block_frames;
+    choose_raw(in);
     return 0;
 }
 
@@ -131,29 +271,81 @@ static int header_claims_more(SNDFILE *sf) {
     return 0;
 }
 
-/* The next block of IN, in its kind: the frames read, 0 at the end. */
-static sf_count_t read_block(sound_input *in, void *block) {
-    if (in->kind == SAMPLES_INT)
-        return sf_readf_int(in->sf, (int *)block, SOUND_BLOCK_FRAMES);
-    if (in->kind == SAMPLES_DOUBLE)
-        return sf_readf_double(in->sf, (double *)block, SOUND_BLOCK_FRAMES);
-    return sf_readf_float(in->sf, (float *)block, SOUND_BLOCK_FRAMES);
+/* Channel CHANNEL of FRAMES frames of BLOCK as raw words, the common byte layouts taken
+   straight from the file's bytes. */
+static void channel_words(const sound_input *in, const void *block, sf_count_t frames, int channel,
+                          int32_t *words) {
+    const size_t stride = (size_t)in->info.channels;
+    const uint8_t *p = (const uint8_t *)block + (size_t)channel * in->raw_width;
+    const size_t step = stride * in->raw_width;
+    const int little = in->raw_width && !in->raw_big && !in->raw_unsigned;
+    if (little && in->raw_width == 2) {
+        for (sf_count_t k = 0; k < frames; k++, p += step)
+            words[k] = (int32_t)((uint32_t)p[0] << 16 | (uint32_t)p[1] << 24);
+    } else if (little && in->raw_width == 3) {
+        for (sf_count_t k = 0; k < frames; k++, p += step)
+            words[k] = (int32_t)((uint32_t)p[0] << 8 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 24);
+    } else if (little && in->raw_width == 4) {
+        for (sf_count_t k = 0; k < frames; k++, p += step)
+            memcpy(&words[k], p, 4);
+    } else {
+        for (sf_count_t k = 0; k < frames; k++)
+            words[k] = word_at(in, block, (size_t)k * stride + channel);
+    }
 }
 
-int sound_read_channel(sound_input *in, int channel, int32_t **raw, float **floats, char *err,
+/* Channel CHANNEL of FRAMES frames of BLOCK as the module reads it: floats. WORDS is scratch
+   room for FRAMES raw words. */
+static void channel_floats(const sound_input *in, const void *block, sf_count_t frames, int channel,
+                           float *floats, int32_t *words) {
+    const size_t stride = (size_t)in->info.channels;
+    if (in->kind == SAMPLES_INT) {
+        channel_words(in, block, frames, channel, words);
+        for (sf_count_t k = 0; k < frames; k++)
+            floats[k] = sound_raw_to_float(words[k]);
+    } else if (in->kind == SAMPLES_FLOAT && (!in->raw_width || !in->raw_big)) {
+        const float *f = (const float *)block + channel; /* the bytes are floats as they are */
+        for (sf_count_t k = 0; k < frames; k++)
+            memcpy(&floats[k], f + (size_t)k * stride, 4);
+    } else {
+        for (sf_count_t k = 0; k < frames; k++)
+            floats[k] = float_at(in, block, (size_t)k * stride + channel);
+    }
+}
+
+int sound_keep_format(const sound_input *in) {
+    if (in->kind != SAMPLES_INT)
+        return KEEP_FLOAT32;
+    return in->bits <= 16 ? KEEP_INT16 : in->bits <= 24 ? KEEP_INT24 : KEEP_INT32;
+}
+
+/* FRAMES raw words packed at TO in the little-endian layout KEEP (2, 3 or 4 bytes). */
+static void pack_words(const int32_t *words, sf_count_t frames, int keep, uint8_t *to) {
+    for (sf_count_t k = 0; k < frames; k++) {
+        const uint32_t w = (uint32_t)words[k];
+        if (keep == KEEP_INT16) {
+            to[2 * k] = (uint8_t)(w >> 16);
+            to[2 * k + 1] = (uint8_t)(w >> 24);
+        } else if (keep == KEEP_INT24) {
+            to[3 * k] = (uint8_t)(w >> 8);
+            to[3 * k + 1] = (uint8_t)(w >> 16);
+            to[3 * k + 2] = (uint8_t)(w >> 24);
+        } else {
+            memcpy(to + 4 * k, &w, 4);
+        }
+    }
+}
+
+int sound_read_channel(sound_input *in, int channel, void **kept, size_t *size, char *err,
                        size_t errlen) {
-    *raw = nullptr;
-    *floats = nullptr;
-    const int channels = in->info.channels;
-    const size_t element = sample_size(in->kind);
-    void *block = malloc((size_t)SOUND_BLOCK_FRAMES * (size_t)channels * element);
-    /* The kept channel grows by doubling from what the header says, clamped to a block. */
-    int64_t capacity = in->info.frames > 0 && in->info.frames < INT32_MAX ? in->info.frames : 0;
-    capacity = capacity < SOUND_BLOCK_FRAMES ? SOUND_BLOCK_FRAMES : capacity;
-    void *kept = malloc((size_t)capacity * 4);
+    const int keep = sound_keep_format(in);
+    const size_t width = keep == KEEP_FLOAT32 ? 4 : (size_t)keep;
+    void *block = malloc(block_bytes(in));
+    int32_t *words = (int32_t *)malloc((size_t)in->block_frames * 4);
+    float *floats = (float *)malloc((size_t)in->block_frames * 4);
     int64_t frames = 0;
     int status = 0;
-    if (!block || !kept) {
+    if (!block || !words || !floats) {
         snprintf(err, errlen, "out of memory");
         status = 1;
     }
@@ -161,6 +353,8 @@ int sound_read_channel(sound_input *in, int channel, int32_t **raw, float **floa
         snprintf(err, errlen, "cannot read it again from its start");
         status = 1;
     }
+    /* Room for what the header says from the start, grown by doubling beyond it. */
+    int64_t want = in->info.frames > 0 && in->info.frames < INT32_MAX ? in->info.frames : 0;
     while (status == 0) {
         const sf_count_t got = read_block(in, block);
         if (got <= 0)
@@ -170,25 +364,24 @@ int sound_read_channel(sound_input *in, int channel, int32_t **raw, float **floa
             status = 1;
             break;
         }
-        if (frames + got > capacity) {
-            int64_t grown = capacity * 2 > INT32_MAX ? INT32_MAX : capacity * 2;
-            void *bigger = realloc(kept, (size_t)grown * 4);
+        want = want < frames + got ? (frames + got) * 2 : want;
+        if ((size_t)want * width > *size) {
+            void *bigger = realloc(*kept, (size_t)want * width);
             if (!bigger) {
                 snprintf(err, errlen, "out of memory");
                 status = 1;
                 break;
             }
-            kept = bigger;
-            capacity = grown;
+            *kept = bigger;
+            *size = (size_t)want * width;
         }
-        for (sf_count_t k = 0; k < got; k++) {
-            const size_t at = (size_t)k * (size_t)channels + (size_t)channel;
-            if (in->kind == SAMPLES_INT)
-                ((int32_t *)kept)[frames + k] = ((const int32_t *)block)[at];
-            else if (in->kind == SAMPLES_DOUBLE)
-                ((float *)kept)[frames + k] = (float)((const double *)block)[at];
-            else
-                ((float *)kept)[frames + k] = ((const float *)block)[at];
+        uint8_t *to = (uint8_t *)*kept + (size_t)frames * width;
+        if (keep == KEEP_FLOAT32) {
+            channel_floats(in, block, got, channel, floats, words);
+            memcpy(to, floats, (size_t)got * 4);
+        } else {
+            channel_words(in, block, got, channel, words);
+            pack_words(words, got, keep, to);
         }
         frames += got;
     }
@@ -197,17 +390,13 @@ int sound_read_channel(sound_input *in, int channel, int32_t **raw, float **floa
         status = 1;
     }
     free(block);
-    if (status != 0) {
-        free(kept);
-        return status;
+    free(words);
+    free(floats);
+    if (status == 0) {
+        in->frames = frames;
+        in->truncated = frames < in->info.frames || header_claims_more(in->sf);
     }
-    in->frames = frames;
-    in->truncated = frames < in->info.frames || header_claims_more(in->sf);
-    if (in->kind == SAMPLES_INT)
-        *raw = (int32_t *)kept;
-    else
-        *floats = (float *)kept;
-    return 0;
+    return status;
 }
 
 int sound_output_open(sound_output *out, int fd, int format, const sound_input *in, int channels,
@@ -220,11 +409,16 @@ int sound_output_open(sound_output *out, int fd, int format, const sound_input *
     const coding *c = lossless_coding(format);
     out->kind = c ? c->kind : SAMPLES_FLOAT;
     out->channels = channels;
+    out->raw_width = 0;
     out->sf = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
     if (!out->sf) {
         snprintf(err, errlen, "%s", sf_strerror(nullptr));
         return 1;
     }
+    /* The input's bytes go out as they are when the output lays them out the same way. */
+    const int big = sf_command(out->sf, SFC_RAW_DATA_NEEDS_ENDSWAP, nullptr, 0) == SF_TRUE;
+    if (in->raw_width && format == in->info.format && big == in->raw_big)
+        out->raw_width = in->raw_width;
     /* No PEAK chunk: it carries a time stamp, and equal inputs should give equal files. */
     sf_command(out->sf, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
     for (int tag = SF_STR_FIRST; tag <= SF_STR_LAST; tag++) {
@@ -256,20 +450,16 @@ int sound_output_close(sound_output *out, char *err, size_t errlen) {
 }
 
 static sf_count_t write_block(sound_output *out, const void *block, sf_count_t frames) {
+    if (out->raw_width) {
+        const sf_count_t frame = (sf_count_t)out->raw_width * out->channels;
+        const sf_count_t wrote = sf_write_raw(out->sf, block, frames * frame);
+        return wrote < 0 ? wrote : wrote / frame;
+    }
     if (out->kind == SAMPLES_INT)
         return sf_writef_int(out->sf, (const int *)block, frames);
     if (out->kind == SAMPLES_DOUBLE)
         return sf_writef_double(out->sf, (const double *)block, frames);
     return sf_writef_float(out->sf, (const float *)block, frames);
-}
-
-/* Sample AT of BLOCK as the module reads it. */
-static float as_module_float(int kind, const void *block, size_t at) {
-    if (kind == SAMPLES_INT)
-        return sound_raw_to_float(((const int32_t *)block)[at]);
-    if (kind == SAMPLES_DOUBLE)
-        return (float)((const double *)block)[at];
-    return ((const float *)block)[at];
 }
 
 /* Equal as the module's floats: the same bits, or both NaN (the module's widening to double
@@ -278,28 +468,58 @@ static int same_float(float a, float b) {
     return memcmp(&a, &b, sizeof a) == 0 || (isnan(a) && isnan(b));
 }
 
+/* Frames K of BLOCK (IN's) into TO (OUT's): the output's channels, from FIRST on, in the
+   output's form. */
+static void convert_block(const sound_input *in, const void *block, sf_count_t frames, int first,
+                          const sound_output *out, void *to) {
+    const int channels = in->info.channels;
+    for (sf_count_t k = 0; k < frames; k++) {
+        for (int c = 0; c < out->channels; c++) {
+            const size_t from = (size_t)k * channels + first + c;
+            const size_t at = (size_t)k * out->channels + c;
+            if (out->raw_width)
+                memcpy((uint8_t *)to + at * out->raw_width,
+                       (const uint8_t *)block + from * in->raw_width, (size_t)in->raw_width);
+            else if (out->kind == SAMPLES_INT)
+                ((int32_t *)to)[at] = word_at(in, block, from);
+            else if (out->kind == SAMPLES_DOUBLE)
+                ((double *)to)[at] = double_at(in, block, from);
+            else
+                ((float *)to)[at] = float_at(in, block, from);
+        }
+    }
+}
+
 int sound_copy_delayed(sound_input *in, sound_output *out, int64_t shift, int only_channel,
                        int check_channel, const float *expected, char *err, size_t errlen) {
-    const int channels = in->info.channels;
-    const size_t in_size = sample_size(in->kind), out_size = sample_size(out->kind);
-    const int converts = out->kind != in->kind || only_channel >= 0;
-    void *block = malloc((size_t)SOUND_BLOCK_FRAMES * (size_t)channels * in_size);
-    void *converted =
-        converts ? calloc((size_t)SOUND_BLOCK_FRAMES * (size_t)out->channels, out_size) : nullptr;
-    void *zeros = calloc((size_t)SOUND_BLOCK_FRAMES * (size_t)out->channels, out_size);
-    if (!block || !zeros || (converts && !converted)) {
+    const size_t out_sample = out->raw_width ? (size_t)out->raw_width : sample_size(out->kind);
+    const size_t out_bytes = (size_t)in->block_frames * (size_t)out->channels * out_sample;
+    /* A block goes out as read when nothing is to be picked or converted. */
+    const int as_read =
+        only_channel < 0 &&
+        (out->raw_width ? in->raw_width != 0 : !in->raw_width && out->kind == in->kind);
+    void *block = malloc(block_bytes(in));
+    void *converted = as_read ? nullptr : malloc(out_bytes);
+    void *zeros = malloc(out_bytes);
+    float *floats = (float *)malloc((size_t)in->block_frames * 4);
+    int32_t *words = (int32_t *)malloc((size_t)in->block_frames * 4);
+    if (!block || !zeros || (!as_read && !converted) || !floats || !words) {
         snprintf(err, errlen, "out of memory");
         free(block);
         free(converted);
         free(zeros);
+        free(floats);
+        free(words);
         return COPY_FAILED;
     }
+    /* Silence: zero bytes, but for unsigned 8-bit samples, whose zero is 128. */
+    memset(zeros, out->raw_width && in->raw_unsigned ? 0x80 : 0, out_bytes);
     int status = COPY_OK;
     for (int64_t k = 0; k < shift; k++)
         if (expected[k] != 0.0f || signbit(expected[k]))
             status = COPY_DIFFERS;
     for (int64_t done = 0; status == COPY_OK && done < shift;) {
-        sf_count_t n = shift - done < SOUND_BLOCK_FRAMES ? shift - done : SOUND_BLOCK_FRAMES;
+        sf_count_t n = shift - done < in->block_frames ? shift - done : in->block_frames;
         if (write_block(out, zeros, n) != n)
             status = COPY_FAILED;
         done += n;
@@ -316,32 +536,16 @@ int sound_copy_delayed(sound_input *in, sound_output *out, int64_t shift, int on
             break;
         }
         const float *want = expected + shift + frames;
-        for (sf_count_t k = 0; k < got; k++) {
-            float have = as_module_float(in->kind, block, (size_t)k * channels + check_channel);
-            if (!same_float(have, want[k])) {
-                status = COPY_DIFFERS;
-                break;
-            }
-        }
+        channel_floats(in, block, got, check_channel, floats, words);
+        if (memcmp(floats, want, (size_t)got * 4) != 0)
+            for (sf_count_t k = 0; k < got && status == COPY_OK; k++)
+                if (!same_float(floats[k], want[k]))
+                    status = COPY_DIFFERS;
         if (status != COPY_OK)
             break;
-        const void *written = block;
-        if (converts) {
-            const int first = only_channel >= 0 ? only_channel : 0;
-            for (sf_count_t k = 0; k < got; k++) {
-                for (int c = 0; c < out->channels; c++) {
-                    const size_t from = (size_t)k * channels + first + c;
-                    const size_t to = (size_t)k * out->channels + c;
-                    if (out->kind == in->kind)
-                        memcpy((char *)converted + to * out_size,
-                               (const char *)block + from * in_size, in_size);
-                    else
-                        ((float *)converted)[to] = as_module_float(in->kind, block, from);
-                }
-            }
-            written = converted;
-        }
-        if (write_block(out, written, got) != got)
+        if (!as_read)
+            convert_block(in, block, got, only_channel >= 0 ? only_channel : 0, out, converted);
+        if (write_block(out, as_read ? block : converted, got) != got)
             status = COPY_FAILED;
         frames += got;
     }
@@ -356,6 +560,8 @@ int sound_copy_delayed(sound_input *in, sound_output *out, int64_t shift, int on
     free(block);
     free(converted);
     free(zeros);
+    free(floats);
+    free(words);
     return status;
 }
 

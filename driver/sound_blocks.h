@@ -10,17 +10,22 @@
 
 /* How a file's samples travel through the tool. */
 enum { SAMPLES_INT = 1, SAMPLES_FLOAT = 2, SAMPLES_DOUBLE = 3 };
-/* Frames per block: memory for the other channels stays at a block, whatever the length. */
-static const int64_t SOUND_BLOCK_FRAMES = 4096;
+/* Bytes of a block of samples (at least 64 frames): memory for the channels that are not
+   kept stays at a few blocks, whatever the length. */
+static const int64_t SOUND_BLOCK_BYTES = 128 << 10;
 
 struct sound_input {
     SNDFILE *sf;
     SF_INFO info;
-    int kind;         /* SAMPLES_* */
-    int bits;         /* significant bits of an integer coding (8 to 32); 0 for floats */
-    int64_t frames;   /* frames read by sound_read_channel */
-    int truncated;    /* libsndfile read fewer frames than the header says */
-    struct stat file; /* the file opened, for identity checks */
+    int kind;             /* SAMPLES_* */
+    int64_t block_frames; /* frames a block holds */
+    int bits;             /* significant bits of an integer coding (8 to 32); 0 for floats */
+    int64_t frames;       /* frames read by sound_read_channel */
+    int truncated;        /* libsndfile read fewer frames than the header says */
+    int raw_width;        /* bytes of a sample when the file's bytes are read as they are, or 0 */
+    int raw_big;          /* those bytes are most significant first */
+    int raw_unsigned;     /* and unsigned (8-bit WAV) */
+    struct stat file;     /* the file opened, for identity checks */
 };
 
 /* Opens PATH for reading. Only a regular file is read: a FIFO, device or folder is refused
@@ -34,10 +39,17 @@ void sound_input_close(sound_input *in);
 int sound_output_format(const sound_input *in, int channels, int as_float, char *why,
                         size_t whylen);
 
-/* Reads IN from its start and keeps channel CHANNEL (from 0) whole: as raw words for integer
-   codings (*raw), as floats otherwise (*floats); the other is null. Sets in->frames and
-   in->truncated. Returns 0, or nonzero with one line in ERR. */
-int sound_read_channel(sound_input *in, int channel, int32_t **raw, float **floats, char *err,
+/* The layouts a read channel is kept in: packed little-endian integers of 2, 3 or 4 bytes
+   (the module's int16, int24 and int32 codes) or 32-bit floats. */
+enum { KEEP_FLOAT32 = 0, KEEP_INT16 = 2, KEEP_INT24 = 3, KEEP_INT32 = 4 };
+/* The layout that holds IN's samples exactly (floats for float, double and lossy codings). */
+int sound_keep_format(const sound_input *in);
+
+/* Reads IN from its start and keeps channel CHANNEL (from 0) whole in *KEPT, in the layout
+   sound_keep_format gives. *KEPT (*SIZE bytes) is grown as needed; the caller frees it and may
+   pass it again for the next file. Sets in->frames and in->truncated. Returns 0, or nonzero
+   with one line in ERR. */
+int sound_read_channel(sound_input *in, int channel, void **kept, size_t *size, char *err,
                        size_t errlen);
 
 /* A raw word (left-justified integer sample) as the module reads it: a float in -1..1. */
@@ -47,8 +59,9 @@ static inline float sound_raw_to_float(int32_t raw) {
 
 struct sound_output {
     SNDFILE *sf;
-    int kind;     /* how samples are handed to libsndfile */
-    int channels; /* channels written */
+    int kind;      /* how samples are handed to libsndfile */
+    int channels;  /* channels written */
+    int raw_width; /* bytes of a sample when the input's bytes are written as they are, or 0 */
 };
 
 /* Starts an output on the open file FD (which stays open) in FORMAT with CHANNELS channels at
