@@ -102,8 +102,9 @@ TEST_F(ChannelWrite, ChannelWrapsAndZeroFill) {
     struct {
         int32_t channels, channel, written, frames, count, resize;
     } cases[] = {
-        {2, 3, 1, 5, 5, 0}, {2, 0, 0, 8, 5, 0}, {1, 3, 0, 5, 5, 0}, {3, 4, 1, 7, 3, 0},
-        {2, 1, 1, 6, 0, 0}, {2, 2, 0, 8, 5, 1}, {3, 5, 2, 2, 5, 1},
+        {2, 3, 1, 5, 5, 0}, {2, 0, 0, 8, 5, 0},  {1, 3, 0, 5, 5, 0},
+        {3, 4, 1, 7, 3, 0}, {2, 1, 1, 6, 0, 0},  {2, 2, 0, 8, 5, 1},
+        {3, 5, 2, 2, 5, 1}, {2, -1, 1, 5, 5, 0}, {3, -4, 2, 6, 4, 0},
     };
     for (const auto &c : cases) {
         host_object *b = make("w", c.frames, c.channels);
