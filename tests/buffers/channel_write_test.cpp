@@ -6,6 +6,8 @@
 
 #include <math.h>
 
+#include <ios>
+
 namespace {
 
 class ChannelWrite : public EngineTest {
@@ -130,16 +132,27 @@ TEST_F(ChannelWrite, ChannelWrapsAndZeroFill) {
     }
 }
 
-/* The product is rounded to double first and then to float, on every build: these pairs
- * round differently when the exact product goes straight to float. */
+/* The product is rounded once to double and then to float, on every build. The first pairs
+ * round differently when the exact product goes straight to float, the others when it is
+ * rounded to the x87's 64-bit significand first and then to double (twice to an even tie). */
 TEST_F(ChannelWrite, ProductRoundedThroughDouble) {
-    const double a = 1.0 + ldexp(1, -24) + ldexp(1, -52);
-    const double pairs[][2] = {{a, 1.0 - ldexp(1, -53)}, {-a, 1.0 - ldexp(1, -53)}};
-    for (const auto &p : pairs) {
-        const float expected = p[0] < 0 ? -1.0f : 1.0f; /* straight to float: 1 + 2^-23 */
+    const struct {
+        double value, gain;
+        float expected;
+    } cases[] = {
+        {0x1.0000010000001p+0, 0x1.fffffffffffffp-1, 1.0f},
+        {-0x1.0000010000001p+0, 0x1.fffffffffffffp-1, -1.0f},
+        {0x1.0000000001ff9p+0, 0x1.000400fffe007p+0, 0x1.000402p+0f},
+        {-0x1.0000000001ff9p+0, 0x1.000400fffe007p+0, -0x1.000402p+0f},
+        {0x1.000400fffe007p-3, -0x1.0000000001ff9p+5, -0x1.000402p+2f},
+        {0x1.00091000f49c9p+0, 0x1.34602e5735617p+0, 0x1.346b1ap+0f},
+        {0x1.0007f1a096f22p+0, 0x1.07e3e2b1bab3cp+0, 0x1.07ec12p+0f},
+    };
+    for (const auto &c : cases) {
         host_object *b = make("w", 1, 1);
-        ASSERT_EQ(buffer_write_channel(gensym("w"), &p[0], 1, 0, 0, 0, p[1]), WRITE_OK);
-        EXPECT_EQ(sample(b, 0, 0), expected) << p[0] << " * " << p[1];
+        ASSERT_EQ(buffer_write_channel(gensym("w"), &c.value, 1, 0, 0, 0, c.gain), WRITE_OK);
+        EXPECT_EQ(sample(b, 0, 0), c.expected)
+            << std::hexfloat << c.value << " * " << c.gain << " stored as " << sample(b, 0, 0);
     }
 }
 
