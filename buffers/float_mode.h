@@ -22,7 +22,8 @@ typedef struct float_mode {
  * flags stay as they are. Keeps what it changed in *saved. */
 void float_mode_set_nearest(float_mode *saved);
 
-/* Puts back the control words that float_mode_set_nearest changed. */
+/* Puts back the control words that float_mode_set_nearest changed (exception flags raised
+ * in between stay raised). */
 void float_mode_restore(const float_mode *saved);
 
 #endif

@@ -5,8 +5,9 @@
 #include <xmmintrin.h>
 
 /* Rounding control, bits 13-14 (00: to nearest); flush-to-zero, bit 15; denormals-are-zero,
- * bit 6. */
+ * bit 6. The exception flags, bits 0-5, record what the arithmetic raised. */
 static const uint32_t SSE_ROUNDING_AND_FLUSH = 0xe040u;
+static const uint32_t SSE_FLAGS = 0x003fu;
 
 int32_t sse_control_set_nearest_sse2(uint32_t *saved) {
     const uint32_t word = _mm_getcsr();
@@ -19,5 +20,5 @@ int32_t sse_control_set_nearest_sse2(uint32_t *saved) {
 }
 
 void sse_control_restore_sse2(uint32_t word) {
-    _mm_setcsr(word);
+    _mm_setcsr((_mm_getcsr() & SSE_FLAGS) | (word & ~SSE_FLAGS));
 }

@@ -9,7 +9,7 @@
  * Returns 1 with the word it replaced in *saved, or 0 when the word already was so. */
 int32_t sse_control_set_nearest_sse2(uint32_t *saved);
 
-/* Puts `word` back as the whole control and status word. */
+/* Puts the control fields of `word` back; the exception flags keep what was raised since. */
 void sse_control_restore_sse2(uint32_t word);
 
 #endif
