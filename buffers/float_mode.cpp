@@ -1,8 +1,7 @@
 /* The module's floating-point modes: the x87 control word by inline assembly (the module
  * links no C runtime, and a host's fesetround is not ours to call), the SSE control word
- * through float_mode_sse2.cpp, the one place where the 32-bit module may execute SSE. Both
- * are read first and written only when they differ, so that the usual case costs two
- * reads. */
+ * through float_mode_sse2.cpp, compiled like the other SSE2 kernels. Both are read first and
+ * written only when they differ, so that the usual case costs two reads. */
 #include "buffers/float_mode.h"
 #include "buffers/buffer_refs.h"
 #include "buffers/float_mode_sse2.h"
