@@ -1,5 +1,5 @@
-/* The floating-point modes under which the conversions of the read and the products of the
- * write give the specified floats: rounding to nearest (ties to even), no flush of tiny
+/* The floating-point modes under which the read's conversions and the write's products
+ * give the same floats on every build: rounding to nearest (ties to even), no flush of tiny
  * values to zero and, on the x87, arithmetic rounded to a double's 53-bit significand. The
  * host may call with other modes set; the read and the write set these around their loops
  * and put the caller's control words back afterwards. Nothing is allocated or posted. */
