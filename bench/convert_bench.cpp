@@ -1,9 +1,11 @@
 /* The integer converters, scalar and SSE2, at 64 Ki and 4 Mi frames of 1 and 4 channels,
- * beside memcpy of the same output bytes. */
+ * beside memcpy of the same output bytes; and short reads, where the fixed cost of a read
+ * (its rounding mode set and put back) shows, also with the caller's mode toward zero. */
 #include "buffers/buffer_refs.h"
 #include "buffers/sample_convert.h"
 
 #include <benchmark/benchmark.h>
+#include <fenv.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -43,19 +45,22 @@ struct convert_data {
 
 std::string size_name(int32_t frames) {
     return frames >= 1024 * 1024 ? std::to_string(frames / (1024 * 1024)) + "Mi"
-                                 : std::to_string(frames / 1024) + "Ki";
+           : frames >= 1024      ? std::to_string(frames / 1024) + "Ki"
+                                 : std::to_string(frames);
 }
 
 void convert_run(benchmark::State &state, format_case format, int32_t frames, int32_t channels,
-                 int32_t simd) {
+                 int32_t simd, int rounding) {
     convert_data data((size_t)frames * channels * format.element_bytes, frames);
     const int32_t saved = simd_available;
     simd_available = simd;
+    fesetround(rounding);
     for (auto _ : state) {
         format.convert(channels - 1, frames, data.samples.data(), channels, data.out);
         benchmark::DoNotOptimize(data.out);
         benchmark::ClobberMemory();
     }
+    fesetround(FE_TONEAREST);
     simd_available = saved;
     state.SetBytesProcessed(state.iterations() * (int64_t)frames * 4);
 }
@@ -83,8 +88,16 @@ int register_all() {
                         ("convert/" + std::string(format.name) + (simd ? "/sse2/" : "/scalar/") +
                          size_name(frames) + "/" + std::to_string(channels) + "ch")
                             .c_str(),
-                        convert_run, format, frames, channels, simd);
+                        convert_run, format, frames, channels, simd, FE_TONEAREST);
     }
+    /* Names: convert/int32/scalar|sse2/64/1ch and the same with /toward-zero. */
+    for (int rounding : {FE_TONEAREST, FE_TOWARDZERO})
+        for (int32_t simd : {0, 1})
+            benchmark::RegisterBenchmark(("convert/int32" +
+                                          std::string(simd ? "/sse2" : "/scalar") + "/64/1ch" +
+                                          (rounding == FE_TONEAREST ? "" : "/toward-zero"))
+                                             .c_str(),
+                                         convert_run, FORMATS[2], 64, 1, simd, rounding);
     return 0;
 }
 

@@ -3,19 +3,17 @@
  * the counter is held from before the first store until after "dirty". */
 #include "buffers/channel_write.h"
 #include "buffers/buffer_refs.h"
+#include "buffers/float_mode.h"
 
 #include <stddef.h>
 
-/* The product formed in double and rounded once to float. On the x87 the product is kept
- * in a wider register, and rounding that straight to float could differ from rounding the
- * double: the volatile forces the double first, as SSE arithmetic does. */
+/* The product rounded to double and then to the nearest float, under float_mode_set_nearest.
+ * On the x87 its 53-bit precision rounds the product once to a double's significand (a
+ * 64-bit one would round it twice, to 64 bits and then to 53), and the store to float
+ * rounds that, as SSE arithmetic rounds the double. Outside a double's exponent range the
+ * float is zero or infinite either way. */
 static inline float scaled_sample(double value, double gain) {
-#if defined(__i386__) && !defined(__SSE2_MATH__)
-    volatile double product = value * gain;
-    return (float)product;
-#else
     return (float)(value * gain);
-#endif
 }
 
 int32_t buffer_write_channel(const host_symbol *name, const double *values, int32_t count,
@@ -45,8 +43,11 @@ int32_t buffer_write_channel(const host_symbol *name, const double *values, int3
         written += info.channels;
     const ptrdiff_t stride = info.channels;
     float *sample = (float *)info.samples + written;
+    float_mode caller_mode;
+    float_mode_set_nearest(&caller_mode);
     for (int32_t i = 0; i < count; ++i, sample += stride)
         *sample = scaled_sample(values[i], gain);
+    float_mode_restore(&caller_mode);
     if (!resize)
         for (int32_t i = count; i < info.frames; ++i, sample += stride)
             *sample = 0.0f;

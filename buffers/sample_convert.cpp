@@ -3,6 +3,7 @@
  * (scalar step here, vector steps in sample_convert_sse2.cpp). */
 #include "buffers/sample_convert.h"
 #include "buffers/buffer_refs.h"
+#include "buffers/float_mode.h"
 #include "buffers/sample_convert_sse2.h"
 
 #include <stddef.h>
@@ -10,7 +11,8 @@
 
 /* The scalar step. The word converts exactly to double and the product by 2^-31 is exact
  * as well (also in the x87's wider registers), so the store to float is the one rounding,
- * to nearest even: the same bits as the vector step on every build. */
+ * to nearest even under float_mode_set_nearest: the same bits as the vector step on every
+ * build. */
 static inline void convert_raw_word(float *place) {
     int32_t raw;
     memcpy(&raw, place, sizeof raw);
@@ -121,17 +123,21 @@ static void gather_int32(int32_t channel, int32_t first, int32_t count, const vo
 
 /* Frames gathered and then converted a block at a time, so that pass 2 finds the raw words
  * still in the cache. Blocks after the first start on a 16-byte boundary of out, so the
- * steps taken are those of one pass 2 over the whole array. */
+ * steps taken are those of one pass 2 over the whole array. The whole read runs under
+ * rounding to nearest, whatever modes the caller left set. */
 static const int32_t CONVERT_BLOCK = 1024;
 
 static void gather_and_convert(raw_word_gather gather, int32_t channel, int32_t frames,
                                const void *samples, int32_t channels, float *out) {
+    float_mode caller_mode;
+    float_mode_set_nearest(&caller_mode);
     int32_t end = (int32_t)(((16u - ((uintptr_t)out & 15u)) & 15u) / 4u) + CONVERT_BLOCK;
     for (int32_t first = 0; first < frames; first = end, end += CONVERT_BLOCK) {
         const int32_t count = (end < frames ? end : frames) - first;
         gather(channel, first, count, samples, channels, out);
         convert_raw_words(out + first, count);
     }
+    float_mode_restore(&caller_mode);
 }
 
 void read_samples_int16(int32_t channel, int32_t frames, const void *samples, int32_t channels,

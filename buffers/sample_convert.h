@@ -32,7 +32,8 @@ int32_t sample_format_converts(int32_t format);
 
 /* Pass 2 of the integer converters: each of the `frames` raw words held in `out` becomes
  * the nearest float to word x 2^-31, four at a time with SSE2 when simd_available is set,
- * bit-identical either way. */
+ * bit-identical either way. It rounds as the control words say: the converters above set
+ * rounding to nearest around it (float_mode.h), whatever modes their caller left set. */
 void convert_raw_words(float *out, int32_t frames);
 
 #endif

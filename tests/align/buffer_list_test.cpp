@@ -41,12 +41,13 @@ class BufferList : public EngineTest {
         a.w.l = value;
         atoms.push_back(a);
     }
-    parse_result parse(int32_t is_align) {
+    parse_result parse(int32_t is_align) { return parse(is_align, (host_long)atoms.size()); }
+    /* The atoms passed with a count of the test's choosing. */
+    parse_result parse(int32_t is_align, host_long argc) {
         parse_result r;
         lines.clear();
-        r.count =
-            parse_buffer_list(reporter, (host_long)atoms.size(), atoms.data(), is_align, r.sources,
-                              r.targets, r.lengths, &r.total_length, &r.max_length, &r.sample_rate);
+        r.count = parse_buffer_list(reporter, argc, atoms.data(), is_align, r.sources, r.targets,
+                                    r.lengths, &r.total_length, &r.max_length, &r.sample_rate);
         return r;
     }
     /* The texts of the lines, without the "error: CLASS: " prefix. */
@@ -62,21 +63,26 @@ class BufferList : public EngineTest {
 
 TEST_F(BufferList, SizesOfTheList) {
     standin_buffer_new("l-a", 3, 1, 48000);
+    /* A negative count (valid buffers behind it) is an empty list: nothing but the one
+     * error is posted. */
     struct {
         int32_t is_align;
         int atoms;
+        host_long argc;
         const char *message;
-    } cases[] = {{1, 0, "error no buffers specified\n"},
-                 {0, 0, "error no buffers specified\n"},
-                 {0, 1, "error target buffer with no matching input buffer\n"},
-                 {0, 3, "error target buffer with no matching input buffer\n"}};
+    } cases[] = {{1, 0, 0, "error no buffers specified\n"},
+                 {0, 0, 0, "error no buffers specified\n"},
+                 {0, 1, 1, "error target buffer with no matching input buffer\n"},
+                 {0, 3, 3, "error target buffer with no matching input buffer\n"},
+                 {1, 2, -1, "error no buffers specified\n"},
+                 {0, 4, -2, "error no buffers specified\n"}};
     for (const auto &c : cases) {
         atoms.clear();
         for (int i = 0; i < c.atoms; ++i)
             add("l-a");
-        parse_result r = parse(c.is_align);
-        EXPECT_EQ(r.count, 0);
-        EXPECT_EQ(messages(), c.message) << c.atoms << " atoms, align " << c.is_align;
+        parse_result r = parse(c.is_align, c.argc);
+        EXPECT_EQ(r.count, 0) << "argc " << c.argc << ", align " << c.is_align;
+        EXPECT_EQ(messages(), c.message) << "argc " << c.argc << ", align " << c.is_align;
         EXPECT_EQ(r.total_length, -1) << "out-parameters untouched";
     }
 }
@@ -141,19 +147,22 @@ TEST_F(BufferList, FirstProblemEndsTheParse) {
         {0, {"l-a", "#"}, "error no buffer of name \n"},
         /* no symbol at all: never read through, reported as a missing name */
         {0, {"l-a", nullptr}, "error name of buffer expected, but number given\n"},
+        {0, {nullptr, "l-a"}, "error name of buffer expected, but number given\n"},
         {1, {nullptr}, "error name of buffer expected, but number given\n"},
     };
     for (const auto &c : cases) {
         atoms.clear();
+        std::string shown = c.is_align ? "align" : "alignto";
         for (const char *name : c.names) {
             if (name && name[0] == '#')
                 add_number(7);
             else
                 add(name);
+            shown += std::string(" ") + (name ? name : "(no symbol)");
         }
         parse_result r = parse(c.is_align);
-        EXPECT_EQ(r.count, 0) << c.messages;
-        EXPECT_EQ(messages(), c.messages);
+        EXPECT_EQ(r.count, 0) << shown;
+        EXPECT_EQ(messages(), c.messages) << shown;
     }
 }
 

@@ -118,6 +118,10 @@ TEST(PeakSearch, TiesAndSpecialsAtBlockBounds) {
         {B, {{B - 1, 0.5}}},
         {B - 1, {{B - 2, 0.5}}},
         {B + 1, {{0, 0.5}, {B, 0.5}}},
+        /* a block's only larger value, negative, in the third or fourth of four samples that
+         * one vector step judges */
+        {2 * B, {{B + 2, -1.0}}},
+        {2 * B + 1, {{3, 0.5}, {B + 7, -1.0}}},
     };
     simd_setting restore;
     for (const auto &c : cases)

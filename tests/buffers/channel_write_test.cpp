@@ -1,10 +1,13 @@
 /* Channel write against the stand-in: results, what is stored and zeroed, the messages the
  * buffer receives (traced, with the in-use counter as each arrives), and the rounding of
- * the product. */
+ * the product under every mode a host may leave set. */
 #include "buffers/channel_write.h"
 #include "engine_test_support.h"
+#include "rounding_modes.h"
 
 #include <math.h>
+
+#include <ios>
 
 namespace {
 
@@ -102,8 +105,9 @@ TEST_F(ChannelWrite, ChannelWrapsAndZeroFill) {
     struct {
         int32_t channels, channel, written, frames, count, resize;
     } cases[] = {
-        {2, 3, 1, 5, 5, 0}, {2, 0, 0, 8, 5, 0}, {1, 3, 0, 5, 5, 0}, {3, 4, 1, 7, 3, 0},
-        {2, 1, 1, 6, 0, 0}, {2, 2, 0, 8, 5, 1}, {3, 5, 2, 2, 5, 1},
+        {2, 3, 1, 5, 5, 0}, {2, 0, 0, 8, 5, 0},  {1, 3, 0, 5, 5, 0},
+        {3, 4, 1, 7, 3, 0}, {2, 1, 1, 6, 0, 0},  {2, 2, 0, 8, 5, 1},
+        {3, 5, 2, 2, 5, 1}, {2, -1, 1, 5, 5, 0}, {3, -4, 2, 6, 4, 0},
     };
     for (const auto &c : cases) {
         host_object *b = make("w", c.frames, c.channels);
@@ -129,17 +133,43 @@ TEST_F(ChannelWrite, ChannelWrapsAndZeroFill) {
     }
 }
 
-/* The product is rounded to double first and then to float, on every build: these pairs
- * round differently when the exact product goes straight to float. */
+/* The product is rounded once to double and then to the nearest float, on every build and
+ * whatever rounding or flushing the caller left set. The first pairs round differently when
+ * the exact product goes straight to float, the next when it is rounded to the x87's 64-bit
+ * significand first and then to double (twice to an even tie); the last are products
+ * between float's subnormals. */
 TEST_F(ChannelWrite, ProductRoundedThroughDouble) {
-    const double a = 1.0 + ldexp(1, -24) + ldexp(1, -52);
-    const double pairs[][2] = {{a, 1.0 - ldexp(1, -53)}, {-a, 1.0 - ldexp(1, -53)}};
-    for (const auto &p : pairs) {
-        const float expected = p[0] < 0 ? -1.0f : 1.0f; /* straight to float: 1 + 2^-23 */
-        host_object *b = make("w", 1, 1);
-        ASSERT_EQ(buffer_write_channel(gensym("w"), &p[0], 1, 0, 0, 0, p[1]), WRITE_OK);
-        EXPECT_EQ(sample(b, 0, 0), expected) << p[0] << " * " << p[1];
-    }
+    const struct {
+        double value, gain;
+        float expected;
+    } cases[] = {
+        {0x1.0000010000001p+0, 0x1.fffffffffffffp-1, 1.0f},
+        {-0x1.0000010000001p+0, 0x1.fffffffffffffp-1, -1.0f},
+        {0x1.0000000001ff9p+0, 0x1.000400fffe007p+0, 0x1.000402p+0f},
+        {-0x1.0000000001ff9p+0, 0x1.000400fffe007p+0, -0x1.000402p+0f},
+        {0x1.000400fffe007p-3, -0x1.0000000001ff9p+5, -0x1.000402p+2f},
+        {0x1.00091000f49c9p+0, 0x1.34602e5735617p+0, 0x1.346b1ap+0f},
+        {0x1.0007f1a096f22p+0, 0x1.07e3e2b1bab3cp+0, 0x1.07ec12p+0f},
+        {0x1.8p-149, 1.0, 0x1p-148f},
+        {-0x1.0000000001p-140, 0x1.0000000001p+0, -0x1p-140f},
+    };
+    for (const auto &m : ROUNDING_MODES)
+        for (bool flush : {false, true})
+            for (const auto &c : cases) {
+                host_object *b = make("w", 1, 1);
+                {
+                    rounding_mode_scope mode(m.mode);
+                    flush_to_zero_scope flushing(flush);
+                    const control_words before = read_control_words();
+                    ASSERT_EQ(buffer_write_channel(gensym("w"), &c.value, 1, 0, 0, 0, c.gain),
+                              WRITE_OK);
+                    ASSERT_EQ(read_control_words(), before) << "control words put back";
+                }
+                EXPECT_EQ(sample(b, 0, 0), c.expected)
+                    << std::hexfloat << c.value << " * " << c.gain << " stored as "
+                    << sample(b, 0, 0) << ", rounding " << m.name
+                    << (flush ? ", flush to zero" : "");
+            }
 }
 
 TEST_F(ChannelWrite, FloatsWidenedComeBackUnchanged) {

@@ -1,17 +1,21 @@
 /* Sample converters: the edge cases of every format, the channel stride, the codes that
  * convert nothing, and the SSE2 path against the scalar step bit for bit; every format,
  * channel count, output alignment and size (block bounds included) against a reference
- * made straight from the stored bytes. */
+ * made straight from the stored bytes; all of it under each rounding mode a host may leave
+ * set where rounding can tell. */
 #include "buffers/buffer_refs.h"
 #include "buffers/cpu_features.h"
 #include "buffers/sample_convert.h"
+#include "rounding_modes.h"
 
 #include <gtest/gtest.h>
 #include <math.h>
 #include <stdint.h>
+#include <stdio.h>
 #include <string.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -20,6 +24,12 @@ uint32_t bits(float value) {
     uint32_t word;
     memcpy(&word, &value, sizeof word);
     return word;
+}
+
+std::string hex_word(uint32_t word) {
+    char text[16];
+    snprintf(text, sizeof text, "0x%08x", (unsigned)word);
+    return text;
 }
 
 /* Converts one channel of a one-channel memory and returns the floats. */
@@ -35,6 +45,25 @@ struct simd_setting {
     int32_t saved = simd_available;
     ~simd_setting() { simd_available = saved; }
 };
+
+/* The settings of simd_available to run with: off, and on where the processor has SSE2. */
+std::vector<int32_t> simd_settings() {
+    std::vector<int32_t> settings = {0};
+    if (cpu_has_sse2(cpuid_native))
+        settings.push_back(1);
+    return settings;
+}
+
+/* The fixture of the rounding tests below: each mode is in both control words. */
+TEST(Convert, RoundingModesReachBothControlWords) {
+    for (const auto &m : ROUNDING_MODES) {
+        rounding_mode_scope mode(m.mode);
+        EXPECT_EQ(mode.words().x87_rounding(), m.field) << m.name << ": " << mode.words();
+        if (cpu_has_sse2(cpuid_native)) {
+            EXPECT_EQ(mode.words().sse_rounding(), m.field) << m.name << ": " << mode.words();
+        }
+    }
+}
 
 TEST(Convert, Int16Edges) {
     const int16_t samples[] = {-32768, 32767, 1, -1, 0};
@@ -66,12 +95,36 @@ TEST(Convert, Int32EdgesAndTies) {
         {INT32_MAX - 63, 1.0f},                          /* 2^31 - 64: tie, to even */
         {INT32_MAX - 64, 1.0f - ldexpf(1, -24)},         /* 2^31 - 65 */
         {-(1 << 24) - 1, -ldexpf(1, -7)},
+        {INT32_MIN + 1, -1.0f},
+        {(1 << 25) + 3, ldexpf(1, -6) + ldexpf(1, -29)},
         {0, 0.0f},
     };
     for (const auto &c : cases) {
         std::vector<float> out = convert(FMT_INT32, &c.sample, 1);
         EXPECT_EQ(bits(out[0]), bits(c.expected)) << "int32 sample " << c.sample;
     }
+    /* Under every rounding mode a host may leave set: each case four times in an output on
+     * a 16-byte boundary, so that all take the vector step with SSE2 and the scalar step
+     * without; the caller's control words are put back. */
+    const size_t count = sizeof cases / sizeof cases[0];
+    int32_t words[4 * count];
+    alignas(16) float out[4 * count];
+    for (size_t k = 0; k < 4 * count; ++k)
+        words[k] = cases[k / 4].sample;
+    simd_setting restore;
+    for (const auto &m : ROUNDING_MODES)
+        for (int32_t simd : simd_settings()) {
+            simd_available = simd;
+            {
+                rounding_mode_scope mode(m.mode);
+                read_samples(FMT_INT32, 0, (int32_t)(4 * count), words, 1, out);
+                ASSERT_EQ(read_control_words(), mode.words()) << m.name << ", simd " << simd;
+            }
+            for (size_t k = 0; k < 4 * count; ++k)
+                ASSERT_EQ(bits(out[k]), bits(cases[k / 4].expected))
+                    << "int32 sample " << words[k] << ", rounding " << m.name << ", simd " << simd
+                    << ": first difference at index " << k;
+        }
 }
 
 TEST(Convert, Float32BitsUnchanged) {
@@ -187,14 +240,52 @@ float reference_sample(int32_t format, const std::vector<unsigned char> &bytes, 
     return (float)((double)(int32_t)raw / 2147483648.0);
 }
 
+/* One read of `size` frames into an output `offset_bytes` past a 16-byte boundary, guarded
+ * on both sides, under rounding mode `m`, against the reference of every frame. */
+::testing::AssertionResult read_matches_reference(int32_t format,
+                                                  const std::vector<unsigned char> &bytes,
+                                                  int32_t channels, int32_t channel, int32_t size,
+                                                  int offset_bytes, const rounding_mode_case &m) {
+    std::vector<float> space((size_t)size + 12, -7.0f);
+    float *aligned = (float *)(((uintptr_t)space.data() + 15) & ~(uintptr_t)15);
+    float *out = aligned + offset_bytes / 4;
+    auto read = [&]() {
+        return "format " + std::to_string(format) + ", " + std::to_string(channels) +
+               " channels, channel " + std::to_string(channel) + ", frames " +
+               std::to_string(size) + ", output " + std::to_string(offset_bytes) +
+               " bytes past a 16-byte boundary, simd " + std::to_string(simd_available) +
+               ", rounding " + m.name;
+    };
+    {
+        rounding_mode_scope mode(m.mode);
+        read_samples(format, channel, size, bytes.empty() ? nullptr : bytes.data(), channels, out);
+        if (!(read_control_words() == mode.words()))
+            return ::testing::AssertionFailure()
+                   << read() << ": control words " << read_control_words() << " after the read, "
+                   << mode.words() << " before";
+    }
+    for (int32_t k = 0; k < size; ++k) {
+        const float expected = reference_sample(format, bytes, channel, channels, k);
+        if (bits(out[k]) != bits(expected))
+            return ::testing::AssertionFailure()
+                   << read() << ": first difference at index " << k << ", float bits "
+                   << hex_word(bits(out[k])) << " instead of " << hex_word(bits(expected));
+    }
+    for (float *guard = space.data(); guard < space.data() + space.size(); ++guard)
+        if ((guard < out || guard >= out + size) && *guard != -7.0f)
+            return ::testing::AssertionFailure()
+                   << read() << ": element " << (guard - out) << " outside the output touched";
+    return ::testing::AssertionSuccess();
+}
+
 TEST(Convert, EveryPathMatchesTheReference) {
-    /* Formats x channels x output alignment x sizes, with SSE2 on and off. The sample memory
-     * is exactly as long as the frames (a read past it shows under the sanitizers), the
-     * output is guarded on both sides, and the bytes include the extremes. */
+    /* Formats x channels x output alignment x sizes, with SSE2 on and off, under every
+     * rounding mode a host may leave set. The sample memory is exactly as long as the frames
+     * (a read past it shows under the sanitizers), the output is guarded on both sides, and
+     * the bytes include the extremes. */
     const int32_t sizes[] = {0,  1,  2,  3,    4,    5,    6,    7,    8,    9,    15,  16,
                              17, 31, 33, 1023, 1024, 1025, 1026, 1027, 1028, 2051, 3000};
     std::mt19937 random(99);
-    const int32_t simd_settings[] = {0, cpu_has_sse2(cpuid_native)};
     simd_setting restore;
     for (int32_t format : {FMT_INT16, FMT_INT24, FMT_INT32}) {
         const int32_t width = format == FMT_INT16 ? 2 : format == FMT_INT24 ? 3 : 4;
@@ -210,45 +301,28 @@ TEST(Convert, EveryPathMatchesTheReference) {
                 }
                 for (int32_t channel = 0; channel < channels; ++channel)
                     for (int offset_bytes : {0, 4, 8, 12})
-                        for (int32_t simd : simd_settings) {
-                            simd_available = simd;
-                            std::vector<float> space((size_t)size + 12, -7.0f);
-                            float *aligned =
-                                (float *)(((uintptr_t)space.data() + 15) & ~(uintptr_t)15);
-                            float *out = aligned + offset_bytes / 4;
-                            read_samples(format, channel, size,
-                                         bytes.empty() ? nullptr : bytes.data(), channels, out);
-                            for (int32_t k = 0; k < size; ++k) {
-                                const float expected =
-                                    reference_sample(format, bytes, channel, channels, k);
-                                ASSERT_EQ(bits(out[k]), bits(expected))
-                                    << "format " << format << ", " << channels
-                                    << " channels, channel " << channel << ", frames " << size
-                                    << ", output " << offset_bytes
-                                    << " bytes past a 16-byte boundary, simd " << simd
-                                    << ": first difference at index " << k;
+                        for (const auto &m : ROUNDING_MODES)
+                            for (int32_t simd : simd_settings()) {
+                                simd_available = simd;
+                                ASSERT_TRUE(read_matches_reference(format, bytes, channels, channel,
+                                                                   size, offset_bytes, m));
                             }
-                            for (float *guard = space.data(); guard < space.data() + space.size();
-                                 ++guard)
-                                if (guard < out || guard >= out + size) {
-                                    ASSERT_EQ(*guard, -7.0f)
-                                        << "format " << format << ", frames " << size
-                                        << ": element " << (guard - out)
-                                        << " outside the output touched";
-                                }
-                        }
             }
     }
 }
 
 TEST(Convert, ScalarStepIsTheExactlyRoundedQuotient) {
     /* Every probe word against round-to-nearest-even of word / 2^31, computed from the
-     * integer: a float keeps 24 significant bits. */
+     * integer: a float keeps 24 significant bits. Under every rounding mode a host may leave
+     * set. */
     for (int32_t word : probe_words(4000)) {
-        float out;
+        float out[4];
         simd_setting restore;
         simd_available = 0;
-        read_samples(FMT_INT32, 0, 1, &word, 1, &out);
+        for (int i = 0; i < 4; ++i) {
+            rounding_mode_scope mode(ROUNDING_MODES[i].mode);
+            read_samples(FMT_INT32, 0, 1, &word, 1, &out[i]);
+        }
         int64_t magnitude = word < 0 ? -(int64_t)word : word;
         int shift = 0;
         while ((magnitude >> shift) >= (1 << 24))
@@ -261,7 +335,9 @@ TEST(Convert, ScalarStepIsTheExactlyRoundedQuotient) {
         float expected = ldexpf((float)kept, shift - 31);
         if (word < 0)
             expected = -expected;
-        ASSERT_EQ(bits(out), bits(expected)) << "word " << word;
+        for (int i = 0; i < 4; ++i)
+            ASSERT_EQ(bits(out[i]), bits(expected))
+                << "word " << word << ", rounding " << ROUNDING_MODES[i].name;
     }
 }
 

@@ -24,13 +24,17 @@ if(SSE2_KERNEL)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${OBJDUMP} failed on ${MODULE}")
   endif()
+  # Instructions on xmm registers, and the SSE ones that name none: fences, non-temporal
+  # stores and the loads and stores of the SSE control word.
+  set(sse_instruction
+      "%xmm|[ \t](mfence|lfence|sfence|movnti|clflush|maskmovq|movntq|ldmxcsr|stmxcsr)")
   string(REPLACE "\n" ";" code_lines "${code}")
   set(function "")
   set(offending)
   foreach(line ${code_lines})
     if(line MATCHES "^[0-9a-f]+ <([^>]+)>:")
       set(function "${CMAKE_MATCH_1}")
-    elseif(line MATCHES "%xmm|[ \t](mfence|lfence|sfence|movnti|clflush|maskmovq|movntq)")
+    elseif(line MATCHES "${sse_instruction}")
       if(NOT function MATCHES "${SSE2_KERNEL}")
         list(APPEND offending "${function}: ${line}")
       endif()

@@ -1,6 +1,7 @@
 // The stand-in's records at the host's literal byte offsets (32-bit builds; the documented
-// stand-in layout on 64-bit builds), 6-byte atoms, the chain from an object to its class name,
-// buffer~ messages and the in-use checks of the deferred queue.
+// stand-in layout on 64-bit builds), 6-byte atoms, the symbol record and the plain object
+// header, the chain from an object to its class name, buffer~ messages and the in-use checks
+// of the deferred queue.
 #include "line_capture.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,15 @@
 #include <thread>
 
 namespace {
+/* The records both sides take from host/max_api.h, pinned here by number so that an error
+ * there cannot cancel out: the symbol (name text, then bound object), the atom (16-bit tag,
+ * then the value) and the plain object header (class word first). */
+#if UINTPTR_MAX == 0xffffffffu
+const size_t SYMBOL_SIZE = 8, SYMBOL_BOUND = 4, ATOM_SIZE = 6, ATOM_VALUE = 2, OBJECT_SIZE = 16;
+#else
+const size_t SYMBOL_SIZE = 16, SYMBOL_BOUND = 8, ATOM_SIZE = 10, ATOM_VALUE = 2, OBJECT_SIZE = 32;
+#endif
+
 #if UINTPTR_MAX == 0xffffffffu
 const size_t CLASS_BACK = 16;
 const int B_VALID = 16, B_SAMPLES = 20, B_FRAMES = 24, B_CHANNELS = 28, B_RATE = 36, B_INUSE = 240;
@@ -21,7 +31,7 @@ const int W_SAMPLES = 48, W_RATE = 56, W_FRAMES = 64, W_CHANNELS = 68, W_FORMAT 
           W_INUSE = 80;
 #endif
 
-template <typename T> T at(host_object *obj, int offset) {
+template <typename T> T at(const void *obj, size_t offset) {
     T v;
     memcpy(&v, (const char *)obj + offset, sizeof v);
     return v;
@@ -46,6 +56,30 @@ TEST(Records, AtomIsSixBytesOnThirtyTwoBit) {
         EXPECT_EQ(sizeof(host_atom), 6u);
     }
     EXPECT_EQ(offsetof(host_atom, w), 2u);
+    EXPECT_EQ(sizeof(host_atom), ATOM_SIZE);
+    host_atom a;
+    atom_setlong(&a, -123456789);
+    EXPECT_EQ(at<int16_t>(&a, 0), HOST_ARG_LONG);
+    EXPECT_EQ(at<int32_t>(&a, ATOM_VALUE), -123456789);
+    atom_setfloat(&a, 0.375);
+    EXPECT_EQ(at<int16_t>(&a, 0), HOST_ARG_FLOAT);
+    EXPECT_EQ(at<float>(&a, ATOM_VALUE), 0.375f);
+}
+
+TEST(Records, SymbolAndObjectHeaderAtTheirOffsets) {
+    line_capture capture;
+    EXPECT_EQ(sizeof(host_symbol), SYMBOL_SIZE);
+    EXPECT_EQ(offsetof(host_symbol, name), 0u);
+    EXPECT_EQ(offsetof(host_symbol, bound), SYMBOL_BOUND);
+    host_object *b = standin_buffer_new("rec_symbol", 1, 1, 48000);
+    const host_symbol *s = gensym("rec_symbol");
+    EXPECT_STREQ(at<const char *>(s, 0), "rec_symbol");
+    EXPECT_EQ(at<host_object *>(s, SYMBOL_BOUND), b);
+    standin_unbind("rec_symbol");
+    EXPECT_EQ(at<host_object *>(s, SYMBOL_BOUND), nullptr);
+
+    EXPECT_EQ(sizeof(host_object), OBJECT_SIZE);
+    EXPECT_EQ(offsetof(host_object, class_table), 0u);
 }
 
 TEST(Records, BufferFieldsAtTheirOffsets) {
