@@ -346,40 +346,28 @@ int run_line(const std::string &line, script_error *e) {
     return fail(e, "unknown command \"%s\"", w[0].c_str());
 }
 
-/* Script lines are read through a buffer of their own, so that a line is taken whole, NUL
-   bytes included, and no line grows past MAX_LINE_BYTES however long the input runs. */
-struct line_reader {
-    FILE *in;
-    char buffer[1 << 16];
-    size_t at, end;
-};
+/* Characters one by one from stdio's buffer without taking its lock each time: a line is
+   taken whole (NUL bytes included) and stops growing at MAX_LINE_BYTES, and a command typed
+   at a terminal runs as soon as its line ends. */
+#ifdef _WIN32
+#define next_char(f) _getc_nolock(f)
+#else
+#define next_char(f) getc_unlocked(f)
+#endif
 
 enum { LINE_READ = 1, LINE_END = 0, LINE_TOO_LONG = -1 };
 
-/* One line of the input without its line ending: LINE_READ, LINE_END at the end of the
-   input, or LINE_TOO_LONG as soon as the line passes MAX_LINE_BYTES. */
-int read_line(line_reader *r, std::string *line) {
+/* One line of IN without its line ending: LINE_READ, LINE_END at the end of the input, or
+   LINE_TOO_LONG as soon as the line passes MAX_LINE_BYTES. */
+int read_line(FILE *in, std::string *line) {
     line->clear();
-    int any = 0;
-    for (;;) {
-        if (r->at == r->end) {
-            r->at = 0;
-            r->end = fread(r->buffer, 1, sizeof r->buffer, r->in);
-            if (r->end == 0)
-                break;
-        }
-        any = 1;
-        const char *start = r->buffer + r->at;
-        const char *newline = (const char *)memchr(start, '\n', r->end - r->at);
-        const size_t n = newline ? (size_t)(newline - start) : r->end - r->at;
-        if (line->size() + n > MAX_LINE_BYTES)
+    int c;
+    while ((c = next_char(in)) != EOF && c != '\n') {
+        if (line->size() == MAX_LINE_BYTES)
             return LINE_TOO_LONG;
-        line->append(start, n);
-        r->at += n + (newline ? 1 : 0);
-        if (newline)
-            break;
+        line->push_back((char)c);
     }
-    if (!any)
+    if (c == EOF && line->empty())
         return LINE_END;
     if (!line->empty() && line->back() == '\r')
         line->pop_back();
@@ -388,13 +376,11 @@ int read_line(line_reader *r, std::string *line) {
 } // namespace
 
 int script_run(FILE *in) {
-    line_reader *reader = new line_reader();
-    reader->in = in;
     std::string line;
     long number = 0;
     int status = 0;
     int got;
-    while ((got = read_line(reader, &line)) != LINE_END) {
+    while ((got = read_line(in, &line)) != LINE_END) {
         number++;
         script_error e;
         if (got == LINE_TOO_LONG)
@@ -407,7 +393,6 @@ int script_run(FILE *in) {
             break;
         }
     }
-    delete reader;
     session_end();
     return status;
 }
