@@ -15,6 +15,8 @@
 #include <io.h>
 #define stdin_is_terminal() _isatty(_fileno(stdin))
 #else
+#include <errno.h>
+#include <fcntl.h>
 #include <unistd.h>
 #define stdin_is_terminal() isatty(STDIN_FILENO)
 #endif
@@ -42,7 +44,27 @@ static void out_of_memory() {
     _Exit(2);
 }
 
+/* A standard stream that the caller closed is opened again before any file is, so that no
+   file of ours gets its number: standard input on the null device, standard output and error
+   on the full one, where every write fails and so makes an align run fail as a report that
+   cannot be written must. */
+static void reopen_closed_streams() {
+#ifndef _WIN32
+    static const char *const DEVICES[] = {"/dev/null", "/dev/full", "/dev/full"};
+    for (int fd = 0; fd < 3; fd++) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        int opened = open(DEVICES[fd], fd == 0 ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd) {
+            dup2(opened, fd);
+            close(opened);
+        }
+    }
+#endif
+}
+
 int main(int argc, char **argv) {
+    reopen_closed_streams();
     std::set_new_handler(out_of_memory);
     if (argc >= 2 && strcmp(argv[1], "align") == 0)
         return align_files_main(argc - 2, argv + 2);

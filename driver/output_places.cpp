@@ -104,7 +104,10 @@ int places_begin(int count, int force) {
         now.sa_mask = handled;
         sigaction(sig, &now, nullptr);
     }
+    /* A closed pipe and a file-size limit become write errors of their own, which undo the
+       run, instead of ending the process with temporaries left behind. */
     signal(SIGPIPE, SIG_IGN);
+    signal(SIGXFSZ, SIG_IGN);
     return 0;
 }
 

@@ -15,8 +15,9 @@ struct place_input {
 };
 
 /* Starts a run of COUNT places. Installs the signal handlers that undo the run (signals
-   ignored when the run began stay ignored) and ignores SIGPIPE, so that a closed pipe is a
-   write error. Returns 0, or nonzero when memory runs out. */
+   ignored when the run began stay ignored) and ignores SIGPIPE and SIGXFSZ, so that a closed
+   pipe and the file-size limit are write errors. Returns 0, or nonzero when memory runs
+   out. */
 int places_begin(int count, int force);
 
 /* Adds place K: the path shown to the user, its folder and its name there, and where it comes
