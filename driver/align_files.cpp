@@ -343,6 +343,18 @@ static int write_outputs(const align_options *opt, file_run *runs, int32_t commo
             copied = COPY_FAILED;
             snprintf(err, sizeof err, "%s", close_err);
         }
+        if (copied == COPY_OK &&
+            sound_output_verify(&out, places_fd(i), (int64_t)r->frames + r->shift, err,
+                                sizeof err) != 0) {
+            fprintf(stderr,
+                    "align: cannot write %s in its own format: %s (--float writes a "
+                    "32-bit float WAV)\n",
+                    r->shown, err);
+            return 2;
+        }
+        /* Any change to the input meanwhile, in any channel, shows in its size or times. */
+        if (copied == COPY_OK && !sound_input_unchanged(&r->in))
+            copied = COPY_DIFFERS;
         if (copied == COPY_DIFFERS) {
             fprintf(stderr,
                     "align: %s no longer holds what the module aligned (did it change?); "
@@ -395,13 +407,17 @@ static void warn_silent(const align_options *opt, const file_run *runs) {
             k++;
         if (k == r->frames)
             fprintf(stderr,
-                    "align: warning: channel %d of %s has no sample above zero (it is silent "
-                    "or not a number); it is aligned as if its peak were frame 0\n",
+                    "align: warning: channel %d of %s has no sample above zero as a 32-bit float "
+                    "(it is silent, below the float range, or not a number); it is aligned as if "
+                    "its peak were frame 0\n",
                     (int)opt->channel, r->path);
     }
 }
 
 static int report(const align_options *opt, const file_run *runs, int32_t common) {
+    /* A warning that could not be shown fails the run before any success is reported. */
+    if (ferror(stderr))
+        return 2;
     report_row *rows = (report_row *)calloc((size_t)opt->count, sizeof *rows);
     if (!rows) {
         fputs("align: out of memory\n", stderr);
@@ -426,9 +442,7 @@ static int report(const align_options *opt, const file_run *runs, int32_t common
                 strerror(errno ? errno : EIO));
         return 2;
     }
-    if (ferror(stderr))
-        return 2;
-    return 0;
+    return ferror(stderr) ? 2 : 0;
 }
 
 /* The run after the options: returns the exit status. */
@@ -461,12 +475,13 @@ static int align_run(const align_options *opt, file_run *runs) {
     }
     if (status == 0) {
         for (int i = 0; i < opt->count; i++) {
-            places_set(i, runs[i].shown, opt->dir, runs[i].name, runs[i].path, 1);
+            places_set(i, runs[i].shown, opt->dir, runs[i].name, runs[i].path, 1, &runs[i].in.file);
             inputs[i].path = runs[i].path;
             inputs[i].file = runs[i].in.file;
         }
         if (opt->plot)
-            places_set(opt->count, opt->plot, plot_folder, base_name(opt->plot), opt->plot, 0);
+            places_set(opt->count, opt->plot, plot_folder, base_name(opt->plot), opt->plot, 0,
+                       nullptr);
         status = places_prepare(inputs, opt->count);
     }
     free(inputs);

@@ -1,15 +1,18 @@
-// The options of `crestsync-host align`: getopt_long with permutation, so options may come
-// before, between or after the files, short options combine (-fm, -c2), long ones take
-// --name=value or a separate word, and "--" ends the options.
+// The options of `crestsync-host align`: getopt_long, with options before, between or after
+// the files, short options combined (-fm, -c2), long ones as --name=value or with a separate
+// word and abbreviated while unambiguous, and "--" ending the options.
 #include "align_options.h"
 
+#include <ctype.h>
 #include <getopt.h>
 #include <stdlib.h>
 #include <string.h>
 
 enum { OPT_FLOAT = 256, OPT_JSON };
 
-static const char SHORT_OPTIONS[] = ":c:o:p:fmh";
+/* "-": files come back in order as they stand among the options (so options may follow files
+   whatever POSIXLY_CORRECT says); ":": a missing value is told apart from an unknown option. */
+static const char SHORT_OPTIONS[] = "-:c:o:p:fmh";
 static const struct option LONG_OPTIONS[] = {
     {"channel", required_argument, nullptr, 'c'},
     {"output", required_argument, nullptr, 'o'},
@@ -57,17 +60,43 @@ static int usage_error(const char *what, const char *arg) {
     return 2;
 }
 
-/* The option that getopt just refused, as the user named it: a long one up to its "=", a
-   short one as "-x". An unknown short option has its letter in OPTOPT, an unknown long one 0;
-   an option that lacks its value is always the last thing of the word before OPTIND. */
-static const char *refused_option(int argc, char **argv, int short_option, int lacks_value) {
-    static char shown[64];
+/* The long options whose names begin with the LENGTH characters at TEXT, comma-separated in
+   LIST; their number. */
+static int long_matches(const char *text, size_t length, char *list, size_t size) {
+    int found = 0;
+    list[0] = '\0';
+    for (const struct option *o = LONG_OPTIONS; o->name; o++) {
+        if (strncmp(o->name, text, length) != 0)
+            continue;
+        size_t used = strlen(list);
+        snprintf(list + used, size - used, "%s--%s", found++ ? ", " : "", o->name);
+    }
+    return found;
+}
+
+/* The problem with the option word that getopt just refused, in one line: a long option up to
+   its "=" or a short one as "-x"; unknown, ambiguous, taking no value, or LACKS_VALUE. An
+   unknown short option has its letter in SHORT_OPTION, a long one 0; an option that lacks its
+   value is always the last thing of the word before optind. */
+static int refuse_option(int argc, char **argv, int short_option, int lacks_value) {
     const char *word = optind - 1 < argc ? argv[optind - 1] : "";
-    if ((lacks_value || short_option == 0) && strncmp(word, "--", 2) == 0)
-        snprintf(shown, sizeof shown, "%.*s", (int)strcspn(word, "="), word);
-    else
-        snprintf(shown, sizeof shown, "-%c", short_option ? short_option : '?');
-    return shown;
+    char what[256], list[256];
+    if ((lacks_value || short_option == 0 || strchr(word, '=')) && strncmp(word, "--", 2) == 0) {
+        const size_t length = strcspn(word + 2, "=");
+        snprintf(what, sizeof what, "--%.*s", (int)length, word + 2);
+        if (lacks_value)
+            return usage_error(what, " needs a value");
+        const int matches = long_matches(word + 2, length, list, sizeof list);
+        if (matches == 1 && word[2 + length] == '=')
+            return usage_error(list, " takes no value");
+        if (matches > 1) {
+            snprintf(what + strlen(what), sizeof what - strlen(what), " (%s)", list);
+            return usage_error("ambiguous option ", what);
+        }
+        return usage_error("unknown option ", what);
+    }
+    snprintf(what, sizeof what, "-%c", short_option ? short_option : '?');
+    return lacks_value ? usage_error(what, " needs a value") : usage_error("unknown option ", what);
 }
 
 int align_options_parse(int argc, char **argv, align_options *opt) {
@@ -92,10 +121,13 @@ int align_options_parse(int argc, char **argv, align_options *opt) {
     int c;
     while (status < 0 && (c = getopt_long(n, words, SHORT_OPTIONS, LONG_OPTIONS, nullptr)) != -1) {
         switch (c) {
+        case 1: /* a file */
+            opt->files[opt->count++] = optarg;
+            break;
         case 'c': {
             char *end = nullptr;
             long v = strtol(optarg, &end, 10);
-            if (*optarg == '\0' || *end != '\0' || v < 1 || v > 4)
+            if (!isdigit((unsigned char)*optarg) || *end != '\0' || v < 1 || v > 4)
                 status = usage_error("--channel takes 1 to 4, not ", optarg);
             else
                 opt->channel = (int32_t)v;
@@ -125,18 +157,18 @@ int align_options_parse(int argc, char **argv, align_options *opt) {
             break;
         case 'h':
             align_help(stdout);
-            status = 0;
+            status = fflush(stdout) == 0 ? 0 : 2;
             break;
         case ':':
-            status = usage_error(refused_option(n, words, optopt, 1), " needs a value");
+            status = refuse_option(n, words, optopt, 1);
             break;
         default:
-            status = usage_error("unknown option ", refused_option(n, words, optopt, 0));
+            status = refuse_option(n, words, optopt, 0);
             break;
         }
     }
     if (status < 0) {
-        for (int i = optind; i < n; i++)
+        for (int i = optind; i < n; i++) /* after "--" */
             opt->files[opt->count++] = words[i];
         if (opt->count == 0) {
             status = usage_error("no files given", "");

@@ -1,5 +1,5 @@
-// crestsync-host: `crestsync-host [SCRIPT]` runs a script (standard input when no file is
-// named) against the module loaded the host's way; `crestsync-host align ...` aligns sound
+// crestsync-host: `crestsync-host [SCRIPT]` runs a script (standard input when no file, or
+// "-", is named) against the module loaded the host's way; `crestsync-host align ...` aligns sound
 // files. Exit status: 0 the script ran to its end, 1 the module cannot be loaded, 2 a script
 // error (or running out of memory).
 #include "driver/align_files.h"
@@ -26,7 +26,7 @@
 #endif
 
 static void help(FILE *f) {
-    fputs("usage: crestsync-host [SCRIPT]\n"
+    fputs("usage: crestsync-host [SCRIPT | -]\n"
           "       crestsync-host align [OPTION]... FILE...\n"
           "       crestsync-host --help | --version\n"
           "Runs a stand-in host script (from standard input when no SCRIPT is named) against\n"
@@ -81,11 +81,11 @@ int main(int argc, char **argv) {
         return 2;
     }
     FILE *in = stdin;
-    if (argc == 2 && !(in = fopen(argv[1], "rb"))) {
+    if (argc == 2 && strcmp(argv[1], "-") != 0 && !(in = fopen(argv[1], "rb"))) {
         fprintf(stderr, "crestsync-host: cannot open script %s\n", argv[1]);
         return 2;
     }
-    if (argc == 1 && stdin_is_terminal())
+    if ((argc == 1 || in == stdin) && stdin_is_terminal())
         fputs("crestsync-host: reading a script from the terminal, one command a line (end it "
               "with Ctrl-D; crestsync-host --help for more)\n",
               stderr);

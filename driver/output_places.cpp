@@ -43,6 +43,8 @@ struct place {
     char temp[HIDDEN_MAX];        /* our temporary's name, "" while unnamed or once placed */
     char kept[HIDDEN_MAX];        /* the old file's name while it is kept aside, "" when none */
     volatile sig_atomic_t placed; /* ours is under the final name */
+    volatile sig_atomic_t stuck;  /* errno of an old file that could not be put back */
+    mode_t mode;                  /* permission bits for a new output */
     dev_t dev;
     ino_t ino;
 };
@@ -91,7 +93,18 @@ int places_begin(int count, int force) {
         places[k].fd = -1;
         folders[k].link = named_only ? LINK_NONE : LINK_UNKNOWN;
     }
-    static const int SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+    /* Every signal that ends a process by default and can be caught, but the faults of the
+       program itself (which sanitizers and debuggers report) and SIGPIPE and SIGXFSZ, which
+       are ignored below. */
+    static const int SIGNALS[] = {
+        SIGHUP,  SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+#ifdef SIGPOLL
+        SIGPOLL,
+#endif
+#ifdef SIGPWR
+        SIGPWR,
+#endif
+    };
     sigemptyset(&handled);
     for (int sig : SIGNALS)
         sigaddset(&handled, sig);
@@ -112,7 +125,11 @@ int places_begin(int count, int force) {
 }
 
 void places_set(int k, const char *shown, const char *folder_path, const char *name,
-                const char *from, int make_folder) {
+                const char *from, int make_folder, const struct stat *like) {
+    /* A new output is as private as its input: its permission bits under the umask. */
+    const mode_t mask = umask(0);
+    umask(mask);
+    places[k].mode = (like ? like->st_mode & 0666 : 0666) & ~mask;
     places[k].shown = shown;
     places[k].folder_path = folder_path;
     places[k].name = name;
@@ -136,20 +153,29 @@ static void undo_run(void) {
         if (p->folder < 0)
             continue;
         const int dir = folders[p->folder].fd;
-        if (p->kept[0] && p->placed)
-            renameat(dir, p->kept, dir, p->name); /* the old file back over ours */
-        else if (p->kept[0])
-            unlinkat(dir, p->kept, 0); /* a second link to the old file, still in place */
-        else if (p->placed && holds_ours(p))
+        if (p->kept[0] && p->placed && holds_ours(p)) {
+            if (renameat(dir, p->kept, dir, p->name) != 0) /* the old file back over ours */
+                p->stuck = errno ? errno : EIO;
+        } else if (p->kept[0]) {
+            /* Either a second link to the old file, which is still in place, or the user put a
+               file of their own over ours: theirs stays, and the old one goes as it would have. */
+            unlinkat(dir, p->kept, 0);
+        } else if (p->placed && holds_ours(p)) {
             unlinkat(dir, p->name, 0);
+        }
         if (p->temp[0])
             unlinkat(dir, p->temp, 0);
-        p->kept[0] = p->temp[0] = '\0';
+        if (!p->stuck)
+            p->kept[0] = '\0';
+        p->temp[0] = '\0';
         p->placed = 0;
     }
     for (int f = folder_count - 1; f >= 0; f--) {
-        if (folders[f].made)
-            rmdir(folders[f].path); /* only while empty */
+        struct stat st;
+        /* Only the folder made here, while empty: not one that took its name meanwhile. */
+        if (folders[f].made && fstatat(AT_FDCWD, folders[f].path, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            st.st_dev == folders[f].dev && st.st_ino == folders[f].ino)
+            rmdir(folders[f].path);
         folders[f].made = 0;
     }
 }
@@ -212,6 +238,7 @@ static int make_temporary(place *p) {
             probe_linking(f);
         if (fd >= 0 && f->link != LINK_NONE) {
             p->fd = fd;
+            fchmod(fd, p->mode);
             return 0;
         }
         if (fd >= 0)
@@ -229,6 +256,7 @@ static int make_temporary(place *p) {
         restore_signals(&before);
         if (fd >= 0) {
             p->fd = fd;
+            fchmod(fd, p->mode);
             return 0;
         }
         if (error != EEXIST) {
@@ -248,11 +276,16 @@ static int open_folder(const char *path, int make) {
         sigset_t before;
         block_signals(&before);
         if (mkdir(path, 0777) == 0) {
-            /* Journaled at once, so that an undo removes it. */
+            /* Journaled at once, with its identity, so that an undo removes it. */
             folder *made = &folders[folder_count++];
+            struct stat st;
             made->path = path;
-            made->made = 1;
             made->fd = fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd >= 0 && fstat(fd, &st) == 0) {
+                made->dev = st.st_dev;
+                made->ino = st.st_ino;
+                made->made = 1;
+            }
         }
         int error = errno;
         restore_signals(&before);
@@ -329,8 +362,20 @@ static int check_place(int k, const place_input *inputs, int input_count,
     }
     struct stat st;
     if (fstatat(folders[p->folder].fd, p->name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        struct stat target;
+        const int dangling =
+            S_ISLNK(st.st_mode) && fstatat(folders[p->folder].fd, p->name, &target, 0) != 0;
         if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
             fprintf(stderr, "align: %s is not a regular file; it is left as it is\n", p->shown);
+            return 2;
+        }
+        /* A link is replaced, its target left alone; but a link to a device, a FIFO or a
+           folder (/dev/stdout, say) names something that is no file to be replaced. */
+        if (S_ISLNK(st.st_mode) && !dangling && !S_ISREG(target.st_mode)) {
+            fprintf(stderr,
+                    "align: %s is a link to something that is not a regular file; it is left "
+                    "as it is\n",
+                    p->shown);
             return 2;
         }
         if (!forced) {
@@ -457,6 +502,13 @@ static int place_over(place *p) {
     const folder *f = &folders[p->folder];
     sigset_t before;
     int done = 0, error = 0;
+    /* A replaced file keeps its owner (where this user may give it) and its permissions. */
+    struct stat old;
+    if (fstatat(f->fd, p->name, &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode)) {
+        if (fchown(p->fd, old.st_uid, old.st_gid) != 0 && errno != EPERM)
+            return -1;
+        fchmod(p->fd, old.st_mode & 07777);
+    }
     block_signals(&before);
     if (!p->temp[0]) { /* an unnamed temporary needs a name to be exchanged */
         hidden_name(p->temp);
@@ -517,6 +569,15 @@ void places_abandon(void) {
     undo_run();
     restore_signals(&before);
     unlock_folders();
+    for (int k = 0; k < place_count; k++) {
+        place *p = &places[k];
+        if (!p->stuck)
+            continue;
+        fprintf(stderr, "align: cannot put back the old %s (%s); it is kept as %s/%s\n", p->shown,
+                strerror(p->stuck), folders[p->folder].path, p->kept);
+        p->stuck = 0;
+        p->kept[0] = '\0';
+    }
 }
 
 /* Undoes the run after a failed placement; returns 2. */
@@ -560,6 +621,8 @@ int places_place_all(void) {
 }
 
 void places_commit(void) {
+    /* From here on the run is done: the handled signals stay blocked to the end, so that
+       none can report a finished run as killed. */
     sigset_t before;
     block_signals(&before);
     int kept_any = 0;
@@ -567,8 +630,9 @@ void places_commit(void) {
         place *p = &places[k];
         const int dir = folders[p->folder].fd;
         kept_any |= p->kept[0] != '\0';
-        if (p->kept[0])
-            unlinkat(dir, p->kept, 0);
+        if (p->kept[0] && unlinkat(dir, p->kept, 0) != 0)
+            fprintf(stderr, "align: warning: cannot remove the old %s, kept as %s/%s: %s\n",
+                    p->shown, folders[p->folder].path, p->kept, strerror(errno));
         if (p->temp[0])
             unlinkat(dir, p->temp, 0);
         p->kept[0] = p->temp[0] = '\0';
@@ -576,7 +640,6 @@ void places_commit(void) {
     for (int f = 0; f < folder_count; f++)
         folders[f].made = 0;
     committed = 1;
-    restore_signals(&before);
     for (int f = 0; kept_any && f < folder_count; f++)
         fsync(folders[f].fd);
     unlock_folders();

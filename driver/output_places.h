@@ -21,9 +21,11 @@ struct place_input {
 int places_begin(int count, int force);
 
 /* Adds place K: the path shown to the user, its folder and its name there, and where it comes
-   from (an input's path, or the plot's). MAKE_FOLDER: the folder is made when missing. */
+   from (an input's path, or the plot's). MAKE_FOLDER: the folder is made when missing. A new
+   file gets LIKE's permission bits (an input's; null: 0666), under the umask; a replaced one
+   keeps the owner and permissions of the file it replaces. */
 void places_set(int k, const char *shown, const char *folder, const char *name, const char *from,
-                int make_folder);
+                int make_folder, const struct stat *like);
 
 /* Before the work: folders opened (and made), every place checked by identity (the folder's
    device and inode plus the name) against the inputs and the other places, refused when it

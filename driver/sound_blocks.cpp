@@ -14,21 +14,23 @@
 #include <string.h>
 #include <unistd.h>
 
-/* Codings whose samples libsndfile hands over and takes back unchanged, and how. Companded
-   8-bit codings decode to 16-bit words that encode back to the same code. */
+/* Codings whose samples libsndfile hands over and takes back unchanged, and how. u-law
+   decodes to 16-bit words that encode back to the same code, and has a code for zero; A-law
+   has none, so its leading silence could not be exact, and it is not among them. Outputs
+   that libsndfile encodes are read back and checked (ALAC's encoder, for one, does not keep
+   every sample). */
 struct coding {
     int subformat;
     int kind;
     int bits;
 };
 static const coding LOSSLESS[] = {
-    {SF_FORMAT_PCM_S8, SAMPLES_INT, 8},    {SF_FORMAT_PCM_U8, SAMPLES_INT, 8},
-    {SF_FORMAT_PCM_16, SAMPLES_INT, 16},   {SF_FORMAT_PCM_24, SAMPLES_INT, 24},
-    {SF_FORMAT_PCM_32, SAMPLES_INT, 32},   {SF_FORMAT_ULAW, SAMPLES_INT, 16},
-    {SF_FORMAT_ALAW, SAMPLES_INT, 16},     {SF_FORMAT_ALAC_16, SAMPLES_INT, 16},
-    {SF_FORMAT_ALAC_20, SAMPLES_INT, 20},  {SF_FORMAT_ALAC_24, SAMPLES_INT, 24},
-    {SF_FORMAT_ALAC_32, SAMPLES_INT, 32},  {SF_FORMAT_FLOAT, SAMPLES_FLOAT, 0},
-    {SF_FORMAT_DOUBLE, SAMPLES_DOUBLE, 0},
+    {SF_FORMAT_PCM_S8, SAMPLES_INT, 8},   {SF_FORMAT_PCM_U8, SAMPLES_INT, 8},
+    {SF_FORMAT_PCM_16, SAMPLES_INT, 16},  {SF_FORMAT_PCM_24, SAMPLES_INT, 24},
+    {SF_FORMAT_PCM_32, SAMPLES_INT, 32},  {SF_FORMAT_ULAW, SAMPLES_INT, 16},
+    {SF_FORMAT_ALAC_16, SAMPLES_INT, 16}, {SF_FORMAT_ALAC_20, SAMPLES_INT, 20},
+    {SF_FORMAT_ALAC_24, SAMPLES_INT, 24}, {SF_FORMAT_ALAC_32, SAMPLES_INT, 32},
+    {SF_FORMAT_FLOAT, SAMPLES_FLOAT, 0},  {SF_FORMAT_DOUBLE, SAMPLES_DOUBLE, 0},
 };
 
 static const coding *lossless_coding(int format) {
@@ -201,10 +203,12 @@ int sound_input_open(sound_input *in, const char *path, char *err, size_t errlen
         return 1;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    in->watch = fcntl(fd, F_DUPFD_CLOEXEC, 3);
     in->sf = sf_open_fd(fd, SFM_READ, &in->info, SF_TRUE);
     if (!in->sf) {
         snprintf(err, errlen, "cannot read %s: %s", path, sf_strerror(nullptr));
-        return 1; /* libsndfile closed the descriptor */
+        sound_input_close(in); /* libsndfile closed the descriptor it had */
+        return 1;
     }
     if (in->info.channels < 1 || in->info.samplerate < 1) {
         snprintf(err, errlen, "cannot read %s: %d channels at %d Hz", path, in->info.channels,
@@ -227,6 +231,18 @@ void sound_input_close(sound_input *in) {
     if (in->sf)
         sf_close(in->sf);
     in->sf = nullptr;
+    if (in->watch > 0)
+        close(in->watch);
+    in->watch = -1;
+}
+
+int sound_input_unchanged(const sound_input *in) {
+    struct stat now;
+    return in->watch > 0 && fstat(in->watch, &now) == 0 && now.st_size == in->file.st_size &&
+           now.st_mtim.tv_sec == in->file.st_mtim.tv_sec &&
+           now.st_mtim.tv_nsec == in->file.st_mtim.tv_nsec &&
+           now.st_ctim.tv_sec == in->file.st_ctim.tv_sec &&
+           now.st_ctim.tv_nsec == in->file.st_ctim.tv_nsec;
 }
 
 int sound_output_format(const sound_input *in, int channels, int as_float, char *why,
@@ -238,6 +254,12 @@ int sound_output_format(const sound_input *in, int channels, int as_float, char 
     probe.format = as_float ? SF_FORMAT_WAV | SF_FORMAT_FLOAT : in->info.format;
     const int container = in->info.format & SF_FORMAT_TYPEMASK;
     const int subformat = in->info.format & SF_FORMAT_SUBMASK;
+    if (!as_float && subformat == SF_FORMAT_ALAW) {
+        snprintf(why, whylen,
+                 "A-law has no code for silence, so the leading frames could not be "
+                 "zeros");
+        return 0;
+    }
     if (!as_float && !lossless_coding(in->info.format)) {
         snprintf(why, whylen, "its coding (%s) would change its samples if written again",
                  format_name(subformat, SFC_GET_FORMAT_INFO));
@@ -410,6 +432,7 @@ int sound_output_open(sound_output *out, int fd, int format, const sound_input *
     out->kind = c ? c->kind : SAMPLES_FLOAT;
     out->channels = channels;
     out->raw_width = 0;
+    out->digest = 0xcbf29ce484222325ull;
     out->sf = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
     if (!out->sf) {
         snprintf(err, errlen, "%s", sf_strerror(nullptr));
@@ -449,7 +472,25 @@ int sound_output_close(sound_output *out, char *err, size_t errlen) {
     return failed;
 }
 
+/* A 64-bit digest of BYTES at P, word by word, folded into *H: what an encoded output must
+   read back to. */
+static void digest(uint64_t *h, const void *p, size_t bytes) {
+    const uint8_t *b = (const uint8_t *)p;
+    uint64_t x = *h;
+    for (; bytes >= 8; bytes -= 8, b += 8) {
+        uint64_t w;
+        memcpy(&w, b, 8);
+        x = (x ^ w) * 0x100000001b3ull;
+        x ^= x >> 29;
+    }
+    for (; bytes > 0; bytes--, b++)
+        x = (x ^ *b) * 0x100000001b3ull;
+    *h = x;
+}
+
 static sf_count_t write_block(sound_output *out, const void *block, sf_count_t frames) {
+    if (!out->raw_width)
+        digest(&out->digest, block, (size_t)frames * out->channels * sample_size(out->kind));
     if (out->raw_width) {
         const sf_count_t frame = (sf_count_t)out->raw_width * out->channels;
         const sf_count_t wrote = sf_write_raw(out->sf, block, frames * frame);
@@ -563,6 +604,45 @@ int sound_copy_delayed(sound_input *in, sound_output *out, int64_t shift, int on
     free(floats);
     free(words);
     return status;
+}
+
+int sound_output_verify(const sound_output *out, int fd, int64_t frames, char *err, size_t errlen) {
+    if (out->raw_width)
+        return 0; /* the input's own bytes: nothing was encoded */
+    SF_INFO info;
+    memset(&info, 0, sizeof info);
+    int copy = lseek(fd, 0, SEEK_SET) == 0 ? fcntl(fd, F_DUPFD_CLOEXEC, 3) : -1;
+    SNDFILE *sf = copy >= 0 ? sf_open_fd(copy, SFM_READ, &info, SF_TRUE) : nullptr;
+    if (!sf) {
+        if (copy >= 0 && !sf)
+            close(copy);
+        snprintf(err, errlen, "it cannot be read back: %s", sf_strerror(nullptr));
+        return 1;
+    }
+    sound_input back;
+    memset(&back, 0, sizeof back);
+    back.sf = sf;
+    back.info = info;
+    back.kind = out->kind;
+    back.block_frames = 4096;
+    void *block = malloc(block_bytes(&back));
+    uint64_t h = 0xcbf29ce484222325ull;
+    int64_t read = 0;
+    sf_count_t got;
+    while (block && info.channels == out->channels && (got = read_block(&back, block)) > 0) {
+        digest(&h, block, (size_t)got * out->channels * sample_size(out->kind));
+        read += got;
+    }
+    free(block);
+    sf_close(sf);
+    if (read != frames || h != out->digest) {
+        snprintf(err, errlen,
+                 "libsndfile did not write its samples unchanged (read back %lld of "
+                 "%lld frames%s)",
+                 (long long)read, (long long)frames, read == frames ? ", different samples" : "");
+        return 1;
+    }
+    return 0;
 }
 
 #endif

@@ -26,12 +26,15 @@ struct sound_input {
     int raw_big;          /* those bytes are most significant first */
     int raw_unsigned;     /* and unsigned (8-bit WAV) */
     struct stat file;     /* the file opened, for identity checks */
+    int watch;            /* the same file, to see whether it changed while it was aligned */
 };
 
 /* Opens PATH for reading. Only a regular file is read: a FIFO, device or folder is refused
    without being read from. Returns 0, or nonzero with one line (naming PATH) in ERR. */
 int sound_input_open(sound_input *in, const char *path, char *err, size_t errlen);
 void sound_input_close(sound_input *in);
+/* Whether the input is as it was when opened: its size and times unchanged. */
+int sound_input_unchanged(const sound_input *in);
 
 /* The libsndfile format that holds IN's samples unchanged with CHANNELS channels, or 32-bit
    float WAV when AS_FLOAT. Returns 0 with the reason in WHY when libsndfile cannot write the
@@ -59,9 +62,10 @@ static inline float sound_raw_to_float(int32_t raw) {
 
 struct sound_output {
     SNDFILE *sf;
-    int kind;      /* how samples are handed to libsndfile */
-    int channels;  /* channels written */
-    int raw_width; /* bytes of a sample when the input's bytes are written as they are, or 0 */
+    int kind;        /* how samples are handed to libsndfile */
+    int channels;    /* channels written */
+    int raw_width;   /* bytes of a sample when the input's bytes are written as they are, or 0 */
+    uint64_t digest; /* of the samples handed to libsndfile to encode */
 };
 
 /* Starts an output on the open file FD (which stays open) in FORMAT with CHANNELS channels at
@@ -72,6 +76,11 @@ int sound_output_open(sound_output *out, int fd, int format, const sound_input *
 /* Finishes the output: header written, file closed by libsndfile (FD stays open). Returns 0,
    or nonzero with one line in ERR when any write failed. */
 int sound_output_close(sound_output *out, char *err, size_t errlen);
+
+/* After sound_output_close: an output that libsndfile encoded is read back from FD and must
+   hold FRAMES frames of exactly the samples it was given. Returns 0, or nonzero with one line
+   in ERR. */
+int sound_output_verify(const sound_output *out, int fd, int64_t frames, char *err, size_t errlen);
 
 /* Results of sound_copy_delayed. */
 enum { COPY_OK = 0, COPY_DIFFERS = 1, COPY_FAILED = 2 };

@@ -42,6 +42,8 @@ struct fault_row {
     std::function<std::string(const std::string &dir,
                               const std::map<std::string, std::string> &before)>
         left;
+    /* Anything else about how the run starts (a limit, standard error elsewhere). */
+    std::function<void(run_setup &)> adjust = nullptr;
 };
 
 /* Everything under DIR is as it was before the run. */
@@ -72,6 +74,16 @@ std::string type_of(const std::string &path) {
            : S_ISLNK(st.st_mode)  ? "link"
            : S_ISCHR(st.st_mode)  ? "device"
                                   : "other";
+}
+
+/* A mono 16-bit WAV of 20 frames of silence. */
+void write_wav_silence(const std::string &path) {
+    SF_INFO info = {};
+    info.samplerate = 48000, info.channels = 1, info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE *sf = sf_open(path.c_str(), SFM_WRITE, &info);
+    short zeros[20] = {0};
+    sf_writef_short(sf, zeros, 20);
+    sf_close(sf);
 }
 
 bool make_old_outputs(const std::string &dir) {
@@ -323,6 +335,102 @@ std::vector<fault_row> rows() {
         }
     }
 
+    /* Other signals that end a process by default are undone the same way. */
+    const int OTHER_SIGNALS[] = {SIGQUIT, SIGUSR1, SIGALRM};
+    for (int sig : OTHER_SIGNALS) {
+        for (int named = 0; named < 2; named++) {
+            t.push_back({std::string(strsignal(sig)) + " at placed, forced over old outputs" +
+                             (named ? ", named temporaries" : ""),
+                         NEEDS_NOTHING, make_old_outputs, forced, "placed",
+                         [sig](const std::string &, running &run) {
+                             kill(run.pid, sig);
+                             return false;
+                         },
+                         named ? std::vector<std::string>{"CRESTSYNC_TEST_TEMPORARIES=named"}
+                               : std::vector<std::string>{},
+                         "", 128 + sig, "", unchanged});
+        }
+    }
+
+    /* While the files wait under their final names, the user puts a file of their own over
+       one of them and the run then fails: the user's file stays. */
+    t.push_back({"the user replaces a placed output, then the run fails",
+                 NEEDS_NOTHING,
+                 make_old_outputs,
+                 forced,
+                 "placed",
+                 [](const std::string &d, running &) {
+                     spit(d + "/out/users", "users");
+                     rename((d + "/out/users").c_str(), (d + "/out/a.wav").c_str());
+                     return true;
+                 },
+                 {},
+                 "/dev/full",
+                 2,
+                 "align: cannot write the report",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     return slurp(d + "/out/a.wav") == "users" && slurp(d + "/out/b.wav") == "old b"
+                                ? same_entries(d + "/out", "a.wav b.wav")
+                                : "the user's file or an old output was lost";
+                 }});
+    t.push_back({"the output folder is replaced during the run, then the run fails",
+                 NEEDS_NOTHING,
+                 none,
+                 plain,
+                 "written",
+                 [](const std::string &d, running &) {
+                     rename((d + "/out").c_str(), (d + "/moved").c_str());
+                     mkdir((d + "/out").c_str(), 0777); /* the user's, empty */
+                     return true;
+                 },
+                 {},
+                 "/dev/full",
+                 2,
+                 "",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     return type_of(d + "/out") == "folder" ? same_entries(d + "/out", "")
+                                                            : "the user's new folder was removed";
+                 }});
+    t.push_back(
+        {"a link to a device as the plot, forced",
+         NEEDS_NOTHING,
+         [](const std::string &d) { return symlink("/dev/null", (d + "/p.svg").c_str()) == 0; },
+         {"-f", "-o", "out", "-p", "p.svg", "a.wav", "b.wav"},
+         nullptr,
+         nullptr,
+         {},
+         "",
+         2,
+         "align: p.svg is a link to something that is not a regular file",
+         unchanged});
+    t.push_back({"a file-size limit below an output, forced over old outputs",
+                 NEEDS_NOTHING,
+                 make_old_outputs,
+                 forced,
+                 nullptr,
+                 nullptr,
+                 {},
+                 "",
+                 2,
+                 "File too large",
+                 unchanged,
+                 [](run_setup &s) { s.file_size_limit = 8192; }});
+    t.push_back({"a warning that standard error cannot take",
+                 NEEDS_NOTHING,
+                 [](const std::string &d) {
+                     write_wav_silence(d + "/quiet.wav");
+                     return true;
+                 },
+                 {"-o", "out", "a.wav", "quiet.wav"},
+                 nullptr,
+                 nullptr,
+                 {},
+                 "",
+                 2,
+                 "",
+                 unchanged,
+                 [](run_setup &s) { s.stderr_path = "/dev/full"; }});
+
     /* Temporaries' names fit wherever the final name does. */
     std::string long_name = std::string(246, 'n') + ".wav";
     for (int named = 0; named < 2; named++) {
@@ -466,6 +574,8 @@ TEST(AlignFaults, FaultTable) {
         setup.dir = dir;
         setup.env = row.env;
         setup.stdout_path = row.stdout_path;
+        if (row.adjust)
+            row.adjust(setup);
         pause_point pause;
         if (row.pause_stage) {
             pause = pause_at(dir, row.pause_stage);

@@ -189,16 +189,20 @@ TEST(AlignFiles, HelpVersionAndStreams) {
         int status;
         const char *out_starts, *err_has;
     } calls[] = {
-        {false, {"--help"}, 0, "usage: crestsync-host [SCRIPT]\n", ""},
-        {false, {"-h"}, 0, "usage: crestsync-host [SCRIPT]\n", ""},
+        {false, {"--help"}, 0, "usage: crestsync-host [SCRIPT | -]\n", ""},
+        {false, {"-h"}, 0, "usage: crestsync-host [SCRIPT | -]\n", ""},
         {false, {"--version"}, 0, "crestsync-host 1.0.0\n", ""},
         {true, {"--help"}, 0, "usage: crestsync-host align ", ""},
         {true, {"x.wav", "-h"}, 0, "usage: crestsync-host align ", ""},
-        {false, {"--frobnicate"}, 2, "", "usage: crestsync-host [SCRIPT]"},
+        {false, {"--frobnicate"}, 2, "", "usage: crestsync-host [SCRIPT | -]"},
         {true, {"--frobnicate", "x.wav"}, 2, "", "align: unknown option --frobnicate\n"},
         {true, {"-x", "x.wav"}, 2, "", "align: unknown option -x\n"},
         {true, {"x.wav", "--channel"}, 2, "", "align: --channel needs a value\n"},
         {true, {"x.wav", "-fc"}, 2, "", "align: -c needs a value\n"},
+        {true, {"--mono=1", "x.wav"}, 2, "", "align: --mono takes no value\n"},
+        {true, {"--f", "x.wav"}, 2, "", "align: ambiguous option --f (--force, --float)\n"},
+        {true, {"--jsn", "x.wav"}, 2, "", "align: unknown option --jsn\n"},
+        {true, {"-c", " 2", "x.wav"}, 2, "", "align: --channel takes 1 to 4, not  2\n"},
         {true, {"nope.wav"}, 2, "", "align: cannot read nope.wav: No such file or directory\n"},
     };
     for (const call &c : calls) {
@@ -231,11 +235,17 @@ TEST(AlignFiles, OptionSpellings) {
         {"--chan=2", "--out", "o", "--fo", "a.wav", "b.wav"},
     };
     std::string first;
-    for (const std::vector<std::string> &args : spellings) {
+    for (size_t s = 0; s <= spellings.size(); s++) {
+        /* The last run: options after the files even where POSIXLY_CORRECT is set. */
+        const std::vector<std::string> &args = spellings[s < spellings.size() ? s : 3];
         std::string dir = fresh_dir();
         write_fixture(dir, {"a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 40, {3, 30}});
         write_fixture(dir, {"b.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 40, {20, 10}});
-        run_result r = run_align(dir, args);
+        run_setup setup;
+        setup.dir = dir;
+        if (s == spellings.size())
+            setup.env = {"POSIXLY_CORRECT=1"};
+        run_result r = run_with(setup, args);
         std::string what = args[0] + " " + args[1] + " ...";
         ASSERT_EQ(r.status, 0) << what << "\n" << describe(r);
         EXPECT_NE(r.out.find("common peak index: 30\n"), std::string::npos) << what;
@@ -270,6 +280,7 @@ TEST(AlignFiles, AwkwardInputs) {
     write_fixture(dir, {"ok.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 100, {50}});
     write_fixture(dir, {"empty.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 0, {0}});
     write_fixture(dir, {"lossy.wav", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 1, 600, {300}});
+    write_fixture(dir, {"alaw.wav", SF_FORMAT_WAV | SF_FORMAT_ALAW, 1, 60, {30}});
     {
         SF_INFO info = {};
         info.samplerate = 48000, info.channels = 1, info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
@@ -296,13 +307,15 @@ TEST(AlignFiles, AwkwardInputs) {
         {{"ok.wav", "empty.wav"}, 2, "align: empty.wav has no frames\n", ""},
         {{"ok.wav", "silent.wav"},
          0,
-         "align: warning: channel 1 of silent.wav has no sample above zero (it is silent or not "
-         "a number); it is aligned as if its peak were frame 0\n",
+         "align: warning: channel 1 of silent.wav has no sample above zero as a 32-bit float (it "
+         "is silent, below the float range, or not a number); it is aligned as if its peak were "
+         "frame 0\n",
          table_row("silent.wav", 10, 0, 50, 70, 1)},
         {{"nan.wav", "ok.wav"},
          0,
-         "align: warning: channel 1 of nan.wav has no sample above zero (it is silent or not a "
-         "number); it is aligned as if its peak were frame 0\n",
+         "align: warning: channel 1 of nan.wav has no sample above zero as a 32-bit float (it is "
+         "silent, below the float range, or not a number); it is aligned as if its peak were "
+         "frame 0\n",
          table_row("nan.wav", 7, 0, 50, 80, 1)},
         {{"cut.wav", "ok.wav"},
          0,
@@ -315,6 +328,11 @@ TEST(AlignFiles, AwkwardInputs) {
          "its samples if written again (--float writes a 32-bit float WAV)\n",
          ""},
         {{"--float", "ok.wav", "lossy.wav"}, 0, "", "wrote aligned/lossy.wav\n"},
+        {{"ok.wav", "alaw.wav"},
+         2,
+         "align: cannot write alaw.wav in its own format: A-law has no code for silence, so the "
+         "leading frames could not be zeros (--float writes a 32-bit float WAV)\n",
+         ""},
         {{"odd-rate.wav"},
          2,
          "align: odd-rate.wav is at 16777217 Hz, a rate that the host's buffers (32-bit "
@@ -440,31 +458,107 @@ TEST(AlignFiles, PlotOfAnyNames) {
 }
 
 /* An input rewritten in place between the module's reading and the writing of its output is
-   caught by the check against the module's target: exit 1, nothing written. */
+   caught, in the read channel by the check against the module's target and in any other
+   channel by the file's times: exit 1, nothing written. */
 TEST(AlignFiles, InputChangedDuringTheRun) {
+    const struct {
+        const char *what;
+        int from_end; /* the byte changed, counted from the end: frame 399, channel 0 or 1 */
+    } changes[] = {{"the read channel", 4}, {"the other channel", 2}};
+    for (const auto &change : changes) {
+        std::string dir = fresh_dir();
+        write_fixture(dir, {"a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 400, {100, 5}});
+        write_fixture(dir, {"b.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 400, {300}});
+        pause_point pause = pause_at(dir, "aligned");
+        run_setup setup;
+        setup.dir = dir;
+        setup.env = {pause.env};
+        running run = run_start(setup, {"a.wav", "b.wav"});
+        ASSERT_TRUE(pause_reached(pause)) << change.what;
+        /* Same length, same inode, one sample changed. */
+        std::string bytes = slurp(dir + "/a.wav");
+        bytes[bytes.size() - change.from_end] ^= 0x10;
+        FILE *f = fopen((dir + "/a.wav").c_str(), "r+b");
+        ASSERT_TRUE(f);
+        fwrite(bytes.data(), 1, bytes.size(), f);
+        fclose(f);
+        pause_release(pause);
+        run_result r = run_wait(run);
+        EXPECT_EQ(r.status, 1) << change.what << "\n" << describe(r);
+        EXPECT_EQ(r.err, "align: a.wav no longer holds what the module aligned (did it change?); "
+                         "nothing was written\n")
+            << change.what;
+        EXPECT_EQ(r.out, "") << change.what;
+        EXPECT_FALSE(exists(dir + "/aligned")) << change.what;
+    }
+}
+
+/* A new output is as private as its input (its permission bits under the umask); a replaced
+   one keeps the owner (as root) and the permissions of the file it replaces. */
+TEST(AlignFiles, OutputPermissions) {
     std::string dir = fresh_dir();
-    write_fixture(dir, {"a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 400, {100, 5}});
-    write_fixture(dir, {"b.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 400, {300}});
-    pause_point pause = pause_at(dir, "aligned");
-    run_setup setup;
-    setup.dir = dir;
-    setup.env = {pause.env};
-    running run = run_start(setup, {"a.wav", "b.wav"});
-    ASSERT_TRUE(pause_reached(pause));
-    /* Same length, same inode, one sample of the read channel changed. */
-    std::string bytes = slurp(dir + "/a.wav");
-    bytes[bytes.size() - 8] ^= 0x10;
-    FILE *f = fopen((dir + "/a.wav").c_str(), "r+b");
-    ASSERT_TRUE(f);
-    fwrite(bytes.data(), 1, bytes.size(), f);
-    fclose(f);
-    pause_release(pause);
-    run_result r = run_wait(run);
-    EXPECT_EQ(r.status, 1) << describe(r);
-    EXPECT_EQ(r.err, "align: a.wav no longer holds what the module aligned (did it change?); "
-                     "nothing was written\n");
-    EXPECT_EQ(r.out, "");
-    EXPECT_FALSE(exists(dir + "/aligned"));
+    write_fixture(dir, {"private.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 40, {10}});
+    write_fixture(dir, {"shared.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 40, {20}});
+    ASSERT_EQ(chmod((dir + "/private.wav").c_str(), 0600), 0);
+    ASSERT_EQ(chmod((dir + "/shared.wav").c_str(), 0664), 0);
+    run_result r = run_align(dir, {"private.wav", "shared.wav"});
+    ASSERT_EQ(r.status, 0) << describe(r);
+    struct stat st;
+    const mode_t mask = umask(0);
+    umask(mask);
+    ASSERT_EQ(stat((dir + "/aligned/private.wav").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u & ~mask);
+    ASSERT_EQ(stat((dir + "/aligned/shared.wav").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0664u & ~mask);
+
+    ASSERT_EQ(chmod((dir + "/aligned/shared.wav").c_str(), 0640), 0);
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown((dir + "/aligned/shared.wav").c_str(), 65534, 65534), 0);
+    }
+    r = run_align(dir, {"-f", "private.wav", "shared.wav"});
+    ASSERT_EQ(r.status, 0) << describe(r);
+    ASSERT_EQ(stat((dir + "/aligned/shared.wav").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 65534u);
+        EXPECT_EQ(st.st_gid, 65534u);
+    }
+}
+
+/* Outputs that libsndfile encodes (FLAC, ALAC, u-law) are read back: an encoder that does not
+   keep every sample (libsndfile's ALAC on noise) gives exit 2 and nothing, never a silently
+   different file. */
+TEST(AlignFiles, EncodedOutputsAreReadBack) {
+    std::string dir = fresh_dir();
+    SF_INFO info = {};
+    info.samplerate = 48000, info.channels = 2, info.format = SF_FORMAT_CAF | SF_FORMAT_ALAC_20;
+    SNDFILE *sf = sf_open((dir + "/noise.caf").c_str(), SFM_WRITE, &info);
+    ASSERT_TRUE(sf);
+    std::vector<double> v(2 * 48000);
+    uint32_t state = 99;
+    for (size_t k = 0; k < v.size(); k++) {
+        state = state * 1664525u + 1013904223u;
+        v[k] = ((int32_t)state >> 8) * 0x1p-23 * 0.09;
+    }
+    v[2 * 1000] = 0.9;
+    sf_writef_double(sf, v.data(), 48000);
+    sf_close(sf);
+    write_fixture(dir, {"late.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 3000, {2000}});
+    run_result r = run_align(dir, {"noise.caf", "late.wav"});
+    if (r.status == 0) {
+        std::string why;
+        EXPECT_TRUE(delayed_copy(read_sound(dir + "/noise.caf"),
+                                 read_sound(dir + "/aligned/noise.caf"), 1000, {}, &why))
+            << "exit 0, yet " << why;
+    } else {
+        EXPECT_EQ(r.status, 2) << describe(r);
+        EXPECT_NE(r.err.find("align: cannot write aligned/noise.caf in its own format: libsndfile "
+                             "did not write its samples unchanged"),
+                  std::string::npos)
+            << describe(r);
+        EXPECT_FALSE(exists(dir + "/aligned"));
+    }
 }
 
 /* The limits that users reach: 128 files but not 129, channel 4 but not 5, a folder with a

@@ -119,7 +119,9 @@ running run_start(const run_setup &setup, const std::vector<std::string> &args) 
                   : setup.stdout_path.empty()
                       ? open(r.out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)
                       : open(setup.stdout_path.c_str(), O_WRONLY);
-        int err = open(r.err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = setup.stderr_path.empty()
+                      ? open(r.err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)
+                      : open(setup.stderr_path.c_str(), O_WRONLY);
         if (closed_pipe[0] >= 0)
             close(closed_pipe[0]);
         if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
@@ -132,6 +134,13 @@ running run_start(const run_setup &setup, const std::vector<std::string> &args) 
                                  (rlim_t)setup.address_space_limit};
             setrlimit(RLIMIT_AS, &lim);
         }
+        if (setup.file_size_limit) {
+            struct rlimit lim = {(rlim_t)setup.file_size_limit, (rlim_t)setup.file_size_limit};
+            setrlimit(RLIMIT_FSIZE, &lim);
+        }
+        /* A signal that dumps core leaves no core file in the run's folder. */
+        struct rlimit no_core = {0, 0};
+        setrlimit(RLIMIT_CORE, &no_core);
         /* Signals as a shell leaves them for a command it starts. */
         signal(SIGPIPE, SIG_DFL);
         std::vector<char *> argv;

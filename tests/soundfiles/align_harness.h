@@ -18,7 +18,9 @@ struct run_setup {
     std::string stdin_path = "/dev/null";
     std::string stdout_path;      /* "" : captured; "closed-pipe": a pipe nobody reads */
     bool align = true;            /* `crestsync-host align ARGS`, else `crestsync-host ARGS` */
+    std::string stderr_path;      /* "": captured */
     long address_space_limit = 0; /* RLIMIT_AS in bytes, 0: none */
+    long file_size_limit = 0;     /* RLIMIT_FSIZE in bytes, 0: none */
 };
 
 struct run_result {
