@@ -46,6 +46,8 @@ MODULE = "externals/crestsync~.mxe"
 PACKAGE_NAME = "crestsync"
 # First words of the host's own reference categories ("MSP Sampling", "Max Data", ...).
 HOST_CATEGORY_WORDS = {"Max", "MSP", "Jitter", "Gen", "M4L"}
+# Objects the reference page refers to: those that hold and show the buffers in the help.
+SEEALSO = ["buffer~", "waveform~"]
 # Reference page argument names that say how a method's list is read.
 METHOD_ARGUMENTS = {"alignto": "targets then sources"}
 # PE machine types and the package-info.json platform of each; Max from this major version on
@@ -411,8 +413,9 @@ def check_refpage(path, cls, defaults, assists):
     if not outputs.get("bang"):
         fail("refpage has no described misc Output entry for the bang, has %s" % sorted(outputs))
     seealso = {s.get("name") for s in root.findall("seealsolist/seealso")}
-    if "buffer~" not in seealso:
-        fail("refpage does not refer to buffer~")
+    for name in SEEALSO:
+        if name not in seealso:
+            fail("refpage does not refer to %s in its seealso list" % name)
     for kind in ("inlet", "outlet"):
         digests = [(p.find("digest").text or "").strip()
                    for p in root.findall("%slist/%s" % (kind, kind))]
