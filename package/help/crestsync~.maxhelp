@@ -2743,7 +2743,7 @@
           530.0,
           47.0
          ],
-         "text": "\"no buffer of name crestsync.none\": no buffer~ (or wavestore~) has that name. A target must be a buffer~: a wavestore~ can only be read, so writing it reports this too, while the other targets are still written."
+         "text": "\"no buffer of name crestsync.none\": no buffer~, nor read-only sample store (wavestore~), has that name. A target must be a buffer~: writing a sample store reports this too, while the other targets are still written."
         }
        },
        {
