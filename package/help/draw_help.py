@@ -9,6 +9,7 @@ import os
 import re
 import struct
 import sys
+import unicodedata
 import wave
 from xml.sax.saxutils import escape
 
@@ -158,6 +159,15 @@ def draw_patcher(name, patcher, top, files):
     return "\n".join(out) + "\n"
 
 
+def file_stem(index, path):
+    """N-NAME for the patcher at PATH: its name in letters, digits and dashes, or, for a name
+    of signs only (the customary "?" tab), the names of its signs ("question-mark")."""
+    name = path.split("/")[-1]
+    leaf = re.sub(r"[^A-Za-z0-9]+", "-", name).strip("-") or \
+        "-".join(unicodedata.name(c, "sign").lower().replace(" ", "-") for c in name)
+    return "%d-%s" % (index, leaf or "patcher")
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit("usage: draw_help.py HELP.maxhelp OUTPUT_DIR")
@@ -167,8 +177,7 @@ def main():
                                        "media"))
     os.makedirs(folder, exist_ok=True)
     for index, (path, patcher, _) in enumerate(P.walk(top)):
-        leaf = re.sub(r"[^A-Za-z0-9]+", "-", path.split("/")[-1]).strip("-") or "tab"
-        name = os.path.join(folder, "%d-%s.svg" % (index, leaf))
+        name = os.path.join(folder, file_stem(index, path) + ".svg")
         with open(name, "w", encoding="utf-8") as f:
             f.write(draw_patcher(path, patcher, top, files))
         print("wrote " + name)
