@@ -2,8 +2,9 @@
 # Draws every patcher of a help patch (the top one, each tab, each sub-patcher) as an SVG, so
 # its layout can be looked at without the host: boxes at their patching_rect with their text
 # wrapped as the package check estimates it, inlets and outlets on their edges, cords from
-# outlet to inlet, hidden boxes and cords faint and dashed, and each waveform~ filled with the
-# sound file its buffer~ loads from the package's media folder.
+# outlet to inlet, hidden boxes and cords faint and dashed (a shown cord at a hidden box, a
+# fault, in red), and each waveform~ filled with the sound file its buffer~ loads from the
+# package's media folder.
 #   Usage: draw_help.py HELP.maxhelp OUTPUT_DIR      (writes N-NAME.svg per patcher)
 import os
 import re
@@ -149,11 +150,13 @@ def draw_patcher(name, patcher, top, files):
         bx, by, bw, bh = [float(v) for v in b["patching_rect"]]
         x1 = P.port_x((ax, ay, aw, ah), outlet, a.get("numoutlets", 1)) + P.PORT_WIDTH / 2
         x2 = P.port_x((bx, by, bw, bh), inlet, b.get("numinlets", 1)) + P.PORT_WIDTH / 2
-        hidden = line.get("hidden") == 1 or a.get("hidden") == 1 or b.get("hidden") == 1
+        hidden = line.get("hidden") == 1
+        # A shown cord at a hidden box is a fault of the patch: it hangs in the air.
+        fault = not hidden and 1 in (a.get("hidden"), b.get("hidden"))
+        colour, stroke = ("#e0201b", "2.5") if fault else ("#9a9a9a", "1") if hidden else \
+            ("#303030", "1.5")
         out.append('<line x1="%.1f" y1="%.1f" x2="%.1f" y2="%.1f" stroke="%s" '
-                   'stroke-width="%s"%s/>' % (x1, ay + ah, x2, by,
-                                              "#9a9a9a" if hidden else "#303030",
-                                              "1" if hidden else "1.5",
+                   'stroke-width="%s"%s/>' % (x1, ay + ah, x2, by, colour, stroke,
                                               ' stroke-dasharray="3 3"' if hidden else ""))
     out.append("</svg>")
     return "\n".join(out) + "\n"

@@ -2,7 +2,8 @@
 # shows it: only boxes the host versions of the package know, with the inlet and outlet counts
 # those versions give them, and only keys those versions write; every box inside its window,
 # apart from the others and large enough for its text as patcher.py estimates it; every cord
-# from an existing outlet to an existing inlet, none at a comment.
+# from an existing outlet to an existing inlet, none at a comment, hidden where it joins a hidden
+# box.
 import patcher as P
 
 # Box classes the help patch may use: (inlets, outlets, outlet types) as patchers saved by the
@@ -119,6 +120,9 @@ def check_patcher(path, patcher, width, height, fail):
             fail("%s reaches an inlet %s lacks" % (where, P.box_class(boxes[dst])))
         if "comment" in (boxes[src].get("maxclass"), boxes[dst].get("maxclass")):
             fail("%s hangs off a comment" % where)
+        # A shown cord to a hidden box would hang in the air of the locked patcher.
+        if 1 in (boxes[src].get("hidden"), boxes[dst].get("hidden")) and line.get("hidden") != 1:
+            fail("%s joins a hidden box but is not hidden (\"hidden\": 1)" % where)
         if (src, outlet, dst, inlet) in seen:
             fail("%s is there twice" % where)
         seen.add((src, outlet, dst, inlet))
