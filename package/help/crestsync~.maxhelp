@@ -64,6 +64,7 @@
    {
     "box": {
      "id": "obj-2",
+     "linecount": 2,
      "maxclass": "comment",
      "numinlets": 1,
      "numoutlets": 0,
@@ -71,9 +72,9 @@
       10.0,
       75.0,
       640.0,
-      20.0
+      33.0
      ],
-     "text": "The tabs above show crestsync~ at work. In a Max without tabs, double-click a box below to open its page."
+     "text": "Double-click a box below to open a page of this help: basic for align, alignto for alignto, attributes for resize, readchan and writechan, console for what the Max window may say."
     }
    },
    {

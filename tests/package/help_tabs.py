@@ -3,6 +3,8 @@
 # a header naming the object on each, a waveform~ for every buffer a request names, redrawn on
 # the object's bang where the request changes it, attrui boxes for the attributes, the loading
 # wiring hidden, and buffer names of the package's own.
+import re
+
 import patcher as P
 
 TABS = ["basic", "alignto", "attributes", "console", "?"]
@@ -51,6 +53,13 @@ def check_tabs(top, cls, digest, fail):
         if len(headers) != 1:
             fail("help tab %s has %d headers (jsui %s %s), wants one" %
                  (name, len(headers), HEADER_SCRIPT, cls["name"]))
+    # Hosts with tabs do not show the top patcher (showrootpatcherontab 0): its text is read
+    # only where there are no tabs, so it does not speak of them.
+    for box in P.boxes_of(top):
+        if top.get("showrootpatcherontab") == 0 and box.get("maxclass") == "comment" and \
+                re.search(r"\btabs?\b", str(box.get("text", "")), re.IGNORECASE):
+            fail("top/%s: %r speaks of tabs, but only a Max without tabs shows the top patcher" %
+                 (box.get("id"), box.get("text")))
     if " ".join(str(top.get("digest", "")).split()) != " ".join(digest.split()):
         fail("help patch digest %r, reference page digest %r" % (top.get("digest"), digest))
 
