@@ -1795,7 +1795,7 @@
        {
         "box": {
          "id": "obj-2",
-         "linecount": 2,
+         "linecount": 3,
          "maxclass": "comment",
          "numinlets": 1,
          "numoutlets": 0,
@@ -1803,9 +1803,9 @@
           10.0,
           75.0,
           640.0,
-          33.0
+          47.0
          ],
-         "text": "An attribute is set with an attrui (here), by message (resize 0), or typed in the box (crestsync~ @resize 0). A request reads them as they are when it runs. Here two impulse responses go into two targets of two channels, 100 ms long."
+         "text": "An attribute is set with an attrui (here), by message (resize 0), or typed in the box (crestsync~ @resize 0). A request reads them as they are when it runs. Here two impulse responses go into two targets of two channels, made 100 ms long; with resize on, a request gives each the length of what is written into it."
         }
        },
        {
