@@ -54,6 +54,9 @@ METHOD_ARGUMENTS = {"alignto": "targets then sources"}
 # is 64-bit only.
 PE_PLATFORMS = {0x14C: "ia32", 0x8664: "x64"}
 FIRST_64_BIT_ONLY_MAX = 8
+# Max 6 keeps a user's packages in Documents\Max\Packages, without a number; Max 7 and later
+# in Documents\Max N\Packages.
+UNNUMBERED_FOLDER_MAX = 6
 # The sample rate a buffer~ of a given duration is made at when the help patch opens.
 HOST_RATE = 44100
 # The object's sources, whose console messages the documents must quote.
@@ -457,10 +460,26 @@ def version_numbers(text):
     return tuple(int(p) for p in text.split(".")) if re.match(r"\d+(\.\d+)*$", text) else None
 
 
-def check_hosts(info, machine, readme):
+def check_packages_folders(where, text, low, high):
+    """TEXT names a user packages folder for each major Max version from LOW to HIGH (version
+    number tuples) and for no other."""
+    named = {int(n) if n else UNNUMBERED_FOLDER_MAX
+             for n in re.findall(r"Documents\\Max(?: (\d+)[\d.]*)?\\Packages", text)}
+    wanted = set(range(low[0], high[0] + 1))
+    for major in sorted(named - wanted):
+        fail("%s sends users to the packages folder of Max %d, outside %s to %s" %
+             (where, major, ".".join(map(str, low)), ".".join(map(str, high))))
+    for major in sorted(wanted - named):
+        fail("%s names no packages folder for Max %d (%s)" %
+             (where, major, "Documents\\Max\\Packages" if major == UNNUMBERED_FOLDER_MAX
+              else "Documents\\Max %d\\Packages" % major))
+
+
+def check_hosts(info, machine, readme, intro):
     """The module's machine type, package-info.json's platform and Max versions, and the
-    versions and packages folder the README names all say the same: a 32-bit module is for
-    the 32-bit Max applications, which end before the first 64-bit-only version."""
+    versions and packages folders the package README (and the project README's INTRO) name
+    all say the same: a 32-bit module is for the 32-bit Max applications, which end before
+    the first 64-bit-only version."""
     platforms = info.get("os", {}).get("windows", {}).get("platform")
     if machine is not None and platforms != [PE_PLATFORMS.get(machine, hex(machine))]:
         fail("package-info.json os.windows.platform %s, the module's machine type is %s (%s)" %
@@ -479,13 +498,9 @@ def check_hosts(info, machine, readme):
     for version in (low, high):
         if not re.search(r"(?<![\d.])%s(?![\d.])" % re.escape(version), readme):
             fail("the package README does not name Max %s, of package-info.json" % version)
-    folders = re.findall(r"Documents\\Max ([\d.]+)\\Packages", readme)
-    if not folders:
-        fail("the package README names no Documents\\Max N\\Packages folder")
-    for version in folders:
-        if not low_numbers[:1] <= version_numbers(version)[:1] <= high_numbers[:1]:
-            fail("the package README sends users to Max %s, outside %s to %s" %
-                 (version, low, high))
+    for where, text in (("the package README", readme), ("the project README's introduction",
+                                                        intro)):
+        check_packages_folders(where, text, low_numbers, high_numbers)
     if platforms == ["ia32"] and not (re.search(r"32-bit application of Max", readme) and
                                       re.search(r"64-bit Max cannot load", readme)):
         fail("the package README does not say that only 32-bit Max loads the module")
@@ -532,8 +547,9 @@ def check_install(args, package_root):
             machine = pe_machine(os.path.join(folder, MODULE))
             if machine != 0x14C:
                 fail("%s is not a 32-bit x86 PE module (machine %s)" % (MODULE, machine))
-        with open(os.path.join(folder, "README.md"), encoding="utf-8") as f:
-            check_hosts(info, machine, f.read())
+        with open(os.path.join(folder, "README.md"), encoding="utf-8") as f, \
+                open(os.path.join(args.source, "README.md"), encoding="utf-8") as g:
+            check_hosts(info, machine, f.read(), g.read().split("\n## ")[0])
         zip_path = os.path.join(prefix, "crestsync-%s.zip" % args.version)
         if args.zip:
             try:
