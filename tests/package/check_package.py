@@ -549,7 +549,12 @@ def check_install(args, package_root):
                 fail("%s is not a 32-bit x86 PE module (machine %s)" % (MODULE, machine))
         with open(os.path.join(folder, "README.md"), encoding="utf-8") as f, \
                 open(os.path.join(args.source, "README.md"), encoding="utf-8") as g:
-            check_hosts(info, machine, f.read(), g.read().split("\n## ")[0])
+            readme = f.read()
+            check_hosts(info, machine, readme, g.read().split("\n## ")[0])
+        # The README's contents table has a row for every folder and file at the top.
+        for entry in sorted({n.split("/")[0] + ("/" if "/" in n else "") for n in found}):
+            if not re.search(r"^\| `%s[^`]*` \|" % re.escape(entry), readme, re.MULTILINE):
+                fail("the package README's contents table has no row for %s" % entry)
         zip_path = os.path.join(prefix, "crestsync-%s.zip" % args.version)
         if args.zip:
             try:
