@@ -1,8 +1,8 @@
 # What the help patch offers the users of the package's hosts, beyond documenting the class:
 # saved for those hosts, tabs (basic, alignto, attributes, console and the customary empty "?"),
-# a header naming the object on each, a waveform~ for every buffer a request names, redrawn on
-# the object's bang where the request changes it, attrui boxes for the attributes, the loading
-# wiring hidden, and buffer names of the package's own.
+# a header naming the object on each, a waveform~ for every buffer a request names, set to its
+# buffer when the buffer is loaded and when the object writes it, attrui boxes for the
+# attributes, the loading wiring hidden, and buffer names of the package's own.
 import re
 
 import patcher as P
@@ -24,6 +24,37 @@ def is_loading(box):
     """Boxes that fill the buffers when the patch opens."""
     return P.box_class(box) in ("loadbang", "buffer~") or \
         (box.get("maxclass") == "message" and words_of(box)[:1] == ["replace"])
+
+
+def patchers(top):
+    """Every patcher as (path, boxes by id, cords as (source box, outlet, destination box,
+    inlet, patchline) between boxes it has)."""
+    for path, patcher, _ in P.walk(top):
+        boxes = {b.get("id"): b for b in P.boxes_of(patcher)}
+        yield path, boxes, [(boxes[s], o, boxes[d], i, line) for s, o, d, i, line in
+                            P.cords_of(patcher) if s in boxes and d in boxes]
+
+
+def reached(starts, cords):
+    """Ids of the boxes that what leaves the outlets STARTS ((box, outlet) pairs) goes on to
+    make act: along cords into left inlets, the ones that make a box send (a message box's
+    right inlet only sets its text), and on from every outlet of each box reached."""
+    seen, todo = set(), list(starts)
+    while todo:
+        box, outlet = todo.pop()
+        for src, o, dst, inlet, _ in cords:
+            if src is box and outlet in (None, o) and inlet == 0 and id(dst) not in seen:
+                seen.add(id(dst))
+                todo.append((dst, None))
+    return seen
+
+
+def requests_of(cls, cords):
+    """(message box, request words, crestsync~ box) of each align or alignto message wired to
+    the object."""
+    return [(src, words_of(src), dst) for src, _, dst, _, _ in cords
+            if P.box_class(dst) == cls["name"] and src.get("maxclass") == "message" and
+            words_of(src)[:1] in (["align"], ["alignto"])]
 
 
 def check_saved_for_hosts(top, fail):
@@ -70,20 +101,11 @@ def check_tab_contents(top, cls, working, fail):
         if (request_tab, selector) not in working:
             fail("help tab %s has no working %s request" % (request_tab, selector))
     attrui_of = {}
-    for path, patcher, _ in P.walk(top):
+    for path, boxes, cords in patchers(top):
         tab = path.split("/")[1] if "/" in path else "top"
-        boxes = {b.get("id"): b for b in P.boxes_of(patcher)}
-        cords = [(boxes.get(s), o, boxes.get(d), i, line)
-                 for s, o, d, i, line in P.cords_of(patcher) if s in boxes and d in boxes]
-        fed = {}
-        for src, outlet, dst, _, _ in cords:
-            fed.setdefault(id(dst), []).append((src, outlet))
-        # `set NAME` messages into a waveform~, by buffer name.
-        displays = {}
-        for src, _, dst, inlet, _ in cords:
-            if src.get("maxclass") == "message" and words_of(src)[:1] == ["set"] and \
-                    len(words_of(src)) == 2 and dst.get("maxclass") == "waveform~" and inlet == 0:
-                displays[words_of(src)[1]] = src
+        shown = {" ".join(words_of(src)[1:]) for src, _, dst, inlet, _ in cords
+                 if dst.get("maxclass") == "waveform~" and inlet == 0 and
+                 src.get("maxclass") == "message" and words_of(src)[:1] == ["set"]}
         for src, _, dst, _, _ in cords:
             if P.box_class(dst) != cls["name"]:
                 continue
@@ -93,24 +115,9 @@ def check_tab_contents(top, cls, working, fail):
             if src.get("maxclass") == "message" and words[:1] and words[0] in cls["attrs"]:
                 fail("%s: %s sets an attribute of %s; the help uses attrui for that" %
                      (path, src.get("id"), cls["name"]))
-            if tab not in TAB_REQUESTS or src.get("maxclass") != "message" or \
-                    words[:1] not in (["align"], ["alignto"]):
-                continue
-            names = words[1:]
-            targets = names if words[0] == "align" else names[:len(names) // 2]
-            for name in names:
-                display = displays.get(name)
-                feeders = fed.get(id(display), [])
-                redrawn = any(s is dst and o == 0 for s, o in feeders)
-                loaded = any(P.box_class(s) == "buffer~" and words_of(s)[1:2] == [name] and
-                             o == 1 for s, o in feeders)
-                if display is None:
-                    fail("%s: %r names %s, which no waveform~ shows" % (path, " ".join(words),
-                                                                       name))
-                elif not redrawn and (name in targets or not loaded):
-                    fail("%s: the waveform~ of %s is not redrawn on the bang of %s%s" %
-                         (path, name, dst.get("id"), "" if name in targets else
-                          " or when its buffer~ is loaded"))
+        for _, words, _ in requests_of(cls, cords) if tab in TAB_REQUESTS else []:
+            for name in sorted(set(words[1:]) - shown):
+                fail("%s: %r names %s, which no waveform~ shows" % (path, " ".join(words), name))
         for box in boxes.values():
             if is_loading(box) and box.get("hidden") != 1:
                 fail("%s: loading box %s %r is not hidden" % (path, box.get("id"),
@@ -122,6 +129,50 @@ def check_tab_contents(top, cls, working, fail):
     for name in cls["attrs"]:
         if "attributes" not in attrui_of.get(name, []):
             fail("help tab attributes has no attrui for %s wired to %s" % (name, cls["name"]))
+
+
+def check_displays(top, cls, fail):
+    """Every waveform~ is set to its buffer by a `set NAME` message into its left inlet, which
+    the buffer~'s right outlet (its bang once a file is read) reaches where the buffer is
+    loaded, and the object's outlet where the object writes the buffer; no bang goes straight
+    into a waveform~, which does not take one."""
+    for path, boxes, cords in patchers(top):
+        buffers = {words_of(b)[1]: b for b in boxes.values()
+                   if P.box_class(b) == "buffer~" and len(words_of(b)) > 1}
+        loaded = {id(dst) for src, _, dst, inlet, _ in cords if inlet == 0 and
+                  src.get("maxclass") == "message" and words_of(src)[:1] in (["replace"],
+                                                                            ["read"])}
+        writers = {}
+        for _, words, obj in requests_of(cls, cords):
+            names = words[1:] if words[0] == "align" else words[1:][:len(words[1:]) // 2]
+            for name in names:
+                writers.setdefault(name, []).append(obj)
+        for display in (b for b in boxes.values() if b.get("maxclass") == "waveform~"):
+            where = "%s/%s" % (path, display.get("id"))
+            for src, outlet, dst, _, _ in cords:
+                types = src.get("outlettype", [])
+                if dst is display and outlet < len(types) and types[outlet] == "bang":
+                    fail("%s: a bang from %s %s goes straight into the waveform~" %
+                         (where, src.get("id"), P.box_class(src)))
+            setters = [src for src, _, dst, inlet, _ in cords if dst is display and inlet == 0
+                       and src.get("maxclass") == "message" and words_of(src)[:1] == ["set"]]
+            names = {" ".join(words_of(s)[1:]) for s in setters}
+            if len(names) != 1 or next(iter(names)) not in buffers:
+                fail("%s: the waveform~ is set by %s, wants one `set NAME` message of a buffer~ "
+                     "of the tab into its left inlet" % (where, sorted(names)))
+                continue
+            name = names.pop()
+            origins = ([("the load of buffer~ %s" % name, buffers[name], 1)]
+                       if id(buffers[name]) in loaded else []) + \
+                [("the bang of %s %s" % (cls["name"], obj.get("id")), obj, 0)
+                 for obj in writers.get(name, [])]
+            if not origins:
+                fail("%s: the waveform~ of %s is set neither when it is loaded nor when %s "
+                     "writes it" % (where, name, cls["name"]))
+            for what, box, outlet in origins:
+                if not any(id(s) in reached([(box, outlet)], cords) for s in setters):
+                    fail("%s: %s does not reach the left inlet of `set %s` (%s)" %
+                         (where, what, name, ", ".join(s.get("id") for s in setters)))
 
 
 def check_buffer_names(top, package, fail):
@@ -146,4 +197,5 @@ def check_help_tabs(top, cls, working, digest, package, fail):
     check_saved_for_hosts(top, fail)
     check_tabs(top, cls, digest, fail)
     check_tab_contents(top, cls, working, fail)
+    check_displays(top, cls, fail)
     check_buffer_names(top, package, fail)
