@@ -8,7 +8,7 @@ import patcher as P
 
 # Box classes the help patch may use: (inlets, outlets, outlet types) as patchers saved by the
 # host show them. For a sub-patcher (`p NAME`) the counts are those of its inlet and outlet
-# boxes instead.
+# boxes instead; a trigger's come from its arguments (TRIGGER_TYPES).
 HOST_BOXES = {
     "comment": (1, 0, []),
     "message": (2, 1, [""]),
@@ -23,6 +23,8 @@ HOST_BOXES = {
     "inlet": (0, 1, [""]),
     "outlet": (1, 0, []),
 }
+# A trigger (`t b b`, `trigger i f`) has one inlet and an outlet per argument, of these types.
+TRIGGER_TYPES = {"b": "bang", "i": "int", "f": "float", "l": "", "s": "", "a": ""}
 # Keys of patchers, boxes and cords that files of the package's host versions carry.
 PATCHER_KEYS = {"fileversion", "appversion", "rect", "bglocked", "openinpresentation",
                 "default_fontsize", "default_fontface", "default_fontname", "gridonopen",
@@ -43,6 +45,9 @@ def expected_ports(box):
     if kind == "p" and isinstance(box.get("patcher"), dict):
         inner = [P.box_class(b) for b in P.boxes_of(box["patcher"])]
         return inner.count("inlet"), inner.count("outlet"), [""] * inner.count("outlet")
+    if kind in ("t", "trigger"):
+        kinds = str(box.get("text", "")).split()[1:]
+        return (1, len(kinds), [TRIGGER_TYPES.get(k, "?") for k in kinds]) if kinds else None
     return HOST_BOXES.get(kind)
 
 

@@ -12,8 +12,14 @@ TABS = ["basic", "alignto", "attributes", "console", "?"]
 TAB_REQUESTS = {"basic": "align", "alignto": "alignto", "attributes": "alignto"}
 # Saved by the last version the package is for, on the architecture its module is built for.
 APP_MAJOR, APP_ARCHITECTURE = 7, "x86"
+# Boxes that send from their outlets right to left, one after the other.
+TRIGGERS = ("t", "trigger")
 # The host's header script for help patchers: it shows the object's name and digest.
 HEADER_SCRIPT = "helpdetails.js"
+
+
+def is_number(words):
+    return len(words) == 1 and re.match(r"-?(\d+\.?\d*|\.\d+)$", words[0]) is not None
 
 
 def words_of(box):
@@ -135,7 +141,8 @@ def check_displays(top, cls, fail):
     """Every waveform~ is set to its buffer by a `set NAME` message into its left inlet, which
     the buffer~'s right outlet (its bang once a file is read) reaches where the buffer is
     loaded, and the object's outlet where the object writes the buffer; no bang goes straight
-    into a waveform~, which does not take one."""
+    into a waveform~, which does not take one. After each set the display gets its time span,
+    the same for every display of a patcher, so that a frame lies at the same place in all."""
     for path, boxes, cords in patchers(top):
         buffers = {words_of(b)[1]: b for b in boxes.values()
                    if P.box_class(b) == "buffer~" and len(words_of(b)) > 1}
@@ -147,6 +154,7 @@ def check_displays(top, cls, fail):
             names = words[1:] if words[0] == "align" else words[1:][:len(words[1:]) // 2]
             for name in names:
                 writers.setdefault(name, []).append(obj)
+        spans = {}
         for display in (b for b in boxes.values() if b.get("maxclass") == "waveform~"):
             where = "%s/%s" % (path, display.get("id"))
             for src, outlet, dst, _, _ in cords:
@@ -173,6 +181,25 @@ def check_displays(top, cls, fail):
                 if not any(id(s) in reached([(box, outlet)], cords) for s in setters):
                     fail("%s: %s does not reach the left inlet of `set %s` (%s)" %
                          (where, what, name, ", ".join(s.get("id") for s in setters)))
+            # The span (start and length in ms, into the left two inlets) follows every set:
+            # each cord into the set message leaves a trigger, which fires right to left, on an
+            # outlet to the right of those that send the span.
+            span = [[m for m, _, d, i, _ in cords if d is display and i == inlet and
+                     m.get("maxclass") == "message" and is_number(words_of(m))]
+                    for inlet in (0, 1)]
+            spans.setdefault(tuple(tuple(sorted(m.get("text") for m in part))
+                                   for part in span), []).append(display.get("id"))
+            for src, outlet, dst, inlet, _ in cords:
+                later = {id(d) for t, o, d, i, _ in cords if t is src and o < outlet and i == 0}
+                if dst in setters and inlet == 0 and not (
+                        P.box_class(src) in TRIGGERS and
+                        all(len(part) == 1 and id(part[0]) in later for part in span)):
+                    fail("%s: `set %s` (%s) is not followed by the display's start and length: "
+                         "wants them sent from the outlets left of %s %s's" %
+                         (where, name, dst.get("id"), P.box_class(src), src.get("id")))
+        if len(spans) > 1:
+            fail("%s: the waveform~ displays show different time spans (start, length): %s" %
+                 (path, sorted(spans.items())))
 
 
 def check_buffer_names(top, package, fail):
