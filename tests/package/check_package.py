@@ -568,24 +568,29 @@ def check_install(args, package_root):
 
 
 def check_help_drawing(package_root):
-    """package/help/draw_help.py draws every patcher of the help patch as well-formed SVG."""
-    with tempfile.TemporaryDirectory() as folder:
-        done = subprocess.run([sys.executable, "-B", os.path.join(package_root, "help",
-                                                                  "draw_help.py"),
-                               os.path.join(package_root, HELP), folder],
-                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-        if done.returncode != 0:
-            fail("draw_help.py failed:\n" + done.stdout.decode(errors="replace"))
-            return
-        drawn = sorted(os.listdir(folder))
-        patchers = patcher.walk(patcher.load(os.path.join(package_root, HELP)))
-        if len(drawn) != len(patchers):
-            fail("draw_help.py drew %s for %d patchers" % (drawn, len(patchers)))
-        for name in drawn:
-            try:
-                ElementTree.parse(os.path.join(folder, name))
-            except ElementTree.ParseError as e:
-                fail("draw_help.py drew %s, which is not well-formed: %s" % (name, e))
+    """package/help/draw_help.py draws every patcher of the help patch as well-formed SVG, with
+    the displays as the patch opens and as after a click on each request (--aligned)."""
+    patchers = patcher.walk(patcher.load(os.path.join(package_root, HELP)))
+    for options in ([], ["--aligned"]):
+        with tempfile.TemporaryDirectory() as folder:
+            done = subprocess.run([sys.executable, "-B", os.path.join(package_root, "help",
+                                                                      "draw_help.py")] +
+                                  options + [os.path.join(package_root, HELP), folder],
+                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+            if done.returncode != 0:
+                fail("draw_help.py %s failed:\n%s" % (" ".join(options),
+                                                      done.stdout.decode(errors="replace")))
+                continue
+            drawn = sorted(os.listdir(folder))
+            if len(drawn) != len(patchers):
+                fail("draw_help.py %s drew %s for %d patchers" % (" ".join(options), drawn,
+                                                                 len(patchers)))
+            for name in drawn:
+                try:
+                    ElementTree.parse(os.path.join(folder, name))
+                except ElementTree.ParseError as e:
+                    fail("draw_help.py %s drew %s, which is not well-formed: %s" %
+                         (" ".join(options), name, e))
 
 
 def check_media(package_root):
