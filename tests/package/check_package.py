@@ -701,7 +701,7 @@ def main():
         help_layout.check_help_layout(help_patch["top"], fail)
         help_tabs.check_help_tabs(help_patch["top"], cls, working,
                                   refpage_digest(os.path.join(package_root, REFPAGE)),
-                                  PACKAGE_NAME, fail)
+                                  PACKAGE_NAME, os.path.join(package_root, "media"), fail)
         check_help_drawing(package_root)
     check_media(package_root)
     check_icon(package_root)

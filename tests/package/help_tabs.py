@@ -3,6 +3,7 @@
 # a header naming the object on each, a waveform~ for every buffer a request names, set to its
 # buffer when the buffer is loaded and when the object writes it, attrui boxes for the
 # attributes, the loading wiring hidden, and buffer names of the package's own.
+import os
 import re
 
 import patcher as P
@@ -202,6 +203,31 @@ def check_displays(top, cls, fail):
                  (path, sorted(spans.items())))
 
 
+def check_loading(top, cls, media, fail):
+    """Every buffer~ that a file fills, and every source of a tab's example request, is filled
+    when the patch opens: a loadbang reaches a `replace FILE` or `read FILE` message, FILE in
+    the folder MEDIA, wired into the buffer~'s left inlet."""
+    for path, boxes, cords in patchers(top):
+        opened = reached([(b, 0) for b in boxes.values() if P.box_class(b) == "loadbang"], cords)
+        sources = set()
+        for _, words, _ in requests_of(cls, cords) if path.split("/")[-1] in TAB_REQUESTS else []:
+            sources |= set(words[1:] if words[0] == "align" else words[1 + len(words) // 2:])
+        buffers = {words_of(b)[1]: b for b in boxes.values()
+                   if P.box_class(b) == "buffer~" and len(words_of(b)) > 1}
+        for name in sorted(sources - set(buffers)):
+            fail("%s: the source %s of the example is no buffer~ of the tab" % (path, name))
+        for name, box in sorted(buffers.items()):
+            fills = [src for src, _, dst, inlet, _ in cords if dst is box and inlet == 0 and
+                     src.get("maxclass") == "message" and
+                     words_of(src)[:1] in (["replace"], ["read"])]
+            if (fills or name in sources) and not any(
+                    id(m) in opened and len(words_of(m)) == 2 and
+                    os.path.isfile(os.path.join(media, words_of(m)[1])) for m in fills):
+                fail("%s/%s: buffer~ %s is not filled when the help opens: wants a loadbang "
+                     "reaching a `replace FILE` message (FILE in media/) into its left inlet" %
+                     (path, box.get("id"), name))
+
+
 def check_buffer_names(top, package, fail):
     """Buffers of the help are named PACKAGE.SOMETHING, so the help never touches a user's."""
     for path, patcher, _ in P.walk(top):
@@ -220,9 +246,10 @@ def check_buffer_names(top, package, fail):
                          (path, box.get("id"), name, package))
 
 
-def check_help_tabs(top, cls, working, digest, package, fail):
+def check_help_tabs(top, cls, working, digest, package, media, fail):
     check_saved_for_hosts(top, fail)
     check_tabs(top, cls, digest, fail)
     check_tab_contents(top, cls, working, fail)
     check_displays(top, cls, fail)
+    check_loading(top, cls, media, fail)
     check_buffer_names(top, package, fail)
