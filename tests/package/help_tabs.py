@@ -15,6 +15,8 @@ TAB_REQUESTS = {"basic": "align", "alignto": "alignto", "attributes": "alignto"}
 APP_MAJOR, APP_ARCHITECTURE = 7, "x86"
 # Boxes that send from their outlets right to left, one after the other.
 TRIGGERS = ("t", "trigger")
+# Boxes the help shows, beside the object and the messages that reach it.
+SHOWN = ("waveform~", "attrui", "button", "jsui", "comment")
 # The host's header script for help patchers: it shows the object's name and digest.
 HEADER_SCRIPT = "helpdetails.js"
 
@@ -228,6 +230,20 @@ def check_loading(top, cls, media, fail):
                      (path, box.get("id"), name))
 
 
+def check_shown(top, cls, fail):
+    """The boxes the help is about are not hidden: the object, the displays, the attribute
+    controls, the buttons, the header, the comments, and every message box that reaches the
+    object."""
+    for path, boxes, cords in patchers(top):
+        objects = {id(b) for b in boxes.values() if P.box_class(b) == cls["name"]}
+        for box in boxes.values():
+            if box.get("hidden") == 1 and (
+                    P.box_class(box) in (cls["name"],) + SHOWN or
+                    (box.get("maxclass") == "message" and reached([(box, 0)], cords) & objects)):
+                fail("%s/%s: %s %r is hidden, but the help is about it" %
+                     (path, box.get("id"), P.box_class(box), box.get("text", "")))
+
+
 def check_buffer_names(top, package, fail):
     """Buffers of the help are named PACKAGE.SOMETHING, so the help never touches a user's."""
     for path, patcher, _ in P.walk(top):
@@ -252,4 +268,5 @@ def check_help_tabs(top, cls, working, digest, package, media, fail):
     check_tab_contents(top, cls, working, fail)
     check_displays(top, cls, fail)
     check_loading(top, cls, media, fail)
+    check_shown(top, cls, fail)
     check_buffer_names(top, package, fail)
