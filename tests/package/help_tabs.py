@@ -245,12 +245,16 @@ def check_shown(top, cls, fail):
 
 
 def check_buffer_names(top, package, fail):
-    """Buffers of the help are named PACKAGE.SOMETHING, so the help never touches a user's."""
+    """Buffers of the help are named PACKAGE.SOMETHING, so the help never touches a user's, and
+    each name has one buffer~ box: buffer~ boxes of one name share their samples, so a tab
+    would align or reload another tab's buffer."""
+    places = {}
     for path, patcher, _ in P.walk(top):
         for box in P.boxes_of(patcher):
             words = words_of(box)
             if P.box_class(box) == "buffer~":
                 named = words[1:2]
+                places.setdefault(" ".join(named), []).append("%s/%s" % (path, box.get("id")))
             elif box.get("maxclass") == "message" and words[:1] in (["set"], ["align"],
                                                                     ["alignto"]):
                 named = [w for w in words[1:] if not w.replace(".", "").isdigit()]
@@ -260,6 +264,10 @@ def check_buffer_names(top, package, fail):
                 if not name.startswith(package + "."):
                     fail("%s/%s: buffer name %s is not the package's own (%s.NAME)" %
                          (path, box.get("id"), name, package))
+    for name, where in sorted(places.items()):
+        if len(where) > 1:
+            fail("buffer~ %s is made %d times, in %s; wants one buffer~ box per name" %
+                 (name, len(where), ", ".join(where)))
 
 
 def check_help_tabs(top, cls, working, digest, package, media, fail):
