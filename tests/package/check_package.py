@@ -510,6 +510,7 @@ def check_hosts(info, machine, readme, intro):
 
 
 def check_install(args, package_root):
+    """The installed folder (and zip) against the package; gives its package-info.json."""
     expected = [HELP, REFPAGE] + MEDIA + TOP_FILES + ([MODULE] if args.win32 else [])
     with tempfile.TemporaryDirectory() as prefix:
         done = subprocess.run([args.cmake, "--install", args.build, "--prefix", prefix,
@@ -517,7 +518,7 @@ def check_install(args, package_root):
                               stderr=subprocess.STDOUT)
         if done.returncode != 0:
             fail("install failed:\n" + done.stdout.decode(errors="replace"))
-            return
+            return {}
         folder = os.path.join(prefix, "crestsync")
         found = sorted(os.path.relpath(os.path.join(b, n), folder).replace(os.sep, "/")
                        for b, _, names in os.walk(folder) for n in names)
@@ -565,6 +566,7 @@ def check_install(args, package_root):
                         fail("zip holds %s, folder %s" % (zipped, found))
             except (OSError, zipfile.BadZipFile) as e:
                 fail("zip: %s" % e)
+    return info
 
 
 def check_help_drawing(package_root):
@@ -690,6 +692,9 @@ def main():
                                assistance(args, cls))
     if discussion is not None:
         check_console_messages(texts, "the reference page", discussion)
+    info = check_install(args, package_root)
+    versions = [version_numbers(str(info.get(key, ""))) for key in ("max_version_min",
+                                                                   "max_version_max")]
     help_patch = load_help(os.path.join(package_root, HELP))
     if help_patch:
         check_help(help_patch, cls, package_root)
@@ -699,13 +704,12 @@ def main():
         check_console_messages(texts, "the help patch's console tab", comments)
         working = check_help_runs(args, help_patch, cls, package_root)
         help_layout.check_help_layout(help_patch["top"], fail)
-        help_tabs.check_help_tabs(help_patch["top"], cls, working,
+        help_tabs.check_help_tabs(help_patch["top"], cls, working, versions,
                                   refpage_digest(os.path.join(package_root, REFPAGE)),
                                   PACKAGE_NAME, os.path.join(package_root, "media"), fail)
         check_help_drawing(package_root)
     check_media(package_root)
     check_icon(package_root)
-    check_install(args, package_root)
     if failures:
         print("%d package check(s) failed" % len(failures))
         return 1

@@ -1,8 +1,11 @@
 # What the help patch offers the users of the package's hosts, beyond documenting the class:
-# saved for those hosts, tabs (basic, alignto, attributes, console and the customary empty "?"),
-# a header naming the object on each, a waveform~ for every buffer a request names, set to its
-# buffer when the buffer is loaded and when the object writes it, attrui boxes for the
-# attributes, the loading wiring hidden, and buffer names of the package's own.
+# saved by a version of the package's range, tabs (basic, alignto, attributes, console and the
+# customary empty "?"), a header naming the object on each, a waveform~ for every buffer a
+# request names, set to its buffer when the buffer is loaded and when the object writes it and
+# then given the tab's common time span, attrui boxes for the attributes, buffers filled from a
+# loadbang, the loading wiring hidden and what the help is about shown, and buffer names of the
+# package's own, one buffer~ box each. Cords are followed into left inlets only, as only those
+# make a box send.
 import os
 import re
 
@@ -11,7 +14,7 @@ import patcher as P
 TABS = ["basic", "alignto", "attributes", "console", "?"]
 # The working request each tab shows.
 TAB_REQUESTS = {"basic": "align", "alignto": "alignto", "attributes": "alignto"}
-# Saved by the last version the package is for, on the architecture its module is built for.
+# Saved by a version with tabs, on the architecture the package's module is built for.
 APP_MAJOR, APP_ARCHITECTURE = 7, "x86"
 # Boxes that send from their outlets right to left, one after the other.
 TRIGGERS = ("t", "trigger")
@@ -66,13 +69,18 @@ def requests_of(cls, cords):
             words_of(src)[:1] in (["align"], ["alignto"])]
 
 
-def check_saved_for_hosts(top, fail):
+def check_saved_for_hosts(top, versions, fail):
+    """Saved by a version with tabs, within the package's Max VERSIONS (number tuples from
+    max_version_min to max_version_max), on the architecture its module is built for."""
     for path, patcher, _ in P.walk(top):
         app = patcher.get("appversion", {})
-        if app.get("major") != APP_MAJOR or app.get("architecture") != APP_ARCHITECTURE:
-            fail("%s: saved by %s.%s %s, wants %d.x %s" %
-                 (path, app.get("major"), app.get("minor"), app.get("architecture"), APP_MAJOR,
-                  APP_ARCHITECTURE))
+        saved = tuple(app.get(key) for key in ("major", "minor", "revision"))
+        if app.get("major") != APP_MAJOR or app.get("architecture") != APP_ARCHITECTURE or \
+                None in versions or not versions[0] <= saved <= versions[1]:
+            fail("%s: saved by %s %s, wants %d.x %s from %s to %s" %
+                 (path, ".".join(map(str, saved)), app.get("architecture"), APP_MAJOR,
+                  APP_ARCHITECTURE, ".".join(map(str, versions[0] or ["?"])),
+                  ".".join(map(str, versions[1] or ["?"]))))
 
 
 def check_tabs(top, cls, digest, fail):
@@ -270,8 +278,8 @@ def check_buffer_names(top, package, fail):
                  (name, len(where), ", ".join(where)))
 
 
-def check_help_tabs(top, cls, working, digest, package, media, fail):
-    check_saved_for_hosts(top, fail)
+def check_help_tabs(top, cls, working, versions, digest, package, media, fail):
+    check_saved_for_hosts(top, versions, fail)
     check_tabs(top, cls, digest, fail)
     check_tab_contents(top, cls, working, fail)
     check_displays(top, cls, fail)
