@@ -1,15 +1,19 @@
 #!/usr/bin/env python3
 # Holds the package against the class the module registers: the help patch (every tab and
 # sub-patcher of it) and the reference page document every message and attribute as
-# crestsync-host reports them, the help patch's examples work and its console tab quotes every
-# console message the object can post, its tabs and layout are what the hosts' users expect
-# (help_tabs.py, help_layout.py), the installed package folder (and zip) is complete, and its
-# description, README and module agree on the hosts that can load it.
-# Only the host itself can show: that it loads the module and honours package-info.json; the
-# tabs, and whether its tab bar leaves room for the window's content; the header script
-# finding the reference page; its fonts (text room is estimated from Arial's widths); the box
-# counts it gives (help_layout.py's table is our assumption); buffer~ banging its right outlet
-# once a file is read and waveform~ redrawing on `set`; what Max 6.1, without tabs, shows.
+# crestsync-host reports them and the ports the object's front end makes, the help patch's
+# examples work and its console tab quotes every console message the object can post, its tabs
+# and layout are what the hosts' users expect (help_tabs.py, help_layout.py), the installed
+# package folder (and zip) is complete, and its description, READMEs and module agree on the
+# hosts that can load it and where they look for packages.
+# Only the host itself can show: that it loads the module and honours package-info.json, and
+# which packages folders Max 6.1 searches; the tabs, and whether its tab bar leaves room for
+# the window's content; the header script finding the reference page; its fonts (text room is
+# estimated from Arial's widths); the box counts it gives (help_layout.py's table is our
+# assumption); buffer~ banging its right outlet once a file is read, and boxes of one name
+# sharing their samples; waveform~ redrawing on `set`, taking the display start and length in
+# ms in its left two inlets, keeping that span when the object resizes its buffer, and its
+# vertical scale; what Max 6.1, without tabs, shows.
 import argparse
 import json
 import os
@@ -59,6 +63,15 @@ FIRST_64_BIT_ONLY_MAX = 8
 UNNUMBERED_FOLDER_MAX = 6
 # The sample rate a buffer~ of a given duration is made at when the help patch opens.
 HOST_RATE = 44100
+# Host calls that give an object a port, each to the left of those made before it, and the
+# reference page type of what the port carries; every object also has its standard inlet,
+# which takes any message.
+PORT_MAKERS = {"bangout": ("outlet", "bang"), "intout": ("outlet", "int"),
+               "floatout": ("outlet", "float"), "listout": ("outlet", "list"),
+               "outlet_new": ("outlet", "message"), "inlet_new": ("inlet", "message")}
+STANDARD_INLET = "message"
+# The object's front end, where its class and ports are made.
+FRONT_END_DIR = "external"
 # The object's sources, whose console messages the documents must quote.
 OBJECT_SOURCE_DIRS = ["external", "align", "buffers"]
 
@@ -128,6 +141,22 @@ def defaults_of(args, cls):
         if name not in values:
             fail("no default read back for %s" % name)
     return values
+
+
+def class_ports(source_root):
+    """{"inlet": types, "outlet": types} of the object's ports, left to right, in reference
+    page types: the standard inlet, then those the front end's host calls make."""
+    ports = {"inlet": [], "outlet": []}
+    folder = os.path.join(source_root, FRONT_END_DIR)
+    for name in sorted(os.listdir(folder)):
+        if os.path.splitext(name)[1] in (".c", ".cpp"):
+            with open(os.path.join(folder, name), encoding="utf-8") as f:
+                code = re.sub(r"//[^\n]*|/\*.*?\*/", "", f.read(), flags=re.DOTALL)
+            for call in re.findall(r"\b(%s)\s*\(" % "|".join(PORT_MAKERS), code):
+                kind, kind_type = PORT_MAKERS[call]
+                ports[kind].insert(0, kind_type)
+    ports["inlet"].insert(0, STANDARD_INLET)
+    return ports
 
 
 # ---- the console messages of the object
@@ -356,7 +385,7 @@ def check_help_runs(args, help_patch, cls, package_root):
 # ---- the reference page
 
 
-def check_refpage(path, cls, defaults, assists):
+def check_refpage(path, cls, defaults, assists, ports):
     try:
         root = ElementTree.parse(path).getroot()
     except ElementTree.ParseError as e:
@@ -424,6 +453,10 @@ def check_refpage(path, cls, defaults, assists):
                    for p in root.findall("%slist/%s" % (kind, kind))]
         if assists.get(kind) is not None and digests != [assists[kind]]:
             fail("refpage %ss %s, assistance %r" % (kind, digests, assists[kind]))
+        listed = [(p.get("id"), p.get("type")) for p in root.findall("%slist/%s" % (kind, kind))]
+        if listed != [(str(i), t) for i, t in enumerate(ports[kind])]:
+            fail("refpage %ss (id, type) %s, the class has %s" %
+                 (kind, listed, list(enumerate(ports[kind]))))
     return "".join(root.find("discussion").itertext()) if root.find("discussion") is not None \
         else ""
 
@@ -689,7 +722,7 @@ def main():
     if not texts:
         fail("found no console messages in the object's sources")
     discussion = check_refpage(os.path.join(package_root, REFPAGE), cls, defaults,
-                               assistance(args, cls))
+                               assistance(args, cls), class_ports(args.source))
     if discussion is not None:
         check_console_messages(texts, "the reference page", discussion)
     info = check_install(args, package_root)
