@@ -76,7 +76,7 @@ def check_saved_for_hosts(top, versions, fail):
         app = patcher.get("appversion", {})
         saved = tuple(app.get(key) for key in ("major", "minor", "revision"))
         if app.get("major") != APP_MAJOR or app.get("architecture") != APP_ARCHITECTURE or \
-                None in versions or not versions[0] <= saved <= versions[1]:
+                None in versions or None in saved or not versions[0] <= saved <= versions[1]:
             fail("%s: saved by %s %s, wants %d.x %s from %s to %s" %
                  (path, ".".join(map(str, saved)), app.get("architecture"), APP_MAJOR,
                   APP_ARCHITECTURE, ".".join(map(str, versions[0] or ["?"])),
