@@ -62,11 +62,29 @@ def reached(starts, cords):
 
 
 def requests_of(cls, cords):
-    """(message box, request words, crestsync~ box) of each align or alignto message wired to
-    the object."""
-    return [(src, words_of(src), dst) for src, _, dst, _, _ in cords
-            if P.box_class(dst) == cls["name"] and src.get("maxclass") == "message" and
-            words_of(src)[:1] in (["align"], ["alignto"])]
+    """(request words, targets, sources, crestsync~ box) of each align or alignto message wired
+    to the object: align names buffers that are both, alignto the targets then the sources."""
+    found = []
+    for src, _, dst, _, _ in cords:
+        words = words_of(src)
+        if P.box_class(dst) == cls["name"] and src.get("maxclass") == "message" and \
+                words[:1] in (["align"], ["alignto"]):
+            half = (len(words) - 1) // 2
+            found.append((words, words[1:] if words[0] == "align" else words[1:1 + half],
+                          words[1:] if words[0] == "align" else words[1 + half:], dst))
+    return found
+
+
+def buffers_of(boxes):
+    """Buffer name -> its buffer~ box."""
+    return {words_of(b)[1]: b for b in boxes.values()
+            if P.box_class(b) == "buffer~" and len(words_of(b)) > 1}
+
+
+def file_messages_into(box, cords):
+    """The `replace FILE` and `read FILE` message boxes wired into BOX's left inlet."""
+    return [src for src, _, dst, inlet, _ in cords if dst is box and inlet == 0 and
+            src.get("maxclass") == "message" and words_of(src)[:1] in (["replace"], ["read"])]
 
 
 def check_saved_for_hosts(top, versions, fail):
@@ -132,7 +150,7 @@ def check_tab_contents(top, cls, working, fail):
             if src.get("maxclass") == "message" and words[:1] and words[0] in cls["attrs"]:
                 fail("%s: %s sets an attribute of %s; the help uses attrui for that" %
                      (path, src.get("id"), cls["name"]))
-        for _, words, _ in requests_of(cls, cords) if tab in TAB_REQUESTS else []:
+        for words, _, _, _ in requests_of(cls, cords) if tab in TAB_REQUESTS else []:
             for name in sorted(set(words[1:]) - shown):
                 fail("%s: %r names %s, which no waveform~ shows" % (path, " ".join(words), name))
         for box in boxes.values():
@@ -155,15 +173,10 @@ def check_displays(top, cls, fail):
     into a waveform~, which does not take one. After each set the display gets its time span,
     the same for every display of a patcher, so that a frame lies at the same place in all."""
     for path, boxes, cords in patchers(top):
-        buffers = {words_of(b)[1]: b for b in boxes.values()
-                   if P.box_class(b) == "buffer~" and len(words_of(b)) > 1}
-        loaded = {id(dst) for src, _, dst, inlet, _ in cords if inlet == 0 and
-                  src.get("maxclass") == "message" and words_of(src)[:1] in (["replace"],
-                                                                            ["read"])}
+        buffers = buffers_of(boxes)
         writers = {}
-        for _, words, obj in requests_of(cls, cords):
-            names = words[1:] if words[0] == "align" else words[1:][:len(words[1:]) // 2]
-            for name in names:
+        for _, targets, _, obj in requests_of(cls, cords):
+            for name in targets:
                 writers.setdefault(name, []).append(obj)
         spans = {}
         for display in (b for b in boxes.values() if b.get("maxclass") == "waveform~"):
@@ -182,7 +195,7 @@ def check_displays(top, cls, fail):
                 continue
             name = names.pop()
             origins = ([("the load of buffer~ %s" % name, buffers[name], 1)]
-                       if id(buffers[name]) in loaded else []) + \
+                       if file_messages_into(buffers[name], cords) else []) + \
                 [("the bang of %s %s" % (cls["name"], obj.get("id")), obj, 0)
                  for obj in writers.get(name, [])]
             if not origins:
@@ -202,7 +215,7 @@ def check_displays(top, cls, fail):
                                    for part in span), []).append(display.get("id"))
             for src, outlet, dst, inlet, _ in cords:
                 later = {id(d) for t, o, d, i, _ in cords if t is src and o < outlet and i == 0}
-                if dst in setters and inlet == 0 and not (
+                if any(dst is s for s in setters) and inlet == 0 and not (
                         P.box_class(src) in TRIGGERS and
                         all(len(part) == 1 and id(part[0]) in later for part in span)):
                     fail("%s: `set %s` (%s) is not followed by the display's start and length: "
@@ -220,16 +233,14 @@ def check_loading(top, cls, media, fail):
     for path, boxes, cords in patchers(top):
         opened = reached([(b, 0) for b in boxes.values() if P.box_class(b) == "loadbang"], cords)
         sources = set()
-        for _, words, _ in requests_of(cls, cords) if path.split("/")[-1] in TAB_REQUESTS else []:
-            sources |= set(words[1:] if words[0] == "align" else words[1 + len(words) // 2:])
-        buffers = {words_of(b)[1]: b for b in boxes.values()
-                   if P.box_class(b) == "buffer~" and len(words_of(b)) > 1}
+        for _, _, names, _ in requests_of(cls, cords) if path.split("/")[-1] in TAB_REQUESTS \
+                else []:
+            sources |= set(names)
+        buffers = buffers_of(boxes)
         for name in sorted(sources - set(buffers)):
             fail("%s: the source %s of the example is no buffer~ of the tab" % (path, name))
         for name, box in sorted(buffers.items()):
-            fills = [src for src, _, dst, inlet, _ in cords if dst is box and inlet == 0 and
-                     src.get("maxclass") == "message" and
-                     words_of(src)[:1] in (["replace"], ["read"])]
+            fills = file_messages_into(box, cords)
             if (fills or name in sources) and not any(
                     id(m) in opened and len(words_of(m)) == 2 and
                     os.path.isfile(os.path.join(media, words_of(m)[1])) for m in fills):
