@@ -64,6 +64,7 @@
    {
     "box": {
      "id": "obj-2",
+     "linecount": 2,
      "maxclass": "comment",
      "numinlets": 1,
      "numoutlets": 0,
@@ -71,9 +72,9 @@
       10.0,
       75.0,
       640.0,
-      20.0
+      33.0
      ],
-     "text": "The tabs above show crestsync~ at work. In a Max without tabs, double-click a box below to open its page."
+     "text": "Double-click a box below to open a page of this help: basic for align, alignto for alignto, attributes for resize, readchan and writechan, console for what the Max window may say."
     }
    },
    {
@@ -213,6 +214,7 @@
        {
         "box": {
          "id": "obj-6",
+         "linecount": 2,
          "maxclass": "comment",
          "numinlets": 1,
          "numoutlets": 0,
@@ -220,9 +222,9 @@
           95.0,
           171.0,
           540.0,
-          20.0
+          33.0
          ],
-         "text": "Bangs when every buffer was written; the bang also redraws the displays below."
+         "text": "Bangs when every buffer was written; the bang also redraws the displays below. Each shows the first 50 ms of its buffer, so a frame lies at the same place in all three."
         }
        },
        {
@@ -431,7 +433,7 @@
           270.0,
           20.0
          ],
-         "text": "crestsync.ir1, peak at frame 120"
+         "text": "crestsync.ir1: peak at frame 120, after align 600"
         }
        },
        {
@@ -486,7 +488,7 @@
           270.0,
           20.0
          ],
-         "text": "crestsync.ir2, peak at frame 600"
+         "text": "crestsync.ir2: peak at frame 600, after align too"
         }
        },
        {
@@ -541,7 +543,7 @@
           270.0,
           20.0
          ],
-         "text": "crestsync.ir3, peak at frame 300"
+         "text": "crestsync.ir3: peak at frame 300, after align 600"
         }
        },
        {
@@ -575,6 +577,65 @@
           20.0
          ],
          "text": "Load the three files again, to undo the alignment."
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-26",
+         "maxclass": "newobj",
+         "numinlets": 1,
+         "numoutlets": 3,
+         "outlettype": [
+          "bang",
+          "bang",
+          "bang"
+         ],
+         "patching_rect": [
+          150.0,
+          520.0,
+          50.0,
+          22.0
+         ],
+         "text": "t b b b"
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-27",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          210.0,
+          520.0,
+          29.0,
+          22.0
+         ],
+         "text": "0."
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-28",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          249.0,
+          520.0,
+          34.0,
+          22.0
+         ],
+         "text": "50."
         }
        }
       ],
@@ -696,62 +757,12 @@
        {
         "patchline": {
          "destination": [
-          "obj-15",
-          0
-         ],
-         "source": [
-          "obj-5",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-15",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-10",
-          1
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
           "obj-19",
           0
          ],
          "source": [
           "obj-18",
           0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-18",
-          0
-         ],
-         "source": [
-          "obj-5",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-18",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-12",
-          1
          ]
         }
        },
@@ -770,34 +781,10 @@
        {
         "patchline": {
          "destination": [
-          "obj-21",
-          0
-         ],
-         "source": [
-          "obj-5",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-21",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-14",
-          1
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
           "obj-9",
           0
          ],
+         "hidden": 1,
          "source": [
           "obj-24",
           0
@@ -810,6 +797,7 @@
           "obj-11",
           0
          ],
+         "hidden": 1,
          "source": [
           "obj-24",
           0
@@ -822,8 +810,204 @@
           "obj-13",
           0
          ],
+         "hidden": 1,
          "source": [
           "obj-24",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-26",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-5",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-26",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-10",
+          1
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-26",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-12",
+          1
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-26",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-14",
+          1
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-15",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-26",
+          2
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-18",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-26",
+          2
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-21",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-26",
+          2
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-27",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-26",
+          1
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-28",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-26",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-16",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-27",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-16",
+          1
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-28",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-19",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-27",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-19",
+          1
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-28",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-22",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-27",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-22",
+          1
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-28",
           0
          ]
         }
@@ -961,6 +1145,7 @@
        {
         "box": {
          "id": "obj-5",
+         "linecount": 2,
          "maxclass": "comment",
          "numinlets": 1,
          "numoutlets": 0,
@@ -968,9 +1153,9 @@
           95.0,
           166.0,
           540.0,
-          20.0
+          33.0
          ],
-         "text": "Bangs when every target was written; the bang also redraws the targets' displays."
+         "text": "Bangs when every target was written; the bang also redraws the targets' displays. Each display shows the first 50 ms of its buffer, so a frame lies at the same place in all."
         }
        },
        {
@@ -1458,6 +1643,65 @@
          ],
          "text": "Sources"
         }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-31",
+         "maxclass": "newobj",
+         "numinlets": 1,
+         "numoutlets": 3,
+         "outlettype": [
+          "bang",
+          "bang",
+          "bang"
+         ],
+         "patching_rect": [
+          570.0,
+          555.0,
+          50.0,
+          22.0
+         ],
+         "text": "t b b b"
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-32",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          630.0,
+          555.0,
+          29.0,
+          22.0
+         ],
+         "text": "0."
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-33",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          669.0,
+          555.0,
+          34.0,
+          22.0
+         ],
+         "text": "50."
+        }
        }
       ],
       "lines": [
@@ -1578,35 +1822,11 @@
        {
         "patchline": {
          "destination": [
-          "obj-15",
-          0
-         ],
-         "source": [
-          "obj-4",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
           "obj-19",
           0
          ],
          "source": [
           "obj-18",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-18",
-          0
-         ],
-         "source": [
-          "obj-4",
           0
          ]
         }
@@ -1626,37 +1846,12 @@
        {
         "patchline": {
          "destination": [
-          "obj-21",
-          0
-         ],
-         "source": [
-          "obj-4",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
           "obj-25",
           0
          ],
          "source": [
           "obj-24",
           0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-24",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-9",
-          1
          ]
         }
        },
@@ -1675,19 +1870,6 @@
        {
         "patchline": {
          "destination": [
-          "obj-26",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-11",
-          1
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
           "obj-29",
           0
          ],
@@ -1700,13 +1882,312 @@
        {
         "patchline": {
          "destination": [
-          "obj-28",
+          "obj-31",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-4",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-31",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-9",
+          1
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-31",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-11",
+          1
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-31",
           0
          ],
          "hidden": 1,
          "source": [
           "obj-13",
           1
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-15",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-31",
+          2
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-18",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-31",
+          2
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-21",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-31",
+          2
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-24",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-31",
+          2
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-26",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-31",
+          2
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-28",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-31",
+          2
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-32",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-31",
+          1
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-33",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-31",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-16",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-32",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-16",
+          1
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-33",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-19",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-32",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-19",
+          1
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-33",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-22",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-32",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-22",
+          1
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-33",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-25",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-32",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-25",
+          1
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-33",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-27",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-32",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-27",
+          1
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-33",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-29",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-32",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-29",
+          1
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-33",
+          0
          ]
         }
        }
@@ -1791,7 +2272,7 @@
        {
         "box": {
          "id": "obj-2",
-         "linecount": 2,
+         "linecount": 3,
          "maxclass": "comment",
          "numinlets": 1,
          "numoutlets": 0,
@@ -1799,9 +2280,9 @@
           10.0,
           75.0,
           640.0,
-          33.0
+          47.0
          ],
-         "text": "An attribute is set with an attrui (here), by message (resize 0), or typed in the box (crestsync~ @resize 0). A request reads them as they are when it runs. Here two impulse responses go into two targets of two channels, 100 ms long."
+         "text": "An attribute is set with an attrui (here), by message (resize 0), or typed in the box (crestsync~ @resize 0). A request reads them as they are when it runs. Here two impulse responses go into two targets of two channels, made 100 ms long; with resize on, a request gives each the length of what is written into it."
         }
        },
        {
@@ -1948,6 +2429,7 @@
        {
         "box": {
          "id": "obj-11",
+         "linecount": 2,
          "maxclass": "comment",
          "numinlets": 1,
          "numoutlets": 0,
@@ -1955,9 +2437,9 @@
           95.0,
           314.0,
           540.0,
-          20.0
+          33.0
          ],
-         "text": "Bangs when both targets were written; the bang also redraws the targets' displays."
+         "text": "Bangs when both targets were written; the bang also redraws the targets' displays. Each display shows the first 50 ms of its buffer, so a frame lies at the same place in all."
         }
        },
        {
@@ -2306,6 +2788,65 @@
          ],
          "text": "Sources"
         }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-30",
+         "maxclass": "newobj",
+         "numinlets": 1,
+         "numoutlets": 3,
+         "outlettype": [
+          "bang",
+          "bang",
+          "bang"
+         ],
+         "patching_rect": [
+          150.0,
+          585.0,
+          50.0,
+          22.0
+         ],
+         "text": "t b b b"
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-31",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          210.0,
+          585.0,
+          29.0,
+          22.0
+         ],
+         "text": "0."
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-32",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          249.0,
+          585.0,
+          34.0,
+          22.0
+         ],
+         "text": "50."
+        }
        }
       ],
       "lines": [
@@ -2436,35 +2977,11 @@
        {
         "patchline": {
          "destination": [
-          "obj-19",
-          0
-         ],
-         "source": [
-          "obj-10",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
           "obj-23",
           0
          ],
          "source": [
           "obj-22",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-22",
-          0
-         ],
-         "source": [
-          "obj-10",
           0
          ]
         }
@@ -2484,19 +3001,6 @@
        {
         "patchline": {
          "destination": [
-          "obj-25",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-15",
-          1
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
           "obj-28",
           0
          ],
@@ -2509,13 +3013,221 @@
        {
         "patchline": {
          "destination": [
-          "obj-27",
+          "obj-30",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-10",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-30",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-15",
+          1
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-30",
           0
          ],
          "hidden": 1,
          "source": [
           "obj-17",
           1
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-19",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-30",
+          2
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-22",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-30",
+          2
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-25",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-30",
+          2
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-27",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-30",
+          2
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-31",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-30",
+          1
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-32",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-30",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-20",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-31",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-20",
+          1
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-32",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-23",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-31",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-23",
+          1
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-32",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-26",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-31",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-26",
+          1
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-32",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-28",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-31",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-28",
+          1
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-32",
+          0
          ]
         }
        }
@@ -2743,7 +3455,7 @@
           530.0,
           47.0
          ],
-         "text": "\"no buffer of name crestsync.none\": no buffer~ (or wavestore~) has that name. A target must be a buffer~: a wavestore~ can only be read, so writing it reports this too, while the other targets are still written."
+         "text": "\"no buffer of name crestsync.none\": no buffer~, nor read-only sample store (wavestore~), has that name. A target must be a buffer~: writing a sample store reports this too, while the other targets are still written."
         }
        },
        {

@@ -1,15 +1,19 @@
 #!/usr/bin/env python3
 # Holds the package against the class the module registers: the help patch (every tab and
 # sub-patcher of it) and the reference page document every message and attribute as
-# crestsync-host reports them, the help patch's examples work and its console tab quotes every
-# console message the object can post, its tabs and layout are what the hosts' users expect
-# (help_tabs.py, help_layout.py), the installed package folder (and zip) is complete, and its
-# description, README and module agree on the hosts that can load it.
-# Only the host itself can show: that it loads the module and honours package-info.json; the
-# tabs, and whether its tab bar leaves room for the window's content; the header script
-# finding the reference page; its fonts (text room is estimated from Arial's widths); the box
-# counts it gives (help_layout.py's table is our assumption); buffer~ banging its right outlet
-# once a file is read and waveform~ redrawing on `set`; what Max 6.1, without tabs, shows.
+# crestsync-host reports them and the ports the object's front end makes, the help patch's
+# examples work and its console tab quotes every console message the object can post, its tabs
+# and layout are what the hosts' users expect (help_tabs.py, help_layout.py), the installed
+# package folder (and zip) is complete, and its description, READMEs and module agree on the
+# hosts that can load it and where they look for packages.
+# Only the host itself can show: that it loads the module and honours package-info.json, and
+# which packages folders Max 6.1 searches; the tabs, and whether its tab bar leaves room for
+# the window's content; the header script finding the reference page; its fonts (text room is
+# estimated from Arial's widths); the box counts it gives (help_layout.py's table is our
+# assumption); buffer~ banging its right outlet once a file is read, and boxes of one name
+# sharing their samples; waveform~ redrawing on `set`, taking the display start and length in
+# ms in its left two inlets, keeping that span when the object resizes its buffer, and its
+# vertical scale; what Max 6.1, without tabs, shows.
 import argparse
 import json
 import os
@@ -46,14 +50,28 @@ MODULE = "externals/crestsync~.mxe"
 PACKAGE_NAME = "crestsync"
 # First words of the host's own reference categories ("MSP Sampling", "Max Data", ...).
 HOST_CATEGORY_WORDS = {"Max", "MSP", "Jitter", "Gen", "M4L"}
+# Objects the reference page refers to: those that hold and show the buffers in the help.
+SEEALSO = ["buffer~", "waveform~"]
 # Reference page argument names that say how a method's list is read.
 METHOD_ARGUMENTS = {"alignto": "targets then sources"}
 # PE machine types and the package-info.json platform of each; Max from this major version on
 # is 64-bit only.
 PE_PLATFORMS = {0x14C: "ia32", 0x8664: "x64"}
 FIRST_64_BIT_ONLY_MAX = 8
+# Max 6 keeps a user's packages in Documents\Max\Packages, without a number; Max 7 and later
+# in Documents\Max N\Packages.
+UNNUMBERED_FOLDER_MAX = 6
 # The sample rate a buffer~ of a given duration is made at when the help patch opens.
 HOST_RATE = 44100
+# Host calls that give an object a port, each to the left of those made before it, and the
+# reference page type of what the port carries; every object also has its standard inlet,
+# which takes any message.
+PORT_MAKERS = {"bangout": ("outlet", "bang"), "intout": ("outlet", "int"),
+               "floatout": ("outlet", "float"), "listout": ("outlet", "list"),
+               "outlet_new": ("outlet", "message"), "inlet_new": ("inlet", "message")}
+STANDARD_INLET = "message"
+# The object's front end, where its class and ports are made.
+FRONT_END_DIR = "external"
 # The object's sources, whose console messages the documents must quote.
 OBJECT_SOURCE_DIRS = ["external", "align", "buffers"]
 
@@ -123,6 +141,22 @@ def defaults_of(args, cls):
         if name not in values:
             fail("no default read back for %s" % name)
     return values
+
+
+def class_ports(source_root):
+    """{"inlet": types, "outlet": types} of the object's ports, left to right, in reference
+    page types: the standard inlet, then those the front end's host calls make."""
+    ports = {"inlet": [], "outlet": []}
+    folder = os.path.join(source_root, FRONT_END_DIR)
+    for name in sorted(os.listdir(folder)):
+        if os.path.splitext(name)[1] in (".c", ".cpp"):
+            with open(os.path.join(folder, name), encoding="utf-8") as f:
+                code = re.sub(r"//[^\n]*|/\*.*?\*/", "", f.read(), flags=re.DOTALL)
+            for call in re.findall(r"\b(%s)\s*\(" % "|".join(PORT_MAKERS), code):
+                kind, kind_type = PORT_MAKERS[call]
+                ports[kind].insert(0, kind_type)
+    ports["inlet"].insert(0, STANDARD_INLET)
+    return ports
 
 
 # ---- the console messages of the object
@@ -351,7 +385,7 @@ def check_help_runs(args, help_patch, cls, package_root):
 # ---- the reference page
 
 
-def check_refpage(path, cls, defaults, assists):
+def check_refpage(path, cls, defaults, assists, ports):
     try:
         root = ElementTree.parse(path).getroot()
     except ElementTree.ParseError as e:
@@ -411,13 +445,18 @@ def check_refpage(path, cls, defaults, assists):
     if not outputs.get("bang"):
         fail("refpage has no described misc Output entry for the bang, has %s" % sorted(outputs))
     seealso = {s.get("name") for s in root.findall("seealsolist/seealso")}
-    if "buffer~" not in seealso:
-        fail("refpage does not refer to buffer~")
+    for name in SEEALSO:
+        if name not in seealso:
+            fail("refpage does not refer to %s in its seealso list" % name)
     for kind in ("inlet", "outlet"):
         digests = [(p.find("digest").text or "").strip()
                    for p in root.findall("%slist/%s" % (kind, kind))]
         if assists.get(kind) is not None and digests != [assists[kind]]:
             fail("refpage %ss %s, assistance %r" % (kind, digests, assists[kind]))
+        listed = [(p.get("id"), p.get("type")) for p in root.findall("%slist/%s" % (kind, kind))]
+        if listed != [(str(i), t) for i, t in enumerate(ports[kind])]:
+            fail("refpage %ss (id, type) %s, the class has %s" %
+                 (kind, listed, list(enumerate(ports[kind]))))
     return "".join(root.find("discussion").itertext()) if root.find("discussion") is not None \
         else ""
 
@@ -454,10 +493,26 @@ def version_numbers(text):
     return tuple(int(p) for p in text.split(".")) if re.match(r"\d+(\.\d+)*$", text) else None
 
 
-def check_hosts(info, machine, readme):
+def check_packages_folders(where, text, low, high):
+    """TEXT names a user packages folder for each major Max version from LOW to HIGH (version
+    number tuples) and for no other."""
+    named = {int(n) if n else UNNUMBERED_FOLDER_MAX
+             for n in re.findall(r"Documents\\Max(?: (\d+)[\d.]*)?\\Packages", text)}
+    wanted = set(range(low[0], high[0] + 1))
+    for major in sorted(named - wanted):
+        fail("%s sends users to the packages folder of Max %d, outside %s to %s" %
+             (where, major, ".".join(map(str, low)), ".".join(map(str, high))))
+    for major in sorted(wanted - named):
+        fail("%s names no packages folder for Max %d (%s)" %
+             (where, major, "Documents\\Max\\Packages" if major == UNNUMBERED_FOLDER_MAX
+              else "Documents\\Max %d\\Packages" % major))
+
+
+def check_hosts(info, machine, readme, intro):
     """The module's machine type, package-info.json's platform and Max versions, and the
-    versions and packages folder the README names all say the same: a 32-bit module is for
-    the 32-bit Max applications, which end before the first 64-bit-only version."""
+    versions and packages folders the package README (and the project README's INTRO) name
+    all say the same: a 32-bit module is for the 32-bit Max applications, which end before
+    the first 64-bit-only version."""
     platforms = info.get("os", {}).get("windows", {}).get("platform")
     if machine is not None and platforms != [PE_PLATFORMS.get(machine, hex(machine))]:
         fail("package-info.json os.windows.platform %s, the module's machine type is %s (%s)" %
@@ -476,13 +531,9 @@ def check_hosts(info, machine, readme):
     for version in (low, high):
         if not re.search(r"(?<![\d.])%s(?![\d.])" % re.escape(version), readme):
             fail("the package README does not name Max %s, of package-info.json" % version)
-    folders = re.findall(r"Documents\\Max ([\d.]+)\\Packages", readme)
-    if not folders:
-        fail("the package README names no Documents\\Max N\\Packages folder")
-    for version in folders:
-        if not low_numbers[:1] <= version_numbers(version)[:1] <= high_numbers[:1]:
-            fail("the package README sends users to Max %s, outside %s to %s" %
-                 (version, low, high))
+    for where, text in (("the package README", readme), ("the project README's introduction",
+                                                        intro)):
+        check_packages_folders(where, text, low_numbers, high_numbers)
     if platforms == ["ia32"] and not (re.search(r"32-bit application of Max", readme) and
                                       re.search(r"64-bit Max cannot load", readme)):
         fail("the package README does not say that only 32-bit Max loads the module")
@@ -492,6 +543,7 @@ def check_hosts(info, machine, readme):
 
 
 def check_install(args, package_root):
+    """The installed folder (and zip) against the package; gives its package-info.json."""
     expected = [HELP, REFPAGE] + MEDIA + TOP_FILES + ([MODULE] if args.win32 else [])
     with tempfile.TemporaryDirectory() as prefix:
         done = subprocess.run([args.cmake, "--install", args.build, "--prefix", prefix,
@@ -499,7 +551,7 @@ def check_install(args, package_root):
                               stderr=subprocess.STDOUT)
         if done.returncode != 0:
             fail("install failed:\n" + done.stdout.decode(errors="replace"))
-            return
+            return {}
         folder = os.path.join(prefix, "crestsync")
         found = sorted(os.path.relpath(os.path.join(b, n), folder).replace(os.sep, "/")
                        for b, _, names in os.walk(folder) for n in names)
@@ -529,8 +581,14 @@ def check_install(args, package_root):
             machine = pe_machine(os.path.join(folder, MODULE))
             if machine != 0x14C:
                 fail("%s is not a 32-bit x86 PE module (machine %s)" % (MODULE, machine))
-        with open(os.path.join(folder, "README.md"), encoding="utf-8") as f:
-            check_hosts(info, machine, f.read())
+        with open(os.path.join(folder, "README.md"), encoding="utf-8") as f, \
+                open(os.path.join(args.source, "README.md"), encoding="utf-8") as g:
+            readme = f.read()
+            check_hosts(info, machine, readme, g.read().split("\n## ")[0])
+        # The README's contents table has a row for every folder and file at the top.
+        for entry in sorted({n.split("/")[0] + ("/" if "/" in n else "") for n in found}):
+            if not re.search(r"^\| `%s[^`]*` \|" % re.escape(entry), readme, re.MULTILINE):
+                fail("the package README's contents table has no row for %s" % entry)
         zip_path = os.path.join(prefix, "crestsync-%s.zip" % args.version)
         if args.zip:
             try:
@@ -541,27 +599,33 @@ def check_install(args, package_root):
                         fail("zip holds %s, folder %s" % (zipped, found))
             except (OSError, zipfile.BadZipFile) as e:
                 fail("zip: %s" % e)
+    return info
 
 
 def check_help_drawing(package_root):
-    """package/help/draw_help.py draws every patcher of the help patch as well-formed SVG."""
-    with tempfile.TemporaryDirectory() as folder:
-        done = subprocess.run([sys.executable, "-B", os.path.join(package_root, "help",
-                                                                  "draw_help.py"),
-                               os.path.join(package_root, HELP), folder],
-                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-        if done.returncode != 0:
-            fail("draw_help.py failed:\n" + done.stdout.decode(errors="replace"))
-            return
-        drawn = sorted(os.listdir(folder))
-        patchers = patcher.walk(patcher.load(os.path.join(package_root, HELP)))
-        if len(drawn) != len(patchers):
-            fail("draw_help.py drew %s for %d patchers" % (drawn, len(patchers)))
-        for name in drawn:
-            try:
-                ElementTree.parse(os.path.join(folder, name))
-            except ElementTree.ParseError as e:
-                fail("draw_help.py drew %s, which is not well-formed: %s" % (name, e))
+    """package/help/draw_help.py draws every patcher of the help patch as well-formed SVG, with
+    the displays as the patch opens and as after a click on each request (--aligned)."""
+    patchers = patcher.walk(patcher.load(os.path.join(package_root, HELP)))
+    for options in ([], ["--aligned"]):
+        with tempfile.TemporaryDirectory() as folder:
+            done = subprocess.run([sys.executable, "-B", os.path.join(package_root, "help",
+                                                                      "draw_help.py")] +
+                                  options + [os.path.join(package_root, HELP), folder],
+                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+            if done.returncode != 0:
+                fail("draw_help.py %s failed:\n%s" % (" ".join(options),
+                                                      done.stdout.decode(errors="replace")))
+                continue
+            drawn = sorted(os.listdir(folder))
+            if len(drawn) != len(patchers):
+                fail("draw_help.py %s drew %s for %d patchers" % (" ".join(options), drawn,
+                                                                 len(patchers)))
+            for name in drawn:
+                try:
+                    ElementTree.parse(os.path.join(folder, name))
+                except ElementTree.ParseError as e:
+                    fail("draw_help.py %s drew %s, which is not well-formed: %s" %
+                         (" ".join(options), name, e))
 
 
 def check_media(package_root):
@@ -658,9 +722,12 @@ def main():
     if not texts:
         fail("found no console messages in the object's sources")
     discussion = check_refpage(os.path.join(package_root, REFPAGE), cls, defaults,
-                               assistance(args, cls))
+                               assistance(args, cls), class_ports(args.source))
     if discussion is not None:
         check_console_messages(texts, "the reference page", discussion)
+    info = check_install(args, package_root)
+    versions = [version_numbers(str(info.get(key, ""))) for key in ("max_version_min",
+                                                                   "max_version_max")]
     help_patch = load_help(os.path.join(package_root, HELP))
     if help_patch:
         check_help(help_patch, cls, package_root)
@@ -670,13 +737,12 @@ def main():
         check_console_messages(texts, "the help patch's console tab", comments)
         working = check_help_runs(args, help_patch, cls, package_root)
         help_layout.check_help_layout(help_patch["top"], fail)
-        help_tabs.check_help_tabs(help_patch["top"], cls, working,
+        help_tabs.check_help_tabs(help_patch["top"], cls, working, versions,
                                   refpage_digest(os.path.join(package_root, REFPAGE)),
-                                  PACKAGE_NAME, fail)
+                                  PACKAGE_NAME, os.path.join(package_root, "media"), fail)
         check_help_drawing(package_root)
     check_media(package_root)
     check_icon(package_root)
-    check_install(args, package_root)
     if failures:
         print("%d package check(s) failed" % len(failures))
         return 1

@@ -2,12 +2,13 @@
 # shows it: only boxes the host versions of the package know, with the inlet and outlet counts
 # those versions give them, and only keys those versions write; every box inside its window,
 # apart from the others and large enough for its text as patcher.py estimates it; every cord
-# from an existing outlet to an existing inlet, none at a comment.
+# from an existing outlet to an existing inlet, none at a comment, hidden where it joins a hidden
+# box.
 import patcher as P
 
 # Box classes the help patch may use: (inlets, outlets, outlet types) as patchers saved by the
 # host show them. For a sub-patcher (`p NAME`) the counts are those of its inlet and outlet
-# boxes instead.
+# boxes instead; a trigger's come from its arguments (TRIGGER_TYPES).
 HOST_BOXES = {
     "comment": (1, 0, []),
     "message": (2, 1, [""]),
@@ -22,6 +23,8 @@ HOST_BOXES = {
     "inlet": (0, 1, [""]),
     "outlet": (1, 0, []),
 }
+# A trigger (`t b b`, `trigger i f`) has one inlet and an outlet per argument, of these types.
+TRIGGER_TYPES = {"b": "bang", "i": "int", "f": "float", "l": "", "s": "", "a": ""}
 # Keys of patchers, boxes and cords that files of the package's host versions carry.
 PATCHER_KEYS = {"fileversion", "appversion", "rect", "bglocked", "openinpresentation",
                 "default_fontsize", "default_fontface", "default_fontname", "gridonopen",
@@ -42,6 +45,9 @@ def expected_ports(box):
     if kind == "p" and isinstance(box.get("patcher"), dict):
         inner = [P.box_class(b) for b in P.boxes_of(box["patcher"])]
         return inner.count("inlet"), inner.count("outlet"), [""] * inner.count("outlet")
+    if kind in ("t", "trigger"):
+        kinds = str(box.get("text", "")).split()[1:]
+        return (1, len(kinds), [TRIGGER_TYPES.get(k, "?") for k in kinds]) if kinds else None
     return HOST_BOXES.get(kind)
 
 
@@ -119,6 +125,9 @@ def check_patcher(path, patcher, width, height, fail):
             fail("%s reaches an inlet %s lacks" % (where, P.box_class(boxes[dst])))
         if "comment" in (boxes[src].get("maxclass"), boxes[dst].get("maxclass")):
             fail("%s hangs off a comment" % where)
+        # A shown cord to a hidden box would hang in the air of the locked patcher.
+        if 1 in (boxes[src].get("hidden"), boxes[dst].get("hidden")) and line.get("hidden") != 1:
+            fail("%s joins a hidden box but is not hidden (\"hidden\": 1)" % where)
         if (src, outlet, dst, inlet) in seen:
             fail("%s is there twice" % where)
         seen.add((src, outlet, dst, inlet))

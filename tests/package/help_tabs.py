@@ -1,17 +1,31 @@
 # What the help patch offers the users of the package's hosts, beyond documenting the class:
-# saved for those hosts, tabs (basic, alignto, attributes, console and the customary empty "?"),
-# a header naming the object on each, a waveform~ for every buffer a request names, redrawn on
-# the object's bang where the request changes it, attrui boxes for the attributes, the loading
-# wiring hidden, and buffer names of the package's own.
+# saved by a version of the package's range, tabs (basic, alignto, attributes, console and the
+# customary empty "?"), a header naming the object on each, a waveform~ for every buffer a
+# request names, set to its buffer when the buffer is loaded and when the object writes it and
+# then given the tab's common time span, attrui boxes for the attributes, buffers filled from a
+# loadbang, the loading wiring hidden and what the help is about shown, and buffer names of the
+# package's own, one buffer~ box each. Cords are followed into left inlets only, as only those
+# make a box send.
+import os
+import re
+
 import patcher as P
 
 TABS = ["basic", "alignto", "attributes", "console", "?"]
 # The working request each tab shows.
 TAB_REQUESTS = {"basic": "align", "alignto": "alignto", "attributes": "alignto"}
-# Saved by the last version the package is for, on the architecture its module is built for.
+# Saved by a version with tabs, on the architecture the package's module is built for.
 APP_MAJOR, APP_ARCHITECTURE = 7, "x86"
+# Boxes that send from their outlets right to left, one after the other.
+TRIGGERS = ("t", "trigger")
+# Boxes the help shows, beside the object and the messages that reach it.
+SHOWN = ("waveform~", "attrui", "button", "jsui", "comment")
 # The host's header script for help patchers: it shows the object's name and digest.
 HEADER_SCRIPT = "helpdetails.js"
+
+
+def is_number(words):
+    return len(words) == 1 and re.match(r"-?(\d+\.?\d*|\.\d+)$", words[0]) is not None
 
 
 def words_of(box):
@@ -24,13 +38,67 @@ def is_loading(box):
         (box.get("maxclass") == "message" and words_of(box)[:1] == ["replace"])
 
 
-def check_saved_for_hosts(top, fail):
+def patchers(top):
+    """Every patcher as (path, boxes by id, cords as (source box, outlet, destination box,
+    inlet, patchline) between boxes it has)."""
+    for path, patcher, _ in P.walk(top):
+        boxes = {b.get("id"): b for b in P.boxes_of(patcher)}
+        yield path, boxes, [(boxes[s], o, boxes[d], i, line) for s, o, d, i, line in
+                            P.cords_of(patcher) if s in boxes and d in boxes]
+
+
+def reached(starts, cords):
+    """Ids of the boxes that what leaves the outlets STARTS ((box, outlet) pairs) goes on to
+    make act: along cords into left inlets, the ones that make a box send (a message box's
+    right inlet only sets its text), and on from every outlet of each box reached."""
+    seen, todo = set(), list(starts)
+    while todo:
+        box, outlet = todo.pop()
+        for src, o, dst, inlet, _ in cords:
+            if src is box and outlet in (None, o) and inlet == 0 and id(dst) not in seen:
+                seen.add(id(dst))
+                todo.append((dst, None))
+    return seen
+
+
+def requests_of(cls, cords):
+    """(request words, targets, sources, crestsync~ box) of each align or alignto message wired
+    to the object: align names buffers that are both, alignto the targets then the sources."""
+    found = []
+    for src, _, dst, _, _ in cords:
+        words = words_of(src)
+        if P.box_class(dst) == cls["name"] and src.get("maxclass") == "message" and \
+                words[:1] in (["align"], ["alignto"]):
+            half = (len(words) - 1) // 2
+            found.append((words, words[1:] if words[0] == "align" else words[1:1 + half],
+                          words[1:] if words[0] == "align" else words[1 + half:], dst))
+    return found
+
+
+def buffers_of(boxes):
+    """Buffer name -> its buffer~ box."""
+    return {words_of(b)[1]: b for b in boxes.values()
+            if P.box_class(b) == "buffer~" and len(words_of(b)) > 1}
+
+
+def file_messages_into(box, cords):
+    """The `replace FILE` and `read FILE` message boxes wired into BOX's left inlet."""
+    return [src for src, _, dst, inlet, _ in cords if dst is box and inlet == 0 and
+            src.get("maxclass") == "message" and words_of(src)[:1] in (["replace"], ["read"])]
+
+
+def check_saved_for_hosts(top, versions, fail):
+    """Saved by a version with tabs, within the package's Max VERSIONS (number tuples from
+    max_version_min to max_version_max), on the architecture its module is built for."""
     for path, patcher, _ in P.walk(top):
         app = patcher.get("appversion", {})
-        if app.get("major") != APP_MAJOR or app.get("architecture") != APP_ARCHITECTURE:
-            fail("%s: saved by %s.%s %s, wants %d.x %s" %
-                 (path, app.get("major"), app.get("minor"), app.get("architecture"), APP_MAJOR,
-                  APP_ARCHITECTURE))
+        saved = tuple(app.get(key) for key in ("major", "minor", "revision"))
+        if app.get("major") != APP_MAJOR or app.get("architecture") != APP_ARCHITECTURE or \
+                None in versions or None in saved or not versions[0] <= saved <= versions[1]:
+            fail("%s: saved by %s %s, wants %d.x %s from %s to %s" %
+                 (path, ".".join(map(str, saved)), app.get("architecture"), APP_MAJOR,
+                  APP_ARCHITECTURE, ".".join(map(str, versions[0] or ["?"])),
+                  ".".join(map(str, versions[1] or ["?"]))))
 
 
 def check_tabs(top, cls, digest, fail):
@@ -51,6 +119,13 @@ def check_tabs(top, cls, digest, fail):
         if len(headers) != 1:
             fail("help tab %s has %d headers (jsui %s %s), wants one" %
                  (name, len(headers), HEADER_SCRIPT, cls["name"]))
+    # Hosts with tabs do not show the top patcher (showrootpatcherontab 0): its text is read
+    # only where there are no tabs, so it does not speak of them.
+    for box in P.boxes_of(top):
+        if top.get("showrootpatcherontab") == 0 and box.get("maxclass") == "comment" and \
+                re.search(r"\btabs?\b", str(box.get("text", "")), re.IGNORECASE):
+            fail("top/%s: %r speaks of tabs, but only a Max without tabs shows the top patcher" %
+                 (box.get("id"), box.get("text")))
     if " ".join(str(top.get("digest", "")).split()) != " ".join(digest.split()):
         fail("help patch digest %r, reference page digest %r" % (top.get("digest"), digest))
 
@@ -61,20 +136,11 @@ def check_tab_contents(top, cls, working, fail):
         if (request_tab, selector) not in working:
             fail("help tab %s has no working %s request" % (request_tab, selector))
     attrui_of = {}
-    for path, patcher, _ in P.walk(top):
+    for path, boxes, cords in patchers(top):
         tab = path.split("/")[1] if "/" in path else "top"
-        boxes = {b.get("id"): b for b in P.boxes_of(patcher)}
-        cords = [(boxes.get(s), o, boxes.get(d), i, line)
-                 for s, o, d, i, line in P.cords_of(patcher) if s in boxes and d in boxes]
-        fed = {}
-        for src, outlet, dst, _, _ in cords:
-            fed.setdefault(id(dst), []).append((src, outlet))
-        # `set NAME` messages into a waveform~, by buffer name.
-        displays = {}
-        for src, _, dst, inlet, _ in cords:
-            if src.get("maxclass") == "message" and words_of(src)[:1] == ["set"] and \
-                    len(words_of(src)) == 2 and dst.get("maxclass") == "waveform~" and inlet == 0:
-                displays[words_of(src)[1]] = src
+        shown = {" ".join(words_of(src)[1:]) for src, _, dst, inlet, _ in cords
+                 if dst.get("maxclass") == "waveform~" and inlet == 0 and
+                 src.get("maxclass") == "message" and words_of(src)[:1] == ["set"]}
         for src, _, dst, _, _ in cords:
             if P.box_class(dst) != cls["name"]:
                 continue
@@ -84,24 +150,9 @@ def check_tab_contents(top, cls, working, fail):
             if src.get("maxclass") == "message" and words[:1] and words[0] in cls["attrs"]:
                 fail("%s: %s sets an attribute of %s; the help uses attrui for that" %
                      (path, src.get("id"), cls["name"]))
-            if tab not in TAB_REQUESTS or src.get("maxclass") != "message" or \
-                    words[:1] not in (["align"], ["alignto"]):
-                continue
-            names = words[1:]
-            targets = names if words[0] == "align" else names[:len(names) // 2]
-            for name in names:
-                display = displays.get(name)
-                feeders = fed.get(id(display), [])
-                redrawn = any(s is dst and o == 0 for s, o in feeders)
-                loaded = any(P.box_class(s) == "buffer~" and words_of(s)[1:2] == [name] and
-                             o == 1 for s, o in feeders)
-                if display is None:
-                    fail("%s: %r names %s, which no waveform~ shows" % (path, " ".join(words),
-                                                                       name))
-                elif not redrawn and (name in targets or not loaded):
-                    fail("%s: the waveform~ of %s is not redrawn on the bang of %s%s" %
-                         (path, name, dst.get("id"), "" if name in targets else
-                          " or when its buffer~ is loaded"))
+        for words, _, _, _ in requests_of(cls, cords) if tab in TAB_REQUESTS else []:
+            for name in sorted(set(words[1:]) - shown):
+                fail("%s: %r names %s, which no waveform~ shows" % (path, " ".join(words), name))
         for box in boxes.values():
             if is_loading(box) and box.get("hidden") != 1:
                 fail("%s: loading box %s %r is not hidden" % (path, box.get("id"),
@@ -115,13 +166,114 @@ def check_tab_contents(top, cls, working, fail):
             fail("help tab attributes has no attrui for %s wired to %s" % (name, cls["name"]))
 
 
+def check_displays(top, cls, fail):
+    """Every waveform~ is set to its buffer by a `set NAME` message into its left inlet, which
+    the buffer~'s right outlet (its bang once a file is read) reaches where the buffer is
+    loaded, and the object's outlet where the object writes the buffer; no bang goes straight
+    into a waveform~, which does not take one. After each set the display gets its time span,
+    the same for every display of a patcher, so that a frame lies at the same place in all."""
+    for path, boxes, cords in patchers(top):
+        buffers = buffers_of(boxes)
+        writers = {}
+        for _, targets, _, obj in requests_of(cls, cords):
+            for name in targets:
+                writers.setdefault(name, []).append(obj)
+        spans = {}
+        for display in (b for b in boxes.values() if b.get("maxclass") == "waveform~"):
+            where = "%s/%s" % (path, display.get("id"))
+            for src, outlet, dst, _, _ in cords:
+                types = src.get("outlettype", [])
+                if dst is display and outlet < len(types) and types[outlet] == "bang":
+                    fail("%s: a bang from %s %s goes straight into the waveform~" %
+                         (where, src.get("id"), P.box_class(src)))
+            setters = [src for src, _, dst, inlet, _ in cords if dst is display and inlet == 0
+                       and src.get("maxclass") == "message" and words_of(src)[:1] == ["set"]]
+            names = {" ".join(words_of(s)[1:]) for s in setters}
+            if len(names) != 1 or next(iter(names)) not in buffers:
+                fail("%s: the waveform~ is set by %s, wants one `set NAME` message of a buffer~ "
+                     "of the tab into its left inlet" % (where, sorted(names)))
+                continue
+            name = names.pop()
+            origins = ([("the load of buffer~ %s" % name, buffers[name], 1)]
+                       if file_messages_into(buffers[name], cords) else []) + \
+                [("the bang of %s %s" % (cls["name"], obj.get("id")), obj, 0)
+                 for obj in writers.get(name, [])]
+            if not origins:
+                fail("%s: the waveform~ of %s is set neither when it is loaded nor when %s "
+                     "writes it" % (where, name, cls["name"]))
+            for what, box, outlet in origins:
+                if not any(id(s) in reached([(box, outlet)], cords) for s in setters):
+                    fail("%s: %s does not reach the left inlet of `set %s` (%s)" %
+                         (where, what, name, ", ".join(s.get("id") for s in setters)))
+            # The span (start and length in ms, into the left two inlets) follows every set:
+            # each cord into the set message leaves a trigger, which fires right to left, on an
+            # outlet to the right of those that send the span.
+            span = [[m for m, _, d, i, _ in cords if d is display and i == inlet and
+                     m.get("maxclass") == "message" and is_number(words_of(m))]
+                    for inlet in (0, 1)]
+            spans.setdefault(tuple(tuple(sorted(m.get("text") for m in part))
+                                   for part in span), []).append(display.get("id"))
+            for src, outlet, dst, inlet, _ in cords:
+                later = {id(d) for t, o, d, i, _ in cords if t is src and o < outlet and i == 0}
+                if any(dst is s for s in setters) and inlet == 0 and not (
+                        P.box_class(src) in TRIGGERS and
+                        all(len(part) == 1 and id(part[0]) in later for part in span)):
+                    fail("%s: `set %s` (%s) is not followed by the display's start and length: "
+                         "wants them sent from the outlets left of %s %s's" %
+                         (where, name, dst.get("id"), P.box_class(src), src.get("id")))
+        if len(spans) > 1:
+            fail("%s: the waveform~ displays show different time spans (start, length): %s" %
+                 (path, sorted(spans.items())))
+
+
+def check_loading(top, cls, media, fail):
+    """Every buffer~ that a file fills, and every source of a tab's example request, is filled
+    when the patch opens: a loadbang reaches a `replace FILE` or `read FILE` message, FILE in
+    the folder MEDIA, wired into the buffer~'s left inlet."""
+    for path, boxes, cords in patchers(top):
+        opened = reached([(b, 0) for b in boxes.values() if P.box_class(b) == "loadbang"], cords)
+        sources = set()
+        for _, _, names, _ in requests_of(cls, cords) if path.split("/")[-1] in TAB_REQUESTS \
+                else []:
+            sources |= set(names)
+        buffers = buffers_of(boxes)
+        for name in sorted(sources - set(buffers)):
+            fail("%s: the source %s of the example is no buffer~ of the tab" % (path, name))
+        for name, box in sorted(buffers.items()):
+            fills = file_messages_into(box, cords)
+            if (fills or name in sources) and not any(
+                    id(m) in opened and len(words_of(m)) == 2 and
+                    os.path.isfile(os.path.join(media, words_of(m)[1])) for m in fills):
+                fail("%s/%s: buffer~ %s is not filled when the help opens: wants a loadbang "
+                     "reaching a `replace FILE` message (FILE in media/) into its left inlet" %
+                     (path, box.get("id"), name))
+
+
+def check_shown(top, cls, fail):
+    """The boxes the help is about are not hidden: the object, the displays, the attribute
+    controls, the buttons, the header, the comments, and every message box that reaches the
+    object."""
+    for path, boxes, cords in patchers(top):
+        objects = {id(b) for b in boxes.values() if P.box_class(b) == cls["name"]}
+        for box in boxes.values():
+            if box.get("hidden") == 1 and (
+                    P.box_class(box) in (cls["name"],) + SHOWN or
+                    (box.get("maxclass") == "message" and reached([(box, 0)], cords) & objects)):
+                fail("%s/%s: %s %r is hidden, but the help is about it" %
+                     (path, box.get("id"), P.box_class(box), box.get("text", "")))
+
+
 def check_buffer_names(top, package, fail):
-    """Buffers of the help are named PACKAGE.SOMETHING, so the help never touches a user's."""
+    """Buffers of the help are named PACKAGE.SOMETHING, so the help never touches a user's, and
+    each name has one buffer~ box: buffer~ boxes of one name share their samples, so a tab
+    would align or reload another tab's buffer."""
+    places = {}
     for path, patcher, _ in P.walk(top):
         for box in P.boxes_of(patcher):
             words = words_of(box)
             if P.box_class(box) == "buffer~":
                 named = words[1:2]
+                places.setdefault(" ".join(named), []).append("%s/%s" % (path, box.get("id")))
             elif box.get("maxclass") == "message" and words[:1] in (["set"], ["align"],
                                                                     ["alignto"]):
                 named = [w for w in words[1:] if not w.replace(".", "").isdigit()]
@@ -131,10 +283,17 @@ def check_buffer_names(top, package, fail):
                 if not name.startswith(package + "."):
                     fail("%s/%s: buffer name %s is not the package's own (%s.NAME)" %
                          (path, box.get("id"), name, package))
+    for name, where in sorted(places.items()):
+        if len(where) > 1:
+            fail("buffer~ %s is made %d times, in %s; wants one buffer~ box per name" %
+                 (name, len(where), ", ".join(where)))
 
 
-def check_help_tabs(top, cls, working, digest, package, fail):
-    check_saved_for_hosts(top, fail)
+def check_help_tabs(top, cls, working, versions, digest, package, media, fail):
+    check_saved_for_hosts(top, versions, fail)
     check_tabs(top, cls, digest, fail)
     check_tab_contents(top, cls, working, fail)
+    check_displays(top, cls, fail)
+    check_loading(top, cls, media, fail)
+    check_shown(top, cls, fail)
     check_buffer_names(top, package, fail)
