@@ -330,6 +330,11 @@ static int write_outputs(const align_options *opt, file_run *runs, int32_t commo
     for (int i = 0; i < opt->count; i++) {
         file_run *r = &runs[i];
         char err[1024] = "";
+        if (!sound_output_fits(r->format, r->channels, (int64_t)r->frames + r->shift, err,
+                               sizeof err)) {
+            fprintf(stderr, "align: cannot write %s: %s\n", r->shown, err);
+            return 2;
+        }
         sound_output out;
         if (sound_output_open(&out, places_fd(i), r->format, &r->in, r->channels, err,
                               sizeof err) != 0) {
@@ -506,6 +511,9 @@ static int align_run(const align_options *opt, file_run *runs) {
     }
     if (status == 0) {
         test_pause("placed");
+        /* The rest is the report and the commit: a signal now would undo a run whose success
+           has been printed, so none is taken until the end. */
+        places_hold_signals();
         status = report(opt, runs, common);
     }
     if (status == 0)

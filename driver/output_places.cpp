@@ -97,19 +97,28 @@ int places_begin(int count, int force) {
        program itself (which sanitizers and debuggers report) and SIGPIPE and SIGXFSZ, which
        are ignored below. */
     static const int SIGNALS[] = {
-        SIGHUP,  SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+        SIGHUP,    SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
 #ifdef SIGPOLL
         SIGPOLL,
 #endif
 #ifdef SIGPWR
         SIGPWR,
 #endif
+#ifdef SIGSTKFLT
+        SIGSTKFLT,
+#endif
     };
     sigemptyset(&handled);
     for (int sig : SIGNALS)
         sigaddset(&handled, sig);
-    for (int sig : SIGNALS) {
+#ifdef SIGRTMIN
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; sig++) /* the real-time signals end one too */
+        sigaddset(&handled, sig);
+#endif
+    for (int sig = 1; sig < NSIG; sig++) {
         struct sigaction was, now;
+        if (!sigismember(&handled, sig))
+            continue;
         if (sigaction(sig, nullptr, &was) == 0 && was.sa_handler == SIG_IGN)
             continue; /* e.g. SIGHUP under nohup */
         memset(&now, 0, sizeof now);
@@ -153,9 +162,19 @@ static void undo_run(void) {
         if (p->folder < 0)
             continue;
         const int dir = folders[p->folder].fd;
+        struct stat st;
+        const int name_free =
+            fstatat(dir, p->name, &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
         if (p->kept[0] && p->placed && holds_ours(p)) {
             if (renameat(dir, p->kept, dir, p->name) != 0) /* the old file back over ours */
                 p->stuck = errno ? errno : EIO;
+        } else if (p->kept[0] && p->placed && name_free) {
+            /* Ours was moved away: the old file goes back where it was. */
+            if (renameat2(dir, p->kept, dir, p->name, RENAME_NOREPLACE) != 0 &&
+                (errno != EINVAL || linkat(dir, p->kept, dir, p->name, 0) != 0))
+                p->stuck = errno ? errno : EIO;
+            else
+                unlinkat(dir, p->kept, 0);
         } else if (p->kept[0]) {
             /* Either a second link to the old file, which is still in place, or the user put a
                file of their own over ours: theirs stays, and the old one goes as it would have. */
@@ -439,6 +458,30 @@ int places_fd(int k) {
     return places[k].fd;
 }
 
+/* A folder that was removed while the run worked (a concurrent run that made it and failed
+   takes it away while it looks empty: unnamed temporaries do not show) is made again, and
+   the run places its files there. Temporaries are linked into a folder by name, so they go
+   wherever the folder now is. */
+static void refresh_folder(folder *f) {
+    struct stat st;
+    if (fstat(f->fd, &st) != 0 || st.st_nlink > 0)
+        return;
+    sigset_t before;
+    block_signals(&before);
+    const int made = mkdir(f->path, 0777) == 0;
+    const int fd = open(f->path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0 && fstat(fd, &st) == 0) {
+        close(f->fd);
+        f->fd = fd;
+        f->dev = st.st_dev;
+        f->ino = st.st_ino;
+        f->made = made;
+    } else if (fd >= 0) {
+        close(fd);
+    }
+    restore_signals(&before);
+}
+
 /* Locks every folder of the run, in the order of their identities, so that concurrent runs
    place their sets one after the other. File systems without locks go without. */
 static void lock_folders(void) {
@@ -451,6 +494,7 @@ static void lock_folders(void) {
                 (folders[f].dev == folders[next].dev && folders[f].ino < folders[next].ino))
                 next = f;
         }
+        refresh_folder(&folders[next]);
         while (flock(folders[next].fd, LOCK_EX) != 0 && errno == EINTR)
             ;
         folders[next].locked = 1;
@@ -618,6 +662,11 @@ int places_place_all(void) {
         return undo_placement();
     }
     return 0;
+}
+
+void places_hold_signals(void) {
+    sigset_t before;
+    block_signals(&before);
 }
 
 void places_commit(void) {

@@ -44,5 +44,9 @@ int places_place_all(void);
    removed. The signal handlers do the same; idempotent, and nothing once committed. */
 void places_abandon(void);
 
+/* From now to the end of the process the handled signals wait (and go with it): for the
+   last steps of a placed run, the report and the commit. */
+void places_hold_signals(void);
+
 /* Ends a placed run: the old files kept aside are removed. */
 void places_commit(void);

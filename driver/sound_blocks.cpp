@@ -606,18 +606,40 @@ int sound_copy_delayed(sound_input *in, sound_output *out, int64_t shift, int on
     return status;
 }
 
+int sound_output_fits(int format, int channels, int64_t frames, char *why, size_t whylen) {
+    const int container = format & SF_FORMAT_TYPEMASK;
+    const int width = raw_width_of(format);
+    /* Their chunk sizes are 32-bit: beyond 4 GiB of samples the header would wrap. */
+    const int small = container == SF_FORMAT_WAV || container == SF_FORMAT_WAVEX ||
+                      container == SF_FORMAT_AIFF || container == SF_FORMAT_AU;
+    const uint64_t bytes = (uint64_t)frames * (uint64_t)channels * (uint64_t)(width ? width : 4);
+    if (small && bytes > 0xFFFFFFFFull - (1u << 16)) {
+        snprintf(why, whylen, "its %llu bytes of samples are more than a %s file can hold (4 GiB)",
+                 (unsigned long long)bytes, format_name(container, SFC_GET_FORMAT_INFO));
+        return 0;
+    }
+    return 1;
+}
+
 int sound_output_verify(const sound_output *out, int fd, int64_t frames, char *err, size_t errlen) {
-    if (out->raw_width)
-        return 0; /* the input's own bytes: nothing was encoded */
     SF_INFO info;
     memset(&info, 0, sizeof info);
-    int copy = lseek(fd, 0, SEEK_SET) == 0 ? fcntl(fd, F_DUPFD_CLOEXEC, 3) : -1;
-    SNDFILE *sf = copy >= 0 ? sf_open_fd(copy, SFM_READ, &info, SF_TRUE) : nullptr;
+    SNDFILE *sf = lseek(fd, 0, SEEK_SET) == 0 ? sf_open_fd(fd, SFM_READ, &info, SF_FALSE) : nullptr;
     if (!sf) {
-        if (copy >= 0 && !sf)
-            close(copy);
         snprintf(err, errlen, "it cannot be read back: %s", sf_strerror(nullptr));
         return 1;
+    }
+    /* Every output: its header must say what was written. The input's own bytes need no
+       more; what libsndfile encoded is read back whole. */
+    if (out->raw_width || info.channels != out->channels || info.frames != frames) {
+        const int fits = info.channels == out->channels && info.frames == frames;
+        if (!fits)
+            snprintf(err, errlen,
+                     "libsndfile did not write its samples unchanged (its header says %lld of "
+                     "%lld frames, %d of %d channels)",
+                     (long long)info.frames, (long long)frames, info.channels, out->channels);
+        sf_close(sf);
+        return fits ? 0 : 1;
     }
     sound_input back;
     memset(&back, 0, sizeof back);
@@ -629,7 +651,7 @@ int sound_output_verify(const sound_output *out, int fd, int64_t frames, char *e
     uint64_t h = 0xcbf29ce484222325ull;
     int64_t read = 0;
     sf_count_t got;
-    while (block && info.channels == out->channels && (got = read_block(&back, block)) > 0) {
+    while (block && (got = read_block(&back, block)) > 0) {
         digest(&h, block, (size_t)got * out->channels * sample_size(out->kind));
         read += got;
     }
@@ -637,8 +659,7 @@ int sound_output_verify(const sound_output *out, int fd, int64_t frames, char *e
     sf_close(sf);
     if (read != frames || h != out->digest) {
         snprintf(err, errlen,
-                 "libsndfile did not write its samples unchanged (read back %lld of "
-                 "%lld frames%s)",
+                 "libsndfile did not write its samples unchanged (read back %lld of %lld frames%s)",
                  (long long)read, (long long)frames, read == frames ? ", different samples" : "");
         return 1;
     }

@@ -77,9 +77,13 @@ int sound_output_open(sound_output *out, int fd, int format, const sound_input *
    or nonzero with one line in ERR when any write failed. */
 int sound_output_close(sound_output *out, char *err, size_t errlen);
 
-/* After sound_output_close: an output that libsndfile encoded is read back from FD and must
-   hold FRAMES frames of exactly the samples it was given. Returns 0, or nonzero with one line
-   in ERR. */
+/* Whether an output in FORMAT of CHANNELS channels and FRAMES frames fits its container (WAV,
+   AIFF and AU sizes are 32-bit); 0 with the reason in WHY when it does not. */
+int sound_output_fits(int format, int channels, int64_t frames, char *why, size_t whylen);
+
+/* After sound_output_close: the output's header, read back from FD, must say FRAMES frames of
+   its channels, and an output that libsndfile encoded must hold exactly the samples it was
+   given. Returns 0, or nonzero with one line in ERR. */
 int sound_output_verify(const sound_output *out, int fd, int64_t frames, char *err, size_t errlen);
 
 /* Results of sound_copy_delayed. */

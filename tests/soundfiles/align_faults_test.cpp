@@ -10,6 +10,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -336,7 +337,7 @@ std::vector<fault_row> rows() {
     }
 
     /* Other signals that end a process by default are undone the same way. */
-    const int OTHER_SIGNALS[] = {SIGQUIT, SIGUSR1, SIGALRM};
+    const int OTHER_SIGNALS[] = {SIGQUIT, SIGUSR1, SIGALRM, SIGSTKFLT, SIGRTMIN, SIGRTMAX};
     for (int sig : OTHER_SIGNALS) {
         for (int named = 0; named < 2; named++) {
             t.push_back({std::string(strsignal(sig)) + " at placed, forced over old outputs" +
@@ -351,6 +352,59 @@ std::vector<fault_row> rows() {
                          "", 128 + sig, "", unchanged});
         }
     }
+    t.push_back({"a placed output moved away, then a signal",
+                 NEEDS_NOTHING,
+                 make_old_outputs,
+                 forced,
+                 "placed",
+                 [](const std::string &d, running &run) {
+                     rename((d + "/out/a.wav").c_str(), (d + "/moved.wav").c_str());
+                     kill(run.pid, SIGTERM);
+                     return false;
+                 },
+                 {},
+                 "",
+                 128 + SIGTERM,
+                 "",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     unlink((d + "/moved.wav").c_str());
+                     return slurp(d + "/out/a.wav") == "old a" && slurp(d + "/out/b.wav") == "old b"
+                                ? same_entries(d + "/out", "a.wav b.wav")
+                                : "an old output was not put back";
+                 }});
+    /* A run that made the output folder fails while another run, whose unnamed temporaries do
+       not show in it, still works there: the other run still places its files. */
+    t.push_back({"a run fails and takes away the folder another run works in",
+                 NEEDS_NOTHING,
+                 none,
+                 {"-o", "out", "a.wav"},
+                 "aligned",
+                 [](const std::string &d, running &first) {
+                     pause_point second_pause = pause_at(d, "written");
+                     second_pause.fifo += "2";
+                     rename((d + "/.pause").c_str(), second_pause.fifo.c_str());
+                     second_pause.env = "CRESTSYNC_TEST_PAUSE=written:" + second_pause.fifo;
+                     run_setup setup;
+                     setup.dir = d;
+                     setup.env = {second_pause.env};
+                     running second = run_start(setup, {"-o", "out", "b.wav"});
+                     EXPECT_TRUE(pause_reached(second_pause));
+                     kill(first.pid, SIGTERM);
+                     siginfo_t info;
+                     waitid(P_PID, first.pid, &info, WEXITED | WNOWAIT);
+                     pause_release(second_pause);
+                     run_result r = run_wait(second);
+                     EXPECT_EQ(r.status, 0) << describe(r);
+                     unlink(second_pause.fifo.c_str());
+                     return false;
+                 },
+                 {},
+                 "",
+                 128 + SIGTERM,
+                 "",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     return same_entries(d + "/out", "b.wav");
+                 }});
 
     /* While the files wait under their final names, the user puts a file of their own over
        one of them and the run then fails: the user's file stays. */
