@@ -38,7 +38,7 @@ struct fault_row {
     std::vector<std::string> env;
     std::string stdout_path;
     int status;
-    const char *err_has;
+    std::string err_has;
     /* What must be left, beyond the inputs being unchanged: "" when all is well. */
     std::function<std::string(const std::string &dir,
                               const std::map<std::string, std::string> &before)>
@@ -63,6 +63,15 @@ std::string unchanged(const std::string &dir, const std::map<std::string, std::s
 std::string same_entries(const std::string &dir, const std::string &want) {
     std::string got = listing(dir);
     return got == want ? "" : dir + " holds \"" + got + "\", not \"" + want + "\"";
+}
+
+/* All is as it was, and the output folder holds just ENTRIES. */
+std::function<std::string(const std::string &, const std::map<std::string, std::string> &)>
+unchanged_holding(const std::string &entries) {
+    return [entries](const std::string &d, const std::map<std::string, std::string> &before) {
+        std::string u = unchanged(d, before);
+        return !u.empty() ? u : same_entries(d + "/out", entries);
+    };
 }
 
 std::string type_of(const std::string &path) {
@@ -117,73 +126,42 @@ std::vector<fault_row> rows() {
     const std::vector<std::string> forced = {"-f", "-o", "out", "a.wav", "b.wav"};
 
     /* 1. Only regular files are replaced, nothing is written through anything else. */
-    t.push_back({"FIFO at an output",
-                 NEEDS_NOTHING,
-                 [](const std::string &d) {
-                     mkdir((d + "/out").c_str(), 0777);
-                     return mkfifo((d + "/out/b.wav").c_str(), 0666) == 0;
-                 },
-                 plain,
-                 nullptr,
-                 nullptr,
-                 {},
-                 "",
-                 2,
-                 "align: out/b.wav is not a regular file",
-                 [](const std::string &d, const std::map<std::string, std::string> &) {
-                     return type_of(d + "/out/b.wav") == "fifo" ? same_entries(d + "/out", "b.wav")
-                                                                : "the FIFO was replaced";
-                 }});
-    t.push_back({"FIFO at an output, forced",
-                 NEEDS_NOTHING,
-                 [](const std::string &d) {
-                     mkdir((d + "/out").c_str(), 0777);
-                     return mkfifo((d + "/out/a.wav").c_str(), 0666) == 0;
-                 },
-                 forced,
-                 nullptr,
-                 nullptr,
-                 {},
-                 "",
-                 2,
-                 "align: out/a.wav is not a regular file",
-                 [](const std::string &d, const std::map<std::string, std::string> &) {
-                     return type_of(d + "/out/a.wav") == "fifo" ? same_entries(d + "/out", "a.wav")
-                                                                : "the FIFO was replaced";
-                 }});
-    t.push_back({"device node at an output, forced",
-                 NEEDS_ROOT,
-                 [](const std::string &d) {
-                     mkdir((d + "/out").c_str(), 0777);
-                     return mknod((d + "/out/a.wav").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
-                 },
-                 forced,
-                 nullptr,
-                 nullptr,
-                 {},
-                 "",
-                 2,
-                 "align: out/a.wav is not a regular file",
-                 [](const std::string &d, const std::map<std::string, std::string> &) {
-                     return type_of(d + "/out/a.wav") == "device"
-                                ? same_entries(d + "/out", "a.wav")
-                                : "the device node was replaced";
-                 }});
-    t.push_back({"FIFO as the plot, forced",
-                 NEEDS_NOTHING,
-                 [](const std::string &d) { return mkfifo((d + "/p.svg").c_str(), 0666) == 0; },
-                 {"-f", "-o", "out", "--plot", "p.svg", "a.wav", "b.wav"},
-                 nullptr,
-                 nullptr,
-                 {},
-                 "",
-                 2,
-                 "align: p.svg is not a regular file",
-                 [](const std::string &d, const std::map<std::string, std::string> &) {
-                     return type_of(d + "/p.svg") == "fifo" && !exists(d + "/out")
-                                ? ""
-                                : "the FIFO was replaced or outputs were left";
-                 }});
+    /* A special file at PLACE (a path in the run's folder), made by MAKE; refused, and left
+       as it was, the only thing in its folder. */
+    auto special_at = [&t](const char *name, need needs, const std::string &place, const char *type,
+                           std::function<int(const std::string &)> make,
+                           const std::vector<std::string> &args) {
+        t.push_back(
+            {name,
+             needs,
+             [place, make](const std::string &d) {
+                 mkdir((d + "/out").c_str(), 0777);
+                 return make(d + "/" + place) == 0;
+             },
+             args,
+             nullptr,
+             nullptr,
+             {},
+             "",
+             2,
+             "align: " + place + " is not a regular file",
+             [place, type](const std::string &d, const std::map<std::string, std::string> &) {
+                 const bool in_out = place.rfind("out/", 0) == 0;
+                 return type_of(d + "/" + place) == type
+                            ? same_entries(d + "/out", in_out ? place.substr(4) : "")
+                            : std::string("the ") + type + " was replaced";
+             }});
+    };
+    auto fifo = [](const std::string &p) { return mkfifo(p.c_str(), 0666); };
+    auto device = [](const std::string &p) {
+        return mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 3));
+    };
+    special_at("FIFO at an output", NEEDS_NOTHING, "out/b.wav", "fifo", fifo, plain);
+    special_at("FIFO at an output, forced", NEEDS_NOTHING, "out/a.wav", "fifo", fifo, forced);
+    special_at("device node at an output, forced", NEEDS_ROOT, "out/a.wav", "device", device,
+               forced);
+    special_at("FIFO as the plot, forced", NEEDS_NOTHING, "p.svg", "fifo", fifo,
+               {"-f", "-o", "out", "--plot", "p.svg", "a.wav", "b.wav"});
     t.push_back({"folder in place of the later output, forced",
                  NEEDS_NOTHING,
                  [](const std::string &d) {
@@ -198,10 +176,7 @@ std::vector<fault_row> rows() {
                  "",
                  2,
                  "align: out/b.wav is not a regular file",
-                 [](const std::string &d, const std::map<std::string, std::string> &before) {
-                     std::string u = unchanged(d, before);
-                     return !u.empty() ? u : same_entries(d + "/out", "a.wav b.wav");
-                 }});
+                 unchanged_holding("a.wav b.wav")});
     t.push_back({"a link at an output is replaced, its target left alone",
                  NEEDS_NOTHING,
                  [](const std::string &d) {
@@ -526,10 +501,7 @@ std::vector<fault_row> rows() {
          "",
          2,
          "align: cannot write out/big.wav",
-         [](const std::string &d, const std::map<std::string, std::string> &before) {
-             std::string u = unchanged(d, before);
-             return !u.empty() ? u : same_entries(d + "/out", "b.wav");
-         }});
+         unchanged_holding("b.wav")});
     t.push_back({"a read-only folder",
                  NEEDS_ROOT,
                  [](const std::string &d) {
