@@ -453,7 +453,6 @@ static int report(const align_options *opt, const file_run *runs, int32_t common
 /* The run after the options: returns the exit status. */
 static int align_run(const align_options *opt, file_run *runs) {
     const int places = opt->count + (opt->plot ? 1 : 0);
-    char *plot_folder = nullptr;
     if (places_begin(places, opt->force) != 0) {
         fputs("align: out of memory\n", stderr);
         return 2;
@@ -462,16 +461,6 @@ static int align_run(const align_options *opt, file_run *runs) {
     if (status == 0 && opt->plot && names_no_file(base_name(opt->plot))) {
         fprintf(stderr, "align: --plot %s names no file\n", opt->plot);
         status = 2;
-    }
-    if (status == 0 && opt->plot) {
-        const char *slash = strrchr(opt->plot, '/');
-        plot_folder = slash == opt->plot ? strdup("/")
-                      : slash            ? strndup(opt->plot, (size_t)(slash - opt->plot))
-                                         : strdup(".");
-        if (!plot_folder) {
-            fputs("align: out of memory\n", stderr);
-            status = 2;
-        }
     }
     place_input *inputs = (place_input *)calloc((size_t)opt->count, sizeof *inputs);
     if (status == 0 && !inputs) {
@@ -485,8 +474,7 @@ static int align_run(const align_options *opt, file_run *runs) {
             inputs[i].file = runs[i].in.file;
         }
         if (opt->plot)
-            places_set(opt->count, opt->plot, plot_folder, base_name(opt->plot), opt->plot, 0,
-                       nullptr);
+            places_set(opt->count, opt->plot, nullptr, nullptr, opt->plot, 0, nullptr);
         status = places_prepare(inputs, opt->count);
     }
     free(inputs);
@@ -520,7 +508,6 @@ static int align_run(const align_options *opt, file_run *runs) {
         places_commit();
     else
         places_abandon();
-    free(plot_folder);
     return status;
 }
 

@@ -133,24 +133,36 @@ int places_begin(int count, int force) {
     return 0;
 }
 
+/* The folder of PATH and its last component: "a/b.wav" gives "a" and "b.wav". FOLDER has
+   room for PATH. */
+static const char *split_path(const char *path, char *folder_text) {
+    const char *slash = strrchr(path, '/');
+    if (!slash) {
+        strcpy(folder_text, ".");
+        return path;
+    }
+    size_t n = slash == path ? 1 : (size_t)(slash - path);
+    memcpy(folder_text, path, n);
+    folder_text[n] = '\0';
+    return slash + 1;
+}
+
 void places_set(int k, const char *shown, const char *folder_path, const char *name,
                 const char *from, int make_folder, const struct stat *like) {
     /* A new output is as private as its input: its permission bits under the umask. */
     const mode_t mask = umask(0);
     umask(mask);
     places[k].mode = (like ? like->st_mode & 0666 : 0666) & ~mask;
+    if (!folder_path) { /* the place is the path SHOWN itself */
+        char *text = (char *)malloc(strlen(shown) + 2);
+        name = text ? split_path(shown, text) : shown;
+        folder_path = text ? text : ".";
+    }
     places[k].shown = shown;
     places[k].folder_path = folder_path;
     places[k].name = name;
     places[k].from = from;
     places[k].make_folder = make_folder;
-}
-
-/* Whether the file under place P's final name is the one this run wrote. */
-static int holds_ours(const place *p) {
-    struct stat st;
-    return fstatat(folders[p->folder].fd, p->name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-           st.st_dev == p->dev && st.st_ino == p->ino;
 }
 
 /* Undoes the journal with calls that are safe in a signal handler. */
@@ -163,9 +175,10 @@ static void undo_run(void) {
             continue;
         const int dir = folders[p->folder].fd;
         struct stat st;
-        const int name_free =
-            fstatat(dir, p->name, &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
-        if (p->kept[0] && p->placed && holds_ours(p)) {
+        const int found = fstatat(dir, p->name, &st, AT_SYMLINK_NOFOLLOW) == 0;
+        const int name_free = !found && errno == ENOENT;
+        const int ours = found && st.st_dev == p->dev && st.st_ino == p->ino;
+        if (p->kept[0] && p->placed && ours) {
             if (renameat(dir, p->kept, dir, p->name) != 0) /* the old file back over ours */
                 p->stuck = errno ? errno : EIO;
         } else if (p->kept[0] && p->placed && name_free) {
@@ -179,7 +192,7 @@ static void undo_run(void) {
             /* Either a second link to the old file, which is still in place, or the user put a
                file of their own over ours: theirs stays, and the old one goes as it would have. */
             unlinkat(dir, p->kept, 0);
-        } else if (p->placed && holds_ours(p)) {
+        } else if (p->placed && ours) {
             unlinkat(dir, p->name, 0);
         }
         if (p->temp[0])
@@ -332,20 +345,6 @@ static int open_folder(const char *path, int make) {
     folders[f].dev = st.st_dev;
     folders[f].ino = st.st_ino;
     return f;
-}
-
-/* The folder of PATH and its last component: "a/b.wav" gives "a" and "b.wav". FOLDER has
-   room for PATH. */
-static const char *split_path(const char *path, char *folder_text) {
-    const char *slash = strrchr(path, '/');
-    if (!slash) {
-        strcpy(folder_text, ".");
-        return path;
-    }
-    size_t n = slash == path ? 1 : (size_t)(slash - path);
-    memcpy(folder_text, path, n);
-    folder_text[n] = '\0';
-    return slash + 1;
 }
 
 /* Whether input I sits at place P: the same folder and name, or the file at P (links

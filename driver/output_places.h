@@ -20,8 +20,9 @@ struct place_input {
    out. */
 int places_begin(int count, int force);
 
-/* Adds place K: the path shown to the user, its folder and its name there, and where it comes
-   from (an input's path, or the plot's). MAKE_FOLDER: the folder is made when missing. A new
+/* Adds place K: the path shown to the user, its folder and its name there (FOLDER null: the
+   folder and name of SHOWN itself), and where it comes from (an input's path, or the plot's).
+   MAKE_FOLDER: the folder is made when missing. A new
    file gets LIKE's permission bits (an input's; null: 0666), under the umask; a replaced one
    keeps the owner and permissions of the file it replaces. */
 void places_set(int k, const char *shown, const char *folder, const char *name, const char *from,

@@ -40,6 +40,9 @@ static const coding *lossless_coding(int format) {
     return nullptr;
 }
 
+/* Where the digest of an output's samples starts. */
+static const uint64_t DIGEST_START = 0xcbf29ce484222325ull;
+
 static size_t sample_size(int kind) {
     return kind == SAMPLES_DOUBLE ? 8 : 4;
 }
@@ -432,7 +435,7 @@ int sound_output_open(sound_output *out, int fd, int format, const sound_input *
     out->kind = c ? c->kind : SAMPLES_FLOAT;
     out->channels = channels;
     out->raw_width = 0;
-    out->digest = 0xcbf29ce484222325ull;
+    out->digest = DIGEST_START;
     out->sf = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
     if (!out->sf) {
         snprintf(err, errlen, "%s", sf_strerror(nullptr));
@@ -648,7 +651,7 @@ int sound_output_verify(const sound_output *out, int fd, int64_t frames, char *e
     back.kind = out->kind;
     back.block_frames = 4096;
     void *block = malloc(block_bytes(&back));
-    uint64_t h = 0xcbf29ce484222325ull;
+    uint64_t h = DIGEST_START;
     int64_t read = 0;
     sf_count_t got;
     while (block && (got = read_block(&back, block)) > 0) {
