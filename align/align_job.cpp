@@ -51,7 +51,8 @@ static int read_sources(crestsync_object *x, int32_t count, host_symbol *const *
     double *next = samples;
     for (int32_t i = 0; i < count; ++i) {
         source_data[i] = next;
-        if (buffer_read_channel(sources[i], x->readchan - 1, scratch, lengths[i]) != lengths[i]) {
+        if (buffer_read_channel(&x->header.ob, sources[i], x->readchan - 1, scratch, lengths[i]) !=
+            lengths[i]) {
             object_error(&x->header.ob, "could not read buffer %s (no buffers altered)",
                          sources[i]->name);
             return 0;
@@ -67,7 +68,7 @@ static int read_sources(crestsync_object *x, int32_t count, host_symbol *const *
 static int targets_long_enough(crestsync_object *x, int32_t count, host_symbol *const *targets,
                                const int32_t *lengths, const int32_t *peaks, int32_t max_peak) {
     for (int32_t i = 0; i < count; ++i) {
-        if (buffer_get_length(targets[i]) < lengths[i] + max_peak - peaks[i]) {
+        if (buffer_get_length(&x->header.ob, targets[i]) < lengths[i] + max_peak - peaks[i]) {
             object_error(&x->header.ob,
                          "buffer %s is not long enough to complete write (no buffers altered)",
                          targets[i]->name);
@@ -95,8 +96,9 @@ static int write_targets(crestsync_object *x, int32_t count, host_symbol *const 
         for (int32_t k = 0; k < shift; ++k)
             work[k] = 0.0;
         memcpy(work + shift, source_data[i], (size_t)lengths[i] * sizeof(double));
-        const int32_t result = buffer_write_channel(targets[i], work, lengths[i] + shift,
-                                                    x->writechan - 1, x->resize, sample_rate, 1.0);
+        const int32_t result =
+            buffer_write_channel(&x->header.ob, targets[i], work, lengths[i] + shift,
+                                 x->writechan - 1, x->resize, sample_rate, 1.0);
         if (result != WRITE_OK) {
             report_write(x, result, targets[i]);
             write_failed = 1;
@@ -105,7 +107,7 @@ static int write_targets(crestsync_object *x, int32_t count, host_symbol *const 
     return !write_failed;
 }
 
-void crestsync_align_deferred(host_object *object, host_symbol *selector, host_long argc,
+void crestsync_align_deferred(host_object *object, host_symbol *selector, host_defer_count argc,
                               host_atom *argv) {
     crestsync_object *x = (crestsync_object *)object;
     host_symbol *targets[MAX_BUFFERS];

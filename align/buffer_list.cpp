@@ -43,9 +43,11 @@ int32_t parse_buffer_list(host_object *x, host_long argc, const host_atom *argv,
             object_error(x, NOT_A_NAME);
             return 0;
         }
-        const int32_t length = buffer_get_length(source);
-        const double rate = buffer_get_sample_rate(source);
+        const int32_t length = buffer_get_length(x, source);
+        const double rate = buffer_get_sample_rate(x, source);
         if (!is_align && buffer_check(source, x))
+            return 0;
+        if (buffer_check_readable(source, x))
             return 0;
         if (length <= 0) {
             object_error(x, "buffer %s has zero length ", source->name);
@@ -66,4 +68,26 @@ int32_t parse_buffer_list(host_object *x, host_long argc, const host_atom *argv,
     *max_length = largest;
     *sample_rate = common_rate;
     return count;
+}
+
+int32_t buffer_list_keep(int32_t is_align, host_long argc, const host_atom *argv, host_atom *kept) {
+    if (argc <= 0)
+        return 0;
+    if (!is_align && argc % 2 != 0) { /* refused for its odd count, whatever it names */
+        kept[0] = argv[0];
+        return 1;
+    }
+    if (is_align) {
+        const int32_t count = argc > MAX_BUFFERS ? MAX_BUFFERS : argc;
+        for (int32_t i = 0; i < count; ++i)
+            kept[i] = argv[i];
+        return count;
+    }
+    const int32_t pairs = argc / 2;
+    const int32_t count = pairs > MAX_BUFFERS ? MAX_BUFFERS : pairs;
+    for (int32_t i = 0; i < count; ++i) {
+        kept[i] = argv[i];
+        kept[count + i] = argv[pairs + i];
+    }
+    return 2 * count;
 }

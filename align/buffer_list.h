@@ -19,4 +19,10 @@ int32_t parse_buffer_list(host_object *x, host_long argc, const host_atom *argv,
                           host_symbol **sources, host_symbol **targets, int32_t *lengths,
                           int32_t *total_length, int32_t *max_length, double *sample_rate);
 
+/* The atoms of a list that parse_buffer_list reads, into `kept` (room for 2 x MAX_BUFFERS),
+ * such that parsing them gives what parsing the whole list gives: for align the first
+ * MAX_BUFFERS names; for alignto with an even count the first MAX_BUFFERS targets followed by
+ * their sources, with an odd count one atom. Returns the number kept. */
+int32_t buffer_list_keep(int32_t is_align, host_long argc, const host_atom *argv, host_atom *kept);
+
 #endif

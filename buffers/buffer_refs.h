@@ -1,7 +1,8 @@
-/* Buffer references: from a name to a buffer~ or wavestore~ object, the description of its
- * sample memory, its in-use counter, and the name-level queries (length, rate, check with
- * its messages). Also the globals made once at load: the two class-name symbols and the
- * SSE2 flag. Every operation starts again from the name; no reference is kept. */
+/* Buffer references: from a name to a buffer~ or wavestore~, and the name-level queries the
+ * align job and the list parsing use (check with its messages, length, rate). Also the
+ * globals made once at load: the two class-name symbols and the SSE2 flag. Every operation
+ * starts again from the name and keeps nothing. The operations are asked on behalf of an
+ * owner, the crestsync~ instance: the 64-bit host's references belong to an object. */
 #ifndef CRESTSYNC_BUFFERS_BUFFER_REFS_H
 #define CRESTSYNC_BUFFERS_BUFFER_REFS_H
 
@@ -15,9 +16,9 @@ enum { FMT_FLOAT32 = 0, FMT_INT16 = 2, FMT_INT24 = 3, FMT_INT32 = 4 };
 /* Set once by buffer_symbols_init, read only afterwards. */
 extern host_symbol *sym_buffer;    /* "buffer~" */
 extern host_symbol *sym_wavestore; /* "wavestore~" */
-extern int32_t simd_available;     /* 1 when the processor reports SSE2 */
+extern int32_t simd_available;     /* 1 when the processor reports SSE2 (every x86-64 processor) */
 
-/* The description of a valid buffer, as its record held it when read. */
+/* The description of a valid buffer, as the host gave it. */
 typedef struct buffer_info {
     void *samples;    /* frames x channels interleaved samples, in `format` */
     int32_t frames;   /* sample frames */
@@ -25,33 +26,25 @@ typedef struct buffer_info {
     int32_t format;   /* FMT_* code, or whatever other code a wavestore~ holds */
 } buffer_info;
 
-/* Makes the symbols and asks the processor about SSE2. Called once by main(). */
+/* Makes the symbols and asks the processor about SSE2. Called once at load. */
 void buffer_symbols_init(void);
 
-/* The class-name symbol of a host object (not null), by three reads of its records. */
-host_symbol *buffer_class_name(const host_object *object);
-
-/* The object bound to `name` when it is a buffer~ or a wavestore~; else null. `name` may
- * be null. */
-host_object *buffer_resolve(const host_symbol *name);
-
-/* 1 with `info` filled when `object` is valid; 0 with `info` untouched when it is not or
- * is null. A buffer~ is read by its own layout, every other object as a wavestore~. */
-int32_t buffer_get_info(const host_object *object, buffer_info *info);
-
-/* One atomic addition of +1 / -1 to the object's in-use counter. */
-void buffer_inuse_increment(host_object *object);
-void buffer_inuse_decrement(host_object *object);
-
-/* Frames of the valid buffer named, or 0. No counter is taken. */
-int32_t buffer_get_length(const host_symbol *name);
+/* Frames of the valid buffer named, or 0. No claim is held afterwards. A wavestore~ that
+ * this host's module cannot read counts as INT32_MAX frames (it is refused as a source, and
+ * as a target by the write). */
+int32_t buffer_get_length(host_object *owner, const host_symbol *name);
 
 /* The stored rate of the named buffer, valid or not (a buffer~'s float widened); 0.0 when
- * the name leads to neither kind. */
-double buffer_get_sample_rate(const host_symbol *name);
+ * the name leads to neither kind, or to a kind this host's module cannot read. */
+double buffer_get_sample_rate(host_object *owner, const host_symbol *name);
 
 /* 0 when the name denotes a valid buffer of either kind (or is null); 1 after posting
  * "no buffer of name %s" or "buffer %s is not valid" attributed to `x`. */
 int32_t buffer_check(const host_symbol *name, host_object *x);
+
+/* 0 when this module can read the named buffer as a source (or the name leads to no buffer:
+ * buffer_check reports that); 1 after posting why it cannot, attributed to `x`. The 32-bit
+ * host's module reads both kinds; the 64-bit one reads no wavestore~. */
+int32_t buffer_check_readable(const host_symbol *name, host_object *x);
 
 #endif

@@ -6,12 +6,12 @@
 
 #include <stdint.h>
 
-/* Reads channel `channel` (from 0) of the buffer named into out[0 .. frames-1] under its
- * in-use counter and returns its frame count. Returns 0, with `out` and the counter
- * untouched, when the name leads to no valid buffer of either kind, when the buffer has
- * no frames or more than `max_frames`, when its format converts nothing, and when
- * `channel` is not one of its channels. Posts nothing. Main thread. */
-int32_t buffer_read_channel(const host_symbol *name, int32_t channel, float *out,
-                            int32_t max_frames);
+/* Reads channel `channel` (from 0) of the buffer named into out[0 .. frames-1] under a claim
+ * of its samples, on behalf of `owner`, and returns its frame count. Returns 0, with `out`
+ * untouched and no claim left, when the name leads to no valid buffer that this module reads,
+ * when the buffer has no frames or more than `max_frames`, when its format converts nothing,
+ * and when `channel` is not one of its channels. Posts nothing. Main thread. */
+int32_t buffer_read_channel(host_object *owner, const host_symbol *name, int32_t channel,
+                            float *out, int32_t max_frames);
 
 #endif

@@ -15,11 +15,12 @@ enum {
 };
 
 /* Writes values[i] * gain (rounded once to float) into frame i of channel
- * `channel` mod channels, for i below `count`. With `resize` nonzero the buffer is first
- * sent "sizeinsamps count"; with `resize` zero the rest of the channel is zeroed. Then
- * "sr sample_rate" (unless the rate equals 0.0) and "dirty", while the in-use counter is
- * held. Posts nothing; reports by its result. Main thread. */
-int32_t buffer_write_channel(const host_symbol *name, const double *values, int32_t count,
-                             int32_t channel, int32_t resize, double sample_rate, double gain);
+ * `channel` mod channels, for i below `count`, on behalf of `owner`. With `resize` nonzero
+ * the buffer is first sent "sizeinsamps count", before its samples are claimed; with `resize`
+ * zero the rest of the channel is zeroed. Then "sr sample_rate" (unless the rate equals 0.0)
+ * and "dirty", while the claim is held. Posts nothing; reports by its result. Main thread. */
+int32_t buffer_write_channel(host_object *owner, const host_symbol *name, const double *values,
+                             int32_t count, int32_t channel, int32_t resize, double sample_rate,
+                             double gain);
 
 #endif

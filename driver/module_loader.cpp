@@ -1,12 +1,16 @@
 // The module loader: dlopen/dlsym on Linux, LoadLibrary/GetProcAddress on Windows. The only
 // file of the driver with system-specific calls.
 #include "driver/module_loader.h"
+#include "host/max_api.h"
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-#ifdef _WIN32
+#if defined(_WIN32) && defined(CRESTSYNC_HOST_MAX64)
+#include <windows.h>
+static const char MODULE_FILE[] = "crestsync~.mxe64";
+#elif defined(_WIN32)
 #include <windows.h>
 static const char MODULE_FILE[] = "crestsync~.mxe";
 #else
@@ -49,7 +53,7 @@ int module_default_path(char *path, size_t size) {
     return snprintf(path + used, size - used, "%s", MODULE_FILE) >= (int)(size - used);
 }
 
-int module_open(const char *path, module_main_fn *main_fn, char *err, size_t errlen) {
+int module_open(const char *path, module_entry_fn *entry_fn, char *err, size_t errlen) {
 #ifdef _WIN32
     HMODULE library = LoadLibraryA(path);
     if (!library) {
@@ -64,24 +68,32 @@ int module_open(const char *path, module_main_fn *main_fn, char *err, size_t err
                  n > 0 ? reason : "unknown reason", (unsigned long)code);
         return 1;
     }
-    FARPROC entry = GetProcAddress(library, "main");
+    FARPROC entry = GetProcAddress(library, HOST_MODULE_ENTRY_NAME);
     if (!entry) {
-        snprintf(err, errlen, "module %s has no main", path);
+        snprintf(err, errlen, "module %s has no %s", path, HOST_MODULE_ENTRY_NAME);
         return 1;
     }
-    *main_fn = (module_main_fn)(void *)entry;
+    *entry_fn = (module_entry_fn)(void *)entry;
 #else
     void *library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         snprintf(err, errlen, "cannot load module %s: %s", path, dlerror());
         return 1;
     }
-    void *entry = dlsym(library, "main");
+    void *entry = dlsym(library, HOST_MODULE_ENTRY_NAME);
     if (!entry) {
-        snprintf(err, errlen, "module %s has no main", path);
+        snprintf(err, errlen, "module %s has no %s", path, HOST_MODULE_ENTRY_NAME);
         return 1;
     }
-    *main_fn = (module_main_fn)entry;
+    *entry_fn = (module_entry_fn)entry;
 #endif
     return 0;
+}
+
+void module_start(module_entry_fn entry) {
+#if defined(CRESTSYNC_HOST_MAX64)
+    ((void (*)(void *))entry)(nullptr);
+#else
+    ((int (*)(void))entry)();
+#endif
 }

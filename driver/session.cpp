@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -27,6 +29,10 @@ void run_queue_unless_held() {
 
 int session_load_module(const char *path_or_null, char *err, size_t errlen) {
     standin_init();
+    /* CRESTSYNC_DEFER=host: defer runs jobs as the host does (see standin.h). */
+    const char *defer_mode = getenv("CRESTSYNC_DEFER");
+    if (defer_mode && strcmp(defer_mode, "host") == 0)
+        standin_set_defer_mode(STANDIN_DEFER_AS_HOST);
     if (module_loaded)
         return 0;
     char path[4096];
@@ -36,10 +42,10 @@ int session_load_module(const char *path_or_null, char *err, size_t errlen) {
         snprintf(err, errlen, "cannot find the module's path");
         return 1;
     }
-    module_main_fn main_fn;
-    if (module_open(path, &main_fn, err, errlen))
+    module_entry_fn entry;
+    if (module_open(path, &entry, err, errlen))
         return 1;
-    main_fn();
+    module_start(entry);
     module_loaded = 1;
     return 0;
 }

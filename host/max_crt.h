@@ -1,7 +1,8 @@
-/* The host's C runtime, MAXCRT.dll: malloc and free, the only allocator the external uses.
- * They keep the standard C declarations; the build binds them to the host's runtime (import
- * definitions on Windows, the linker's --wrap onto the stand-in on Linux), never to the
- * toolchain's own C library. */
+/* The host's allocator, the only one the external uses: malloc and free keep the standard C
+ * declarations, and the build binds them to the host, never to the toolchain's own C library:
+ * on the 32-bit host to its C runtime MAXCRT.dll, on the 64-bit host to MaxAPI.dll's
+ * sysmem_newptr and sysmem_freeptr (import definitions in host/max32/ and host/max64/), and
+ * on Linux onto the stand-in (the linker's --wrap). */
 #ifndef CRESTSYNC_HOST_MAX_CRT_H
 #define CRESTSYNC_HOST_MAX_CRT_H
 

@@ -70,8 +70,7 @@ const char *attr_own_value(const standin_attr *attr, const char *name) {
     return nullptr;
 }
 
-extern "C" host_object *attribute_new_parse(const char *name, host_symbol *type, host_long flags,
-                                            const char *text) {
+host_object *attr_text_new(const char *name, host_symbol *type, host_long flags, const char *text) {
     standin_attr *attr = attr_record_new(name, type, flags, -1);
     snprintf(attr->text, sizeof attr->text, "%s", text ? text : "");
     return &attr->ob;
@@ -202,13 +201,12 @@ extern "C" int standin_attr_get(host_object *obj, host_symbol *name, double *val
     return 1;
 }
 
-extern "C" host_err attr_args_process(void *x, host_long argc, host_atom *argv) {
-    host_object *obj = (host_object *)x;
+void attr_args_apply(host_object *obj, int32_t argc, host_atom *argv) {
     host_class *c = standin_class_of(obj);
-    for (host_long i = 0; i < argc; i++) {
+    for (int32_t i = 0; i < argc; i++) {
         if (argv[i].type != HOST_ARG_SYM || !argv[i].w.s || argv[i].w.s->name[0] != '@')
             continue; /* not an attribute setting: ignored, as the host does */
-        host_long values = 0;
+        int32_t values = 0;
         while (i + 1 + values < argc &&
                !(argv[i + 1 + values].type == HOST_ARG_SYM && argv[i + 1 + values].w.s &&
                  argv[i + 1 + values].w.s->name[0] == '@'))
@@ -221,5 +219,4 @@ extern "C" host_err attr_args_process(void *x, host_long argc, host_atom *argv) 
             console_printf("error", obj, "doesn't understand \"%s\"", name->name);
         i += values;
     }
-    return 0;
 }

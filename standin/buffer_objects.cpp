@@ -25,9 +25,15 @@ struct standin_object {
     int32_t dirty_count;
     int32_t inuse_before_queue;
     size_t sample_bytes; /* size of the sample allocation, for checking the record */
+    /* The samples' digest when their last claim was released during the current queue run;
+     * they must be unchanged at the next claim and when the run ends. */
+    uint64_t released_digest;
+    int released;
 };
 
 host_class *buffer_class, *wavestore_class, *other_class;
+/* Set while the deferred queue runs: only then are released claims held to their digest. */
+int run_in_progress;
 /* Every bound object; never destroyed, so that objects still bound at exit stay reachable. */
 std::vector<standin_object *> &live_objects = *new std::vector<standin_object *>;
 
@@ -52,6 +58,22 @@ void *get_ptr(const standin_object *o, int at) {
 }
 void set_ptr(standin_object *o, int at, void *p) {
     memcpy(o->record + at, &p, sizeof p);
+}
+
+/* FNV-1a over the sample memory. */
+uint64_t samples_digest(const standin_object *o) {
+    const unsigned char *p = (const unsigned char *)get_ptr(o, BUF_AT_SAMPLES);
+    uint64_t h = 14695981039346656037ull;
+    for (size_t i = 0; i < o->sample_bytes; i++)
+        h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+/* A fault when the samples changed since their last claim was released. */
+void check_unclaimed(standin_object *o) {
+    if (o->released && samples_digest(o) != o->released_digest)
+        standin_fault("%s samples changed while not claimed", o->name->name);
+    o->released = 0;
 }
 
 int at_of(const standin_object *o, int buffer_at, int store_at) {
@@ -143,8 +165,10 @@ void buffer_sizeinsamps(host_object *x, host_symbol *s, host_long argc, host_ato
     set_ptr(o, BUF_AT_SAMPLES, fresh);
     set_i32(o, BUF_AT_FRAMES, frames);
     o->sample_bytes = bytes;
+    o->released = 0;
     if (o->quirks & STANDIN_QUIRK_INVALID_AFTER_RESIZE)
         set_i32(o, BUF_AT_VALID, 0);
+    references_notify_owners(x);
 }
 
 /* "sr R": the rate becomes R as a 32-bit float. */
@@ -165,6 +189,7 @@ void buffer_dirty(host_object *x, host_symbol *s, host_long argc, host_atom *arg
     (void)argc;
     (void)argv;
     ((standin_object *)x)->dirty_count++;
+    references_notify_owners(x);
 }
 
 /* One channel's samples as printed: floats, or the stored integers. */
@@ -427,15 +452,48 @@ void object_trace_message(host_object *obj, host_symbol *selector, int32_t argc,
     standin_line("%s (inuse %ld)", line.c_str(), (long)standin_inuse(obj));
 }
 
-void buffers_snapshot_inuse(void) {
-    for (standin_object *o : live_objects)
+void buffers_begin_run(void) {
+    run_in_progress = 1;
+    for (standin_object *o : live_objects) {
         o->inuse_before_queue = standin_inuse((host_object *)o);
+        o->released = 0; /* the driver may change samples between runs */
+    }
 }
 
-void buffers_check_inuse(void) {
+void buffers_end_run(int jobs_ran) {
+    run_in_progress = 0;
     for (standin_object *o : live_objects) {
         int32_t inuse = standin_inuse((host_object *)o);
-        if (inuse != o->inuse_before_queue)
+        if (jobs_ran && inuse != o->inuse_before_queue)
             standin_fault("%s inuse %ld after the deferred queue ran", o->name->name, (long)inuse);
+        if (jobs_ran && inuse == 0)
+            check_unclaimed(o);
+        o->released = 0;
+    }
+}
+
+float *buffer_claim(host_object *obj) {
+    standin_object *o = ours(obj);
+    if (!o || o->kind != STANDIN_BUFFER || get_i32(o, BUF_AT_VALID) == 0)
+        return nullptr;
+    int32_t *word = (int32_t *)(void *)(o->record + BUF_AT_INUSE);
+    if (__atomic_fetch_add(word, 1, __ATOMIC_SEQ_CST) == 0)
+        check_unclaimed(o);
+    return (float *)get_ptr(o, BUF_AT_SAMPLES);
+}
+
+void buffer_unclaim(host_object *obj) {
+    standin_object *o = ours(obj);
+    if (!o || o->kind != STANDIN_BUFFER)
+        return;
+    int32_t *word = (int32_t *)(void *)(o->record + BUF_AT_INUSE);
+    int32_t held = __atomic_load_n(word, __ATOMIC_SEQ_CST);
+    if (held <= 0) {
+        standin_fault("%s released without a claim", o->name->name);
+        return;
+    }
+    if (__atomic_sub_fetch(word, 1, __ATOMIC_SEQ_CST) == 0 && run_in_progress) {
+        o->released_digest = samples_digest(o);
+        o->released = 1;
     }
 }

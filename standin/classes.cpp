@@ -1,6 +1,7 @@
 // Classes: registration (class_new, class_addmethod, class_register), instance records
 // (object_alloc), the chain from an object's first word to its class record, and delivery of
-// messages to an object's class methods (object_method_typed, object_method).
+// messages to an object's class methods (object_method_typed; each host's further calls are in
+// max32/ and max64/).
 #include "standin/internal.h"
 
 #include <mutex>
@@ -71,8 +72,10 @@ void print_type_list(char *line, size_t size, const std::vector<int> &types) {
 }
 } // namespace
 
+/* The 64-bit host's first type code is 16 bits wide: va_start after it relies on the
+ * compiler's (GCC's) handling of a promoted last parameter, as the host's own does. */
 extern "C" host_class *class_new(const char *name, host_method new_fn, host_method free_fn,
-                                 host_long size, host_method menu_fn, host_long type, ...) {
+                                 host_long size, host_method menu_fn, host_type_code type, ...) {
     (void)menu_fn;
     host_class *c = new host_class;
     memset(c, 0, sizeof *c);
@@ -254,10 +257,9 @@ extern "C" host_err object_method_typed(host_object *x, host_symbol *selector, h
     return 0;
 }
 
-extern "C" void *object_method(host_object *x, host_symbol *selector) {
-    require_main_thread("object_method");
-    standin_deliver(x, selector, 0, nullptr);
-    return nullptr;
+host_method class_method(host_class *c, host_symbol *name) {
+    const method_entry *m = find_method(c, name);
+    return m ? m->fn : nullptr;
 }
 
 extern "C" int standin_assist(host_object *obj, int32_t kind, int32_t index, char *text) {

@@ -91,7 +91,7 @@ extern "C" char *standin_format_number(char *buf, size_t size, double value) {
 extern "C" char *standin_format_atom(char *buf, size_t size, const host_atom *a) {
     switch (a->type) {
     case HOST_ARG_LONG:
-        snprintf(buf, size, "%ld", (long)a->w.l);
+        snprintf(buf, size, "%lld", (long long)a->w.l);
         break;
     case HOST_ARG_FLOAT:
         standin_format_number(buf, size, a->w.f);

@@ -71,10 +71,34 @@ void main_thread_set(void);
 void console_line(const char *kind, host_object *obj, const char *fmt, va_list ap);
 void console_printf(const char *kind, host_object *obj, const char *fmt, ...);
 
-/* Checks of the deferred queue over every buffer object (buffer_objects.cpp). */
-void buffers_snapshot_inuse(void);
-void buffers_check_inuse(void);
+/* Checks of the deferred queue over every buffer object (buffer_objects.cpp): the in-use
+ * counters are noted before the queue runs and, when jobs ran, compared after it; in between,
+ * the samples of a buffer~ whose claim (the 64-bit host's lock) was released must not change
+ * until the next claim. */
+void buffers_begin_run(void);
+void buffers_end_run(int jobs_ran);
 void buffers_register_classes(void);
+
+/* Claims of a buffer~'s samples, counted in its in-use word: the samples, or null (and no
+ * claim) when OBJ is no valid buffer~. Releasing without a claim is a fault, and changes
+ * nothing. */
+float *buffer_claim(host_object *obj);
+void buffer_unclaim(host_object *obj);
+
+/* The host's side of buffer references (max32/ has none, max64/ the 64-bit host's): the
+ * owners of references to BUFFER are told that it changed, and every job must have freed
+ * the references it made. */
+void references_notify_owners(host_object *buffer);
+void references_check_after_job(void);
+
+/* The method of class C under NAME, or null. */
+host_method class_method(host_class *c, host_symbol *name);
+
+/* An attribute object holding TEXT (attribute_new_parse and attribute_new_format). */
+host_object *attr_text_new(const char *name, host_symbol *type, host_long flags, const char *text);
+
+/* Applies the `@name value...` settings among ARGV (attr_args_process of either host). */
+void attr_args_apply(host_object *obj, int32_t argc, host_atom *argv);
 
 /* Outlets made by bangout for OWNER are freed with it (outlets.cpp). */
 void outlets_free_owned(host_object *owner);

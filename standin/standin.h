@@ -61,6 +61,12 @@ void standin_set_trace(host_object *obj, int on);
 /* Prints the description line and one line per channel, as the driver's `print`. */
 void standin_print_object(host_object *obj);
 
+/* How defer places a job. STANDIN_DEFER_QUEUED (the default): at the back of the queue, from
+ * any thread. STANDIN_DEFER_AS_HOST, as the host does: run at once when defer is called on the
+ * main thread, at the front of the queue when called from another thread. */
+enum { STANDIN_DEFER_QUEUED = 0, STANDIN_DEFER_AS_HOST = 1 };
+void standin_set_defer_mode(int mode);
+
 /* Deferred queue: runs the queued jobs in order on the calling (main) thread, jobs queued
  * meanwhile included, then checks the in-use counters. Returns the number of jobs run. */
 int standin_run_queue(void);

@@ -1,9 +1,9 @@
 /* The align job in the loaded module, driven through the stand-in: the allocations a job
  * makes, and requests whose memory cannot be computed in 32 bits. What a user sees of the
  * job is covered by the transcripts of tests/transcripts/engine. */
+#include "driver/module_loader.h"
 #include "standin/standin.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <math.h>
 #include <string.h>
@@ -31,10 +31,10 @@ class AlignJob : public ::testing::Test {
         static host_class *loaded = nullptr;
         if (!loaded) {
             standin_init();
-            void *module = dlopen(CRESTSYNC_MODULE_FILE, RTLD_NOW | RTLD_LOCAL);
-            EXPECT_NE(module, nullptr) << dlerror();
-            int (*entry)(void) = (int (*)(void))dlsym(module, "main");
-            EXPECT_EQ(entry(), 0);
+            module_entry_fn entry = nullptr;
+            char err[1024] = "";
+            EXPECT_EQ(module_open(CRESTSYNC_MODULE_FILE, &entry, err, sizeof err), 0) << err;
+            module_start(entry);
             loaded = standin_find_class(gensym("box"), gensym("crestsync~"));
         }
         return loaded;

@@ -90,7 +90,10 @@ TEST_F(BufferList, SizesOfTheList) {
 TEST_F(BufferList, AlignAndAlignToTables) {
     standin_buffer_new("l-a", 3, 1, 48000);
     standin_buffer_new("l-b", 5, 2, 48000);
-    standin_wavestore_new("l-s1", FMT_INT16, 7, 1, 48000);
+    if (HOST_READS_WAVESTORES)
+        standin_wavestore_new("l-s1", FMT_INT16, 7, 1, 48000);
+    else
+        standin_buffer_new("l-s1", 7, 1, 48000);
     standin_buffer_new("l-s2", 2, 1, 48000);
     add("l-a");
     add("l-b");
@@ -183,6 +186,8 @@ TEST_F(BufferList, RateAgreement) {
         {{"l-nan", "l-A", "l-nan"}, 2, NAN}, {{"l-A", "l-nan"}, 1, 48000},
     };
     for (const auto &c : cases) {
+        if (!HOST_READS_WAVESTORES && c.names[1] == std::string("l-A2"))
+            continue;
         atoms.clear();
         for (const char *name : c.names)
             add(name);
@@ -217,6 +222,85 @@ TEST_F(BufferList, LongListsKeepTheirFirstEntries) {
             EXPECT_TRUE(lines.empty()) << messages();
             EXPECT_EQ(r.sources[127], gensym(is_align ? "l-t" : "l-s"));
             EXPECT_EQ(r.total_length, MAX_BUFFERS * (is_align ? 2 : 3));
+        }
+    }
+}
+
+/* A wavestore~ source is read where the host's module can read it, and refused by name,
+ * before anything else of its entry is looked at, where it cannot; as a target it passes. */
+TEST_F(BufferList, WavestoreSources) {
+    standin_buffer_new("l-a", 3, 1, 48000);
+    standin_wavestore_new("l-w", FMT_INT16, 4, 1, 44100);
+    standin_wavestore_new("l-w0", FMT_INT16, 0, 1, 48000);
+    struct {
+        int32_t is_align;
+        std::vector<const char *> names;
+        int32_t count; /* where wavestores are read */
+        const char *messages;
+        const char *refusal; /* where they are not */
+    } cases[] = {
+        {1,
+         {"l-a", "l-w"},
+         2,
+         "warning sample rates do not match for all source buffers\n",
+         "error cannot read wavestore~ l-w: this 64-bit module reads buffer~ objects only (no "
+         "buffers altered)\n"},
+        {0,
+         {"l-a", "l-a", "l-a", "l-w"},
+         2,
+         "warning sample rates do not match for all source buffers\n",
+         "error cannot read wavestore~ l-w: this 64-bit module reads buffer~ objects only (no "
+         "buffers altered)\n"},
+        {0,
+         {"l-a", "l-a", "l-a", "l-w0"},
+         0,
+         "error buffer l-w0 has zero length \n",
+         "error cannot read wavestore~ l-w0: this 64-bit module reads buffer~ objects only (no "
+         "buffers altered)\n"},
+        {0, {"l-w", "l-a"}, 1, "", ""},
+    };
+    for (const auto &c : cases) {
+        atoms.clear();
+        std::string shown = c.is_align ? "align" : "alignto";
+        for (const char *name : c.names) {
+            add(name);
+            shown += std::string(" ") + name;
+        }
+        parse_result r = parse(c.is_align);
+        const bool refused_here = !HOST_READS_WAVESTORES && *c.refusal;
+        EXPECT_EQ(r.count, refused_here ? 0 : c.count) << shown;
+        EXPECT_EQ(messages(), refused_here ? c.refusal : c.messages) << shown;
+    }
+}
+
+/* The atoms kept for a host whose defer takes fewer give the parse of the whole list. */
+TEST_F(BufferList, KeptAtomsParseAsTheWholeList) {
+    standin_buffer_new("l-t", 2, 1, 48000);
+    standin_buffer_new("l-s", 3, 1, 48000);
+    standin_unbind("l-ghost");
+    for (int32_t argc : {0, 1, 2, 3, 255, 256, 257, 258, 32767, 32768, 65541, 65542}) {
+        for (int32_t is_align : {1, 0}) {
+            atoms.clear();
+            const int32_t pairs = argc / 2;
+            for (int32_t i = 0; i < argc; ++i) {
+                const int32_t entry = is_align ? i : i % (pairs ? pairs : 1);
+                const bool source = !is_align && i >= pairs;
+                add(entry >= MAX_BUFFERS ? "l-ghost" : source ? "l-s" : "l-t");
+            }
+            parse_result whole = parse(is_align);
+            const std::string whole_messages = messages();
+            std::vector<host_atom> all = atoms;
+            atoms.assign(2 * MAX_BUFFERS, host_atom());
+            const int32_t kept = buffer_list_keep(is_align, argc, all.data(), atoms.data());
+            ASSERT_LE(kept, 2 * MAX_BUFFERS);
+            parse_result part = parse(is_align, kept);
+            EXPECT_EQ(part.count, whole.count) << argc << " align " << is_align;
+            EXPECT_EQ(messages(), whole_messages) << argc << " align " << is_align;
+            EXPECT_EQ(part.total_length, whole.total_length) << argc << " align " << is_align;
+            for (int32_t i = 0; i < whole.count; ++i) {
+                ASSERT_EQ(part.sources[i], whole.sources[i]) << argc << " entry " << i;
+                ASSERT_EQ(part.targets[i], whole.targets[i]) << argc << " entry " << i;
+            }
         }
     }
 }

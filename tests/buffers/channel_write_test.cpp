@@ -57,8 +57,9 @@ TEST_F(ChannelWrite, ResultsAndMessages) {
         if (c.quirk)
             standin_set_quirk(b, c.quirk);
         lines.clear();
-        EXPECT_EQ(buffer_write_channel(gensym("w"), VALUES, c.count, 0, c.resize, c.rate, 1.0),
-                  c.result)
+        EXPECT_EQ(
+            buffer_write_channel(owner, gensym("w"), VALUES, c.count, 0, c.resize, c.rate, 1.0),
+            c.result)
             << c.what;
         EXPECT_EQ(joined(), c.trace) << c.what;
         EXPECT_EQ(standin_inuse(b), 0) << c.what;
@@ -86,8 +87,8 @@ TEST_F(ChannelWrite, RefusedTargetsReceiveNothing) {
                  {"w-invalid", WRITE_INVALID}};
     for (const auto &c : cases)
         for (int32_t resize : {0, 1})
-            EXPECT_EQ(buffer_write_channel(c.name ? gensym(c.name) : nullptr, VALUES, 5, 0, resize,
-                                           48000, 1.0),
+            EXPECT_EQ(buffer_write_channel(owner, c.name ? gensym(c.name) : nullptr, VALUES, 5, 0,
+                                           resize, 48000, 1.0),
                       c.result)
                 << (c.name ? c.name : "(null)") << " resize " << resize;
     EXPECT_TRUE(lines.empty()) << joined();
@@ -96,8 +97,10 @@ TEST_F(ChannelWrite, RefusedTargetsReceiveNothing) {
 
 TEST_F(ChannelWrite, NoChannelsIsNoRoom) {
     host_object *b = standin_buffer_new("w-none", 5, 0, 48000);
-    EXPECT_EQ(buffer_write_channel(gensym("w-none"), VALUES, 5, 0, 0, 48000, 1.0), WRITE_NO_ROOM);
-    EXPECT_EQ(buffer_write_channel(gensym("w-none"), VALUES, 5, 1, 1, 48000, 1.0), WRITE_NO_ROOM);
+    EXPECT_EQ(buffer_write_channel(owner, gensym("w-none"), VALUES, 5, 0, 0, 48000, 1.0),
+              WRITE_NO_ROOM);
+    EXPECT_EQ(buffer_write_channel(owner, gensym("w-none"), VALUES, 5, 1, 1, 48000, 1.0),
+              WRITE_NO_ROOM);
     EXPECT_EQ(standin_inuse(b), 0);
 }
 
@@ -112,8 +115,9 @@ TEST_F(ChannelWrite, ChannelWrapsAndZeroFill) {
     for (const auto &c : cases) {
         host_object *b = make("w", c.frames, c.channels);
         standin_set_trace(b, 0);
-        ASSERT_EQ(buffer_write_channel(gensym("w"), VALUES, c.count, c.channel, c.resize, 0, 1.0),
-                  WRITE_OK);
+        ASSERT_EQ(
+            buffer_write_channel(owner, gensym("w"), VALUES, c.count, c.channel, c.resize, 0, 1.0),
+            WRITE_OK);
         const int32_t frames = standin_frames(b);
         EXPECT_EQ(frames, c.resize ? c.count : c.frames);
         for (int32_t k = 0; k < frames; ++k)
@@ -161,8 +165,9 @@ TEST_F(ChannelWrite, ProductRoundedThroughDouble) {
                     rounding_mode_scope mode(m.mode);
                     flush_to_zero_scope flushing(flush);
                     const control_words before = read_control_words();
-                    ASSERT_EQ(buffer_write_channel(gensym("w"), &c.value, 1, 0, 0, 0, c.gain),
-                              WRITE_OK);
+                    ASSERT_EQ(
+                        buffer_write_channel(owner, gensym("w"), &c.value, 1, 0, 0, 0, c.gain),
+                        WRITE_OK);
                     ASSERT_EQ(read_control_words(), before) << "control words put back";
                 }
                 EXPECT_EQ(sample(b, 0, 0), c.expected)
@@ -181,7 +186,7 @@ TEST_F(ChannelWrite, FloatsWidenedComeBackUnchanged) {
         values[k] = f;
     }
     host_object *b = make("w", 5, 1);
-    ASSERT_EQ(buffer_write_channel(gensym("w"), values, 5, 0, 0, 0, 1.0), WRITE_OK);
+    ASSERT_EQ(buffer_write_channel(owner, gensym("w"), values, 5, 0, 0, 0, 1.0), WRITE_OK);
     for (int k = 0; k < 5; ++k) {
         uint32_t got;
         memcpy(&got, (float *)standin_samples(b) + k, 4);

@@ -1,10 +1,15 @@
 /* What the engine's unit tests share: the stand-in set up with the external's globals,
- * every output line captured, and access to record words at literal byte offsets. */
+ * every output line captured, the object on whose behalf buffers are opened (with the
+ * "notify" method the 64-bit host asks of it), and access to record words at literal byte
+ * offsets. */
 #ifndef CRESTSYNC_TESTS_ENGINE_TEST_SUPPORT_H
 #define CRESTSYNC_TESTS_ENGINE_TEST_SUPPORT_H
 
 #include "buffers/buffer_refs.h"
 #include "standin/standin.h"
+#if defined(CRESTSYNC_HOST_MAX64)
+#include "buffers/max64/reference_notify.h"
+#endif
 
 #include <gtest/gtest.h>
 #include <string.h>
@@ -12,10 +17,41 @@
 #include <string>
 #include <vector>
 
+#if defined(CRESTSYNC_HOST_MAX64)
+inline host_err engine_test_notify(host_object *x, host_symbol *s, host_symbol *msg, void *sender,
+                                   void *data) {
+    return buffer_forward_notify(x, s, msg, sender, data);
+}
+#endif
+
+/* Whether this build's module reads wavestore~ sources: the 32-bit host's does, the 64-bit
+ * host's refuses them (their record is not known there). */
+#if defined(CRESTSYNC_HOST_MAX64)
+const bool HOST_READS_WAVESTORES = false;
+#else
+const bool HOST_READS_WAVESTORES = true;
+#endif
+
+/* An object of a class of its own, as the instance that buffer operations are done for. */
+inline host_object *engine_test_owner() {
+    static host_object *owner = nullptr;
+    if (!owner) {
+        host_class *c = class_new("engine-test-owner", nullptr, nullptr, sizeof(host_object),
+                                  nullptr, HOST_ARG_NOTHING);
+#if defined(CRESTSYNC_HOST_MAX64)
+        class_addmethod(c, (host_method)engine_test_notify, "notify", HOST_ARG_CANT,
+                        HOST_ARG_NOTHING);
+#endif
+        owner = (host_object *)object_alloc(c);
+    }
+    return owner;
+}
+
 /* Sets up the stand-in and the buffer symbols once; captures the lines of each test. */
 class EngineTest : public ::testing::Test {
   protected:
     std::vector<std::string> lines;
+    host_object *owner = nullptr;
 
     static void collect(const char *line, void *ctx) {
         static_cast<std::vector<std::string> *>(ctx)->push_back(line);
@@ -23,6 +59,7 @@ class EngineTest : public ::testing::Test {
     void SetUp() override {
         standin_init();
         buffer_symbols_init();
+        owner = engine_test_owner();
         standin_set_line_sink(collect, &lines);
     }
     void TearDown() override { standin_set_line_sink(nullptr, nullptr); }

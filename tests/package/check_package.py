@@ -166,7 +166,8 @@ def console_messages(source_root):
     """Every text the object's sources hand to object_error / object_warn: a literal in the
     call, or the literals of the constant or table the call names."""
     literal = r'"((?:[^"\\]|\\.)*)"'
-    call = re.compile(r"object_(?:error|warn)\s*\(\s*[^,;]+,\s*(?:" + literal +
+    literals = r'((?:"(?:[^"\\]|\\.)*"\s*)+)'  # adjacent literals are one text
+    call = re.compile(r"object_(?:error|warn)\s*\(\s*[^,;]+,\s*(?:" + literals +
                       r"|([A-Za-z_]\w*))")
     texts = set()
     for folder in OBJECT_SOURCE_DIRS:
@@ -178,7 +179,7 @@ def console_messages(source_root):
                     code = f.read()
                 for text, constant in call.findall(code):
                     if not constant:
-                        texts.add(text)
+                        texts.add("".join(re.findall(literal, text)))
                         continue
                     found = re.search(r"\b" + constant + r"\s*(?:\[\s*\w*\s*\])?\s*=\s*"
                                       r"(\{[^}]*\}|" + literal + ")", code)

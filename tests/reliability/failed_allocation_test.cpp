@@ -63,9 +63,18 @@ const std::vector<job_shape> &shapes() {
     return all;
 }
 
+/* The 64-bit host's module reads no wavestore~: there every source is a buffer~. */
+#if defined(CRESTSYNC_HOST_MAX64)
+const bool READS_WAVESTORES = false;
+#else
+const bool READS_WAVESTORES = true;
+#endif
+
 std::vector<std::string> make_buffers(const job_shape &shape) {
     std::vector<std::string> names;
-    for (const buffer_spec &b : shape.buffers) {
+    for (buffer_spec b : shape.buffers) {
+        if (!READS_WAVESTORES)
+            b.format = -1;
         host_object *obj =
             b.format < 0 ? standin_buffer_new(b.name, b.frames, b.channels, 48000.0f)
                          : standin_wavestore_new(b.name, b.format, b.frames, b.channels, 48000.0);

@@ -39,7 +39,7 @@ host_class *registered_probe() {
                             sizeof(probe_object), nullptr, HOST_ARG_GIMME, HOST_ARG_NOTHING);
     class_addmethod(probe_class, (host_method)probe_bang, "bang", HOST_ARG_GIMME, HOST_ARG_NOTHING);
     class_sticky(probe_class, gensym("sticky_attr"), gensym("category"),
-                 attribute_new_parse("category", nullptr, 0, "Probe"));
+                 host_category_attribute("Probe"));
     class_addattr(probe_class, attr_offset_new("clipped", gensym("long"), 0, nullptr, nullptr,
                                                offsetof(probe_object, clipped)));
     attr_addfilter_clip(class_attr_get(probe_class, gensym("clipped")), -2, 7, 1, 1);

@@ -13,18 +13,18 @@ struct seen_job {
 };
 std::vector<seen_job> seen;
 
-host_long long_of(const host_atom &a) {
+host_atom_long long_of(const host_atom &a) {
     return a.w.l;
 }
-float float_of(const host_atom &a) {
+double float_of(const host_atom &a) {
     return a.w.f;
 }
 
-void record_job(host_object *, host_symbol *, host_long argc, host_atom *argv) {
+void record_job(host_object *, host_symbol *, host_defer_count argc, host_atom *argv) {
     seen.push_back({std::vector<host_atom>(argv, argv + argc), std::this_thread::get_id()});
 }
 
-void requeue_job(host_object *x, host_symbol *s, host_long argc, host_atom *argv) {
+void requeue_job(host_object *x, host_symbol *s, host_defer_count argc, host_atom *argv) {
     record_job(x, s, argc, argv);
     if (argv[0].w.l < 3) {
         host_atom next;

@@ -49,10 +49,10 @@ TEST(HostMalloc, FailsTheNthAllocationOnly) {
 
 namespace {
 void *kept_block;
-void leaking_job(host_object *, host_symbol *, host_long, host_atom *) {
+void leaking_job(host_object *, host_symbol *, host_defer_count, host_atom *) {
     kept_block = standin_host_malloc(24);
 }
-void double_free_job(host_object *, host_symbol *, host_long, host_atom *) {
+void double_free_job(host_object *, host_symbol *, host_defer_count, host_atom *) {
     void *block = standin_host_malloc(8);
     standin_host_free(block);
     standin_host_free(block);

@@ -1,7 +1,8 @@
 // The stand-in's records at the host's literal byte offsets (32-bit builds; the documented
-// stand-in layout on 64-bit builds), 6-byte atoms, the symbol record and the plain object
-// header, the chain from an object to its class name, buffer~ messages and the in-use checks
-// of the deferred queue.
+// stand-in layout on 64-bit builds), the atoms (6 bytes on 32-bit builds of the 32-bit host's
+// interface, 16 with the value at 8 on the 64-bit host's), the symbol record and the plain
+// object header, the chain from an object to its class name, buffer~ messages and the in-use
+// checks of the deferred queue.
 #include "line_capture.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,18 @@ namespace {
  * then the value) and the plain object header (class word first). */
 #if UINTPTR_MAX == 0xffffffffu
 const size_t SYMBOL_SIZE = 8, SYMBOL_BOUND = 4, ATOM_SIZE = 6, ATOM_VALUE = 2, OBJECT_SIZE = 16;
+#elif defined(CRESTSYNC_HOST_MAX64)
+const size_t SYMBOL_SIZE = 16, SYMBOL_BOUND = 8, ATOM_SIZE = 16, ATOM_VALUE = 8, OBJECT_SIZE = 32;
 #else
 const size_t SYMBOL_SIZE = 16, SYMBOL_BOUND = 8, ATOM_SIZE = 10, ATOM_VALUE = 2, OBJECT_SIZE = 32;
+#endif
+/* The atom's integer and float: 4 bytes each on the 32-bit host, 8 on the 64-bit one. */
+#if defined(CRESTSYNC_HOST_MAX64)
+typedef int64_t atom_integer;
+typedef double atom_float;
+#else
+typedef int32_t atom_integer;
+typedef float atom_float;
 #endif
 
 #if UINTPTR_MAX == 0xffffffffu
@@ -51,19 +62,17 @@ host_symbol *class_name_by_chain(host_object *obj) {
 }
 } // namespace
 
-TEST(Records, AtomIsSixBytesOnThirtyTwoBit) {
-    if (sizeof(void *) == 4) {
-        EXPECT_EQ(sizeof(host_atom), 6u);
-    }
-    EXPECT_EQ(offsetof(host_atom, w), 2u);
+TEST(Records, AtomTagThenValue) {
+    EXPECT_EQ(offsetof(host_atom, w), ATOM_VALUE);
     EXPECT_EQ(sizeof(host_atom), ATOM_SIZE);
+    EXPECT_EQ(sizeof(((host_atom *)nullptr)->w.l), sizeof(atom_integer));
     host_atom a;
     atom_setlong(&a, -123456789);
     EXPECT_EQ(at<int16_t>(&a, 0), HOST_ARG_LONG);
-    EXPECT_EQ(at<int32_t>(&a, ATOM_VALUE), -123456789);
-    atom_setfloat(&a, 0.375);
+    EXPECT_EQ(at<atom_integer>(&a, ATOM_VALUE), -123456789);
+    atom_setfloat(&a, 0.1);
     EXPECT_EQ(at<int16_t>(&a, 0), HOST_ARG_FLOAT);
-    EXPECT_EQ(at<float>(&a, ATOM_VALUE), 0.375f);
+    EXPECT_EQ(at<atom_float>(&a, ATOM_VALUE), (atom_float)0.1);
 }
 
 TEST(Records, SymbolAndObjectHeaderAtTheirOffsets) {
@@ -183,8 +192,8 @@ TEST(Records, SizeinsampsKeepsWhatFitsAndZeroesTheRest) {
     atom_setfloat(&r, 44100.7);
     object_method_typed(b, gensym("sr"), 1, &r, nullptr);
     EXPECT_EQ(standin_rate(b), (double)44100.7f);
-    object_method(b, gensym("dirty"));
-    object_method(b, gensym("dirty"));
+    object_method_typed(b, gensym("dirty"), 0, nullptr, nullptr);
+    object_method_typed(b, gensym("dirty"), 0, nullptr, nullptr);
     EXPECT_EQ(standin_dirty_count(b), 2);
     EXPECT_TRUE(capture.lines.empty());
 }
@@ -207,24 +216,24 @@ TEST(Records, QuirksChangeWhatAResizeDoes) {
 
 namespace {
 host_object *job_target;
-void raise_inuse_job(host_object *, host_symbol *, host_long, host_atom *) {
+void raise_inuse_job(host_object *, host_symbol *, host_defer_count, host_atom *) {
     __atomic_add_fetch((int32_t *)((char *)job_target + B_INUSE), 1, __ATOMIC_SEQ_CST);
 }
-void resize_while_held_job(host_object *, host_symbol *, host_long, host_atom *) {
+void resize_while_held_job(host_object *, host_symbol *, host_defer_count, host_atom *) {
     __atomic_add_fetch((int32_t *)((char *)job_target + B_INUSE), 1, __ATOMIC_SEQ_CST);
     host_atom n;
     atom_setlong(&n, 2);
     object_method_typed(job_target, gensym("sizeinsamps"), 1, &n, nullptr);
     __atomic_sub_fetch((int32_t *)((char *)job_target + B_INUSE), 1, __ATOMIC_SEQ_CST);
 }
-void trace_job(host_object *, host_symbol *, host_long, host_atom *) {
+void trace_job(host_object *, host_symbol *, host_defer_count, host_atom *) {
     host_atom n;
     atom_setlong(&n, 300);
     object_method_typed(job_target, gensym("sizeinsamps"), 1, &n, nullptr);
     __atomic_add_fetch((int32_t *)((char *)job_target + B_INUSE), 1, __ATOMIC_SEQ_CST);
     atom_setfloat(&n, 48000);
     object_method_typed(job_target, gensym("sr"), 1, &n, nullptr);
-    object_method(job_target, gensym("dirty"));
+    object_method_typed(job_target, gensym("dirty"), 0, nullptr, nullptr);
     __atomic_sub_fetch((int32_t *)((char *)job_target + B_INUSE), 1, __ATOMIC_SEQ_CST);
 }
 } // namespace
@@ -260,12 +269,12 @@ TEST(Records, HostOperationsOffTheMainThreadAreFaults) {
     host_object *b = standin_buffer_new("ir1", 4, 1, 48000);
     std::thread other([b]() {
         object_error(b, "text %s", "x");
-        object_method(b, gensym("dirty"));
+        object_method_typed(b, gensym("dirty"), 0, nullptr, nullptr);
         gensym("fine anywhere");
     });
     other.join();
-    const std::vector<std::string> expected = {"fault: object_error called off the main thread",
-                                               "error: buffer~: text x",
-                                               "fault: object_method called off the main thread"};
+    const std::vector<std::string> expected = {
+        "fault: object_error called off the main thread", "error: buffer~: text x",
+        "fault: object_method_typed called off the main thread"};
     EXPECT_EQ(capture.lines, expected);
 }

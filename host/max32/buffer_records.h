@@ -1,5 +1,5 @@
-/* The records of the objects the external reads in place: where the class record is found
- * from an object's first word, and the byte offsets of the fields of buffer~ and wavestore~
+/* The records of the objects the 32-bit host's module reads in place: where the class record is
+ * found from an object's first word, and the byte offsets of the fields of buffer~ and wavestore~
  * records. On 32-bit builds these are the host's own offsets; on 64-bit builds they are the
  * stand-in host's layout (a 32-byte header, then fields at natural alignment).
  * Fields not listed here are never read or written. */

@@ -1,7 +1,8 @@
 /* What the Windows module needs from a C runtime, since it links none: the DLL entry point,
  * __main (which the compiler calls at the start of any function named main, to run static
- * constructors) and the memory primitives the compiler may emit calls to. Everything else
- * the module calls comes from MaxAPI.dll and MAXCRT.dll. None of these is exported. */
+ * constructors) and the memory primitives the compiler may emit calls to, for both the 32-bit
+ * and the 64-bit module. Everything else the module calls comes from the host's DLLs. None of
+ * these is exported. */
 #ifdef _WIN32
 
 #include <stddef.h>
@@ -28,8 +29,8 @@ void __main(void) {
     }
 }
 
-/* The DLL entry point (the linker's -e): nothing to set up or tear down on load, unload or
- * thread start; the host calls main for the real work. */
+/* The DLL entry point (the linker's -e; __stdcall only means something on 32-bit x86): nothing to
+ * set up or tear down on load, unload or thread start; the host calls main for the real work. */
 int __stdcall crestsync_dll_entry(void *instance, unsigned long reason, void *reserved) {
     (void)instance;
     (void)reason;

@@ -1,5 +1,5 @@
-/* The module's one exported entry: main() registers the crestsync~ class with its methods
- * and attributes in the host's box namespace, then prepares the buffer access layer. */
+/* The class: registers crestsync~ with its methods and attributes in the host's box
+ * namespace, then prepares the buffer access layer. Called by the module's entry. */
 #include "buffers/buffer_refs.h"
 #include "external/crestsync.h"
 
@@ -23,7 +23,7 @@ static void add_channel_attribute(const char *name, host_long offset, const char
 
 /* writechan, resize and readchan, all in the inspector's category "Buffer". */
 static void add_attributes(void) {
-    host_object *category = attribute_new_parse("category", nullptr, 0, "Buffer");
+    host_object *category = host_category_attribute("Buffer");
     class_sticky(crestsync_class, gensym("sticky_attr"), gensym("category"), category);
 
     add_channel_attribute("writechan", offsetof(crestsync_object, writechan),
@@ -39,9 +39,7 @@ static void add_attributes(void) {
     class_sticky_clear(crestsync_class, gensym("sticky_attr"), gensym("category"));
 }
 
-/* Called once by the host when it loads the module, on its main thread. No result of the
- * registration calls is examined. */
-extern "C" __attribute__((visibility("default"))) int main(void) {
+void crestsync_register_class(void) {
     crestsync_class =
         class_new("crestsync~", (host_method)crestsync_new, (host_method)crestsync_free,
                   sizeof(crestsync_object), nullptr, HOST_ARG_GIMME, HOST_ARG_NOTHING);
@@ -51,8 +49,8 @@ extern "C" __attribute__((visibility("default"))) int main(void) {
                     HOST_ARG_NOTHING);
     class_addmethod(crestsync_class, (host_method)crestsync_align, "alignto", HOST_ARG_GIMME,
                     HOST_ARG_NOTHING);
+    crestsync_add_host_methods(crestsync_class);
     add_attributes();
     class_register(gensym("box"), crestsync_class);
     buffer_symbols_init();
-    return 0;
 }
