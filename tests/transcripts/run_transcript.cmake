@@ -3,10 +3,12 @@
 # status must be 0, or N when the script's first line is `# exit: N`; when <name>.stderr sits
 # beside the script, standard error must equal it exactly.
 #   cmake -DDRIVER=crestsync-host [-DLAUNCHER=wine] -DSCRIPT=x.script -DEXPECTED=x.expected
-#         [-DSOURCE_DIR=dir] [-DWORK_DIR=dir] [-DMODULE=path] -P run_transcript.cmake
+#         [-DSOURCE_DIR=dir] [-DWORK_DIR=dir] [-DMODULE=path] [-DDEFER=host]
+#         -P run_transcript.cmake
 # In the script and the expected texts, @SOURCE_DIR@ and @WORK_DIR@ stand for those folders
 # (the working directory of the run is WORK_DIR). MODULE sets CRESTSYNC_MODULE, and @MODULE@
-# stands for it.
+# stands for it. DEFER=host has the stand-in's defer run jobs as the host does
+# (CRESTSYNC_DEFER).
 cmake_minimum_required(VERSION 3.25)
 
 foreach(required DRIVER SCRIPT EXPECTED)
@@ -47,6 +49,9 @@ set(fed ${WORK_DIR}/${stem}.fed)
 file(WRITE ${fed} "${script_text}")
 if(DEFINED MODULE)
   set(ENV{CRESTSYNC_MODULE} ${MODULE})
+endif()
+if(DEFINED DEFER)
+  set(ENV{CRESTSYNC_DEFER} ${DEFER})
 endif()
 execute_process(COMMAND ${LAUNCHER} ${DRIVER}
   INPUT_FILE ${fed}
