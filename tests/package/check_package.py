@@ -46,7 +46,8 @@ REFPAGE = "docs/refpages/crestsync~.maxref.xml"
 MEDIA = ["media/crestsync-ir1.wav", "media/crestsync-ir2.wav", "media/crestsync-ir3.wav"]
 TOP_FILES = ["package-info.json", "README.md", "LICENSE", "icon.png"]
 ICON_MIN_SIZE = 256
-MODULE = "externals/crestsync~.mxe"
+# The modules the package ships, each with the PE machine type of the host that loads it.
+MODULES = {"externals/crestsync~.mxe": 0x14C, "externals/crestsync~.mxe64": 0x8664}
 PACKAGE_NAME = "crestsync"
 # First words of the host's own reference categories ("MSP Sampling", "Max Data", ...).
 HOST_CATEGORY_WORDS = {"Max", "MSP", "Jitter", "Gen", "M4L"}
@@ -55,9 +56,10 @@ SEEALSO = ["buffer~", "waveform~"]
 # Reference page argument names that say how a method's list is read.
 METHOD_ARGUMENTS = {"alignto": "targets then sources"}
 # PE machine types and the package-info.json platform of each; Max from this major version on
-# is 64-bit only.
+# is 64-bit only, and the latest Max whose packages folder the README names is this one.
 PE_PLATFORMS = {0x14C: "ia32", 0x8664: "x64"}
 FIRST_64_BIT_ONLY_MAX = 8
+LATEST_KNOWN_MAX = 9
 # Max 6 keeps a user's packages in Documents\Max\Packages, without a number; Max 7 and later
 # in Documents\Max N\Packages.
 UNNUMBERED_FOLDER_MAX = 6
@@ -509,35 +511,43 @@ def check_packages_folders(where, text, low, high):
               else "Documents\\Max %d\\Packages" % major))
 
 
-def check_hosts(info, machine, readme, intro):
-    """The module's machine type, package-info.json's platform and Max versions, and the
-    versions and packages folders the package README (and the project README's INTRO) name
-    all say the same: a 32-bit module is for the 32-bit Max applications, which end before
-    the first 64-bit-only version."""
+def check_hosts(info, machines, readme, intro):
+    """The modules' machine types (MACHINES, by file), package-info.json's platforms and Max
+    versions, and the versions and packages folders the package README (and the project
+    README's INTRO) name all say the same: a platform per module, the 32-bit module for the
+    32-bit Max applications, the 64-bit one for Max 8 and later."""
     platforms = info.get("os", {}).get("windows", {}).get("platform")
-    if machine is not None and platforms != [PE_PLATFORMS.get(machine, hex(machine))]:
-        fail("package-info.json os.windows.platform %s, the module's machine type is %s (%s)" %
-             (platforms, hex(machine), PE_PLATFORMS.get(machine, "unknown")))
     if not platforms or not set(platforms) <= set(PE_PLATFORMS.values()):
         fail("package-info.json os.windows.platform %s names no known architecture" % platforms)
         return
-    low, high = info.get("max_version_min", ""), info.get("max_version_max", "")
-    low_numbers, high_numbers = version_numbers(low), version_numbers(high)
+    for name, machine in sorted(machines.items()):
+        if PE_PLATFORMS.get(machine) not in platforms:
+            fail("%s has machine type %s, which package-info.json os.windows.platform %s "
+                 "does not name" % (name, hex(machine), platforms))
+    if machines and sorted(platforms) != sorted(PE_PLATFORMS.get(m) for m in machines.values()):
+        fail("package-info.json os.windows.platform %s, the modules are %s" %
+             (platforms, sorted(PE_PLATFORMS.get(m, hex(m)) for m in machines.values())))
+    low, high = info.get("max_version_min", ""), info.get("max_version_max")
+    low_numbers = version_numbers(low)
+    high_numbers = version_numbers(high) if high is not None else (LATEST_KNOWN_MAX,)
     if low_numbers is None or high_numbers is None or low_numbers > high_numbers:
         fail("package-info.json Max versions %r to %r are not a range" % (low, high))
         return
     if "x64" not in platforms and high_numbers[0] >= FIRST_64_BIT_ONLY_MAX:
-        fail("package-info.json max_version_max %s is 64-bit only; the module is %s" %
-             (high, platforms))
-    for version in (low, high):
+        fail("package-info.json names Max %s, which is 64-bit only; the modules are %s" %
+             (".".join(map(str, high_numbers)), platforms))
+    for version in [low] + ([high] if high is not None else []):
         if not re.search(r"(?<![\d.])%s(?![\d.])" % re.escape(version), readme):
             fail("the package README does not name Max %s, of package-info.json" % version)
     for where, text in (("the package README", readme), ("the project README's introduction",
                                                         intro)):
         check_packages_folders(where, text, low_numbers, high_numbers)
-    if platforms == ["ia32"] and not (re.search(r"32-bit application of Max", readme) and
-                                      re.search(r"64-bit Max cannot load", readme)):
-        fail("the package README does not say that only 32-bit Max loads the module")
+    for name in sorted(MODULES):
+        module = name.split("/")[-1]
+        for where, text in (("the package README", readme), ("the project README's introduction",
+                                                            intro)):
+            if module not in text:
+                fail("%s does not say which Max loads %s" % (where, module))
 
 
 # ---- the installed package
@@ -545,7 +555,7 @@ def check_hosts(info, machine, readme, intro):
 
 def check_install(args, package_root):
     """The installed folder (and zip) against the package; gives its package-info.json."""
-    expected = [HELP, REFPAGE] + MEDIA + TOP_FILES + ([MODULE] if args.win32 else [])
+    expected = [HELP, REFPAGE] + MEDIA + TOP_FILES + (sorted(MODULES) if args.modules else [])
     with tempfile.TemporaryDirectory() as prefix:
         done = subprocess.run([args.cmake, "--install", args.build, "--prefix", prefix,
                                "--component", "package"], stdout=subprocess.PIPE,
@@ -577,15 +587,17 @@ def check_install(args, package_root):
                 fail("package-info.json website %r is not an address" % info["website"])
         except (OSError, ValueError) as e:
             fail("package-info.json: %s" % e)
-        machine = None
-        if args.win32 and os.path.isfile(os.path.join(folder, MODULE)):
-            machine = pe_machine(os.path.join(folder, MODULE))
-            if machine != 0x14C:
-                fail("%s is not a 32-bit x86 PE module (machine %s)" % (MODULE, machine))
+        machines = {}
+        for name, wanted in sorted(MODULES.items()):
+            if args.modules and os.path.isfile(os.path.join(folder, name)):
+                machines[name] = pe_machine(os.path.join(folder, name))
+                if machines[name] != wanted:
+                    fail("%s has PE machine type %s, wants %s (%s)" %
+                         (name, machines[name], hex(wanted), PE_PLATFORMS[wanted]))
         with open(os.path.join(folder, "README.md"), encoding="utf-8") as f, \
                 open(os.path.join(args.source, "README.md"), encoding="utf-8") as g:
             readme = f.read()
-            check_hosts(info, machine, readme, g.read().split("\n## ")[0])
+            check_hosts(info, machines, readme, g.read().split("\n## ")[0])
         # The README's contents table has a row for every folder and file at the top.
         for entry in sorted({n.split("/")[0] + ("/" if "/" in n else "") for n in found}):
             if not re.search(r"^\| `%s[^`]*` \|" % re.escape(entry), readme, re.MULTILINE):
@@ -712,7 +724,8 @@ def main():
     parser.add_argument("--version", required=True)
     parser.add_argument("--driver", required=True)
     parser.add_argument("--launcher", action="append", default=[])
-    parser.add_argument("--win32", action="store_true")
+    parser.add_argument("--modules", action="store_true",
+                        help="the build installs the package's modules")
     parser.add_argument("--zip", action="store_true")
     args = parser.parse_args()
     package_root = os.path.join(args.source, "package")

@@ -89,12 +89,14 @@ def file_messages_into(box, cords):
 
 def check_saved_for_hosts(top, versions, fail):
     """Saved by a version with tabs, within the package's Max VERSIONS (number tuples from
-    max_version_min to max_version_max), on the architecture its module is built for."""
+    max_version_min to max_version_max, or on when there is no max), on the architecture its
+    module is built for."""
     for path, patcher, _ in P.walk(top):
         app = patcher.get("appversion", {})
         saved = tuple(app.get(key) for key in ("major", "minor", "revision"))
+        above = versions[1] is not None and saved > versions[1]  # no max: no upper bound
         if app.get("major") != APP_MAJOR or app.get("architecture") != APP_ARCHITECTURE or \
-                None in versions or None in saved or not versions[0] <= saved <= versions[1]:
+                versions[0] is None or None in saved or saved < versions[0] or above:
             fail("%s: saved by %s %s, wants %d.x %s from %s to %s" %
                  (path, ".".join(map(str, saved)), app.get("architecture"), APP_MAJOR,
                   APP_ARCHITECTURE, ".".join(map(str, versions[0] or ["?"])),
