@@ -60,12 +60,22 @@ void set_ptr(standin_object *o, int at, void *p) {
     memcpy(o->record + at, &p, sizeof p);
 }
 
-/* FNV-1a over the sample memory. */
+/* A digest of the sample memory, a word at a time in four lanes (FNV-1a's steps on 64-bit
+ * words): cheap enough to take at every release of a claim. */
 uint64_t samples_digest(const standin_object *o) {
     const unsigned char *p = (const unsigned char *)get_ptr(o, BUF_AT_SAMPLES);
-    uint64_t h = 14695981039346656037ull;
-    for (size_t i = 0; i < o->sample_bytes; i++)
-        h = (h ^ p[i]) * 1099511628211ull;
+    const uint64_t PRIME = 1099511628211ull;
+    uint64_t lane[4] = {14695981039346656037ull, 1, 2, 3};
+    size_t i = 0;
+    for (; i + 32 <= o->sample_bytes; i += 32)
+        for (int k = 0; k < 4; k++) {
+            uint64_t word;
+            memcpy(&word, p + i + 8 * k, sizeof word);
+            lane[k] = (lane[k] ^ word) * PRIME;
+        }
+    uint64_t h = lane[0] ^ (lane[1] * 3) ^ (lane[2] * 5) ^ (lane[3] * 7);
+    for (; i < o->sample_bytes; i++)
+        h = (h ^ p[i]) * PRIME;
     return h;
 }
 
