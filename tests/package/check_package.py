@@ -45,7 +45,8 @@ HELP = "help/crestsync~.maxhelp"
 REFPAGE = "docs/refpages/crestsync~.maxref.xml"
 MEDIA = ["media/crestsync-ir1.wav", "media/crestsync-ir2.wav", "media/crestsync-ir3.wav"]
 TOP_FILES = ["package-info.json", "README.md", "LICENSE", "icon.png"]
-ICON_MIN_SIZE = 256
+# The host's package manager asks for a square icon of this size.
+ICON_SIZE = 500
 MODULE = "externals/crestsync~.mxe"
 PACKAGE_NAME = "crestsync"
 # First words of the host's own reference categories ("MSP Sampling", "Max Data", ...).
@@ -684,16 +685,15 @@ def png_rows(path):
 
 
 def check_icon(package_root):
-    """icon.png is square, large enough, and has the pixels package/make_icon.py draws."""
+    """icon.png is ICON_SIZE square and has the pixels package/make_icon.py draws."""
     path = os.path.join(package_root, "icon.png")
     try:
         width, height, channels, rows = png_rows(path)
     except (OSError, ValueError, TypeError, zlib.error, struct.error) as e:
         fail("icon.png: %s" % e)
         return
-    if width != height or width < ICON_MIN_SIZE:
-        fail("icon.png is %d x %d, wants a square of at least %d" % (width, height,
-                                                                     ICON_MIN_SIZE))
+    if (width, height) != (ICON_SIZE, ICON_SIZE):
+        fail("icon.png is %d x %d, wants %d x %d" % (width, height, ICON_SIZE, ICON_SIZE))
     sys.path.insert(0, package_root)
     import make_icon
     drawn = make_icon.icon_rows()
