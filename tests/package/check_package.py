@@ -3,7 +3,8 @@
 # sub-patcher of it) and the reference page document every message and attribute as
 # crestsync-host reports them and the ports the object's front end makes, the help patch's
 # examples work and its console tab quotes every console message the object can post, its tabs
-# and layout are what the hosts' users expect (help_tabs.py, help_layout.py), the installed
+# and layout are what the hosts' users expect (help_tabs.py, help_layout.py), its text fits in
+# the face it is drawn in (font_widths.py), the installed
 # package folder (and zip) is complete, and its description, READMEs and module agree on the
 # hosts that can load it and where they look for packages.
 # Only the host itself can show: that it loads the module and honours package-info.json, and
@@ -34,6 +35,7 @@ sys.dont_write_bytecode = True
 sys.path[:0] = [os.path.dirname(os.path.abspath(__file__)),
                 os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "package",
                              "help")]
+import font_widths  # noqa: E402
 import help_layout  # noqa: E402
 import help_tabs  # noqa: E402
 import patcher  # noqa: E402
@@ -740,6 +742,7 @@ def main():
         help_tabs.check_help_tabs(help_patch["top"], cls, working, versions,
                                   refpage_digest(os.path.join(package_root, REFPAGE)),
                                   PACKAGE_NAME, os.path.join(package_root, "media"), fail)
+        font_widths.check_text_widths(help_patch["top"], fail)
         check_help_drawing(package_root)
     check_media(package_root)
     check_icon(package_root)
