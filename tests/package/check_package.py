@@ -5,7 +5,7 @@
 # examples work and its console tab quotes every console message the object can post, its tabs
 # and layout are what the hosts' users expect (help_tabs.py, help_layout.py), its attributes tab
 # shows what each attribute does (help_settings.py), its text fits in the face it is drawn in
-# (font_widths.py), its drawings are made, the installed
+# (font_widths.py), its drawings are made and the package README's is current, the installed
 # package folder (and zip) is complete, and its description, READMEs and module agree on the
 # hosts that can load it and where they look for packages.
 # Only the host itself can show: that it loads the module and honours package-info.json, and
@@ -604,11 +604,16 @@ def check_install(args, package_root):
 def check_help_drawing(package_root):
     """package/help/draw_help.py draws every patcher of the help patch as well-formed SVG, with
     the displays as the patch opens and as after a click on each request (--aligned; a patcher
-    with attrui boxes also once for each other setting)."""
+    with attrui boxes also once for each other setting), and the drawing the package README
+    shows is the one it draws now."""
     top = patcher.load(os.path.join(package_root, HELP))
     patchers = patcher.walk(top)
     settings = sum(len(simulate.SETTINGS) for _, p, _ in patchers
                    if any(b.get("maxclass") == "attrui" for b in patcher.boxes_of(p)))
+    with open(os.path.join(package_root, "README.md"), encoding="utf-8") as f:
+        shown = re.findall(r"!\[[^\]]*\]\(([^)\s]+\.svg)\)", f.read())
+    if len(shown) != 1:
+        fail("the package README shows %d drawings of the help, wants one" % len(shown))
     for options, count in (([], len(patchers)), (["--aligned"], len(patchers) + settings)):
         with tempfile.TemporaryDirectory() as folder:
             done = subprocess.run([sys.executable, "-B", os.path.join(package_root, "help",
@@ -629,6 +634,16 @@ def check_help_drawing(package_root):
                 except ElementTree.ParseError as e:
                     fail("draw_help.py %s drew %s, which is not well-formed: %s" %
                          (" ".join(options), name, e))
+            for path in shown if options else []:
+                mine = os.path.join(folder, os.path.basename(path))
+                try:
+                    with open(os.path.join(package_root, path), "rb") as a, open(mine, "rb") as b:
+                        if a.read() != b.read():
+                            fail("the package README's drawing %s is not what draw_help.py "
+                                 "--aligned draws now" % path)
+                except OSError as e:
+                    fail("the package README's drawing %s is not one draw_help.py --aligned "
+                         "draws: %s" % (path, e))
 
 
 def check_media(package_root):
