@@ -8,19 +8,19 @@ import struct
 import sys
 import zlib
 
-SIZE = 512
-CORNER = 88                      # radius of the background's corners
+SIZE = 500                       # the host's package manager asks for 500 x 500
+CORNER = 86                      # radius of the background's corners
 BACKGROUND = (22, 46, 74)
 PEAK_LINE = (255, 96, 88)
-PEAK_X = 190.0                   # where every peak lies
+PEAK_X = 186.0                   # where every peak lies
 LINE_HALF_WIDTH = 2.0
-TRACE_LEFT, TRACE_RIGHT = 56.0, 456.0
+TRACE_LEFT, TRACE_RIGHT = 55.0, 445.0
 SUBCOLUMNS = 4                   # horizontal supersampling of the traces
 # (centre y, half height, decay in pixels, two ringing periods in pixels, colour)
 TRACES = [
-    (150.0, 74.0, 70.0, (23.0, 9.0), (126, 211, 255)),
-    (256.0, 74.0, 110.0, (31.0, 13.0), (255, 209, 102)),
-    (362.0, 74.0, 48.0, (17.0, 7.0), (140, 233, 154)),
+    (146.0, 72.0, 68.0, (22.5, 8.8), (126, 211, 255)),
+    (250.0, 72.0, 107.0, (30.3, 12.7), (255, 209, 102)),
+    (354.0, 72.0, 47.0, (16.6, 6.8), (140, 233, 154)),
 ]
 TRACE_HALF_THICKNESS = 2.0       # so the silent part before the peak shows as a thin line
 

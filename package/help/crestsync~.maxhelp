@@ -41,8 +41,10 @@
   "boxes": [
    {
     "box": {
-     "filename": "helpdetails.js",
+     "border": 0,
+     "filename": "helpname.js",
      "id": "obj-1",
+     "ignoreclick": 1,
      "jsarguments": [
       "crestsync~"
      ],
@@ -56,8 +58,8 @@
      "patching_rect": [
       10.0,
       10.0,
-      620.0,
-      57.0
+      840.0,
+      55.0
      ]
     }
    },
@@ -71,7 +73,7 @@
      "patching_rect": [
       10.0,
       75.0,
-      640.0,
+      840.0,
       33.0
      ],
      "text": "Double-click a box below to open a page of this help: basic for align, alignto for alignto, attributes for resize, readchan and writechan, console for what the Max window may say."
@@ -124,8 +126,10 @@
       "boxes": [
        {
         "box": {
+         "border": 0,
          "filename": "helpdetails.js",
          "id": "obj-1",
+         "ignoreclick": 1,
          "jsarguments": [
           "crestsync~"
          ],
@@ -139,8 +143,8 @@
          "patching_rect": [
           10.0,
           10.0,
-          620.0,
-          57.0
+          840.0,
+          100.0
          ]
         }
        },
@@ -153,11 +157,11 @@
          "numoutlets": 0,
          "patching_rect": [
           10.0,
-          75.0,
-          640.0,
+          118.0,
+          840.0,
           33.0
          ],
-         "text": "Three impulse responses from the package's media folder, 50 ms at 48 kHz, their main peaks at frames 120, 600 and 300. align lines them up in place: every peak moves to the latest one, frame 600, behind leading zeros."
+         "text": "Three impulse responses from the package's media folder, 50 ms at 48 kHz, with their main peaks at samples 120, 600 and 300. align lines them up in place: every peak moves to the latest one, sample 600, behind leading zeros."
         }
        },
        {
@@ -171,8 +175,8 @@
          ],
          "patching_rect": [
           10.0,
-          130.0,
-          253.0,
+          160.0,
+          249.0,
           22.0
          ],
          "text": "align crestsync.ir1 crestsync.ir2 crestsync.ir3"
@@ -185,9 +189,9 @@
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
-          273.0,
-          130.0,
-          330.0,
+          269.0,
+          160.0,
+          400.0,
           20.0
          ],
          "text": "align NAMES: every named buffer~ is aligned in place."
@@ -204,7 +208,7 @@
          ],
          "patching_rect": [
           10.0,
-          170.0,
+          195.0,
           73.0,
           22.0
          ],
@@ -220,11 +224,11 @@
          "numoutlets": 0,
          "patching_rect": [
           95.0,
-          171.0,
-          540.0,
+          195.0,
+          745.0,
           33.0
          ],
-         "text": "Bangs when every buffer was written; the bang also redraws the displays below. Each shows the first 50 ms of its buffer, so a frame lies at the same place in all three."
+         "text": "Bangs when every buffer was written; the bang also redraws the displays below. Each shows the first 50 ms of its buffer, so a sample lies at the same place in all three."
         }
        },
        {
@@ -239,7 +243,7 @@
          "parameter_enable": 0,
          "patching_rect": [
           45.0,
-          205.0,
+          232.0,
           24.0,
           24.0
          ]
@@ -251,17 +255,19 @@
          "id": "obj-8",
          "maxclass": "newobj",
          "numinlets": 1,
-         "numoutlets": 1,
+         "numoutlets": 3,
          "outlettype": [
+          "bang",
+          "bang",
           "bang"
          ],
          "patching_rect": [
           10.0,
-          520.0,
-          65.0,
+          265.0,
+          50.0,
           22.0
          ],
-         "text": "loadbang"
+         "text": "t b b b"
         }
        },
        {
@@ -275,37 +281,35 @@
           ""
          ],
          "patching_rect": [
-          10.0,
-          555.0,
-          151.0,
+          40.0,
+          295.0,
+          29.0,
           22.0
          ],
-         "text": "replace crestsync-ir1.wav"
+         "text": "0."
         }
        },
        {
         "box": {
          "hidden": 1,
          "id": "obj-10",
-         "maxclass": "newobj",
-         "numinlets": 1,
-         "numoutlets": 2,
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
          "outlettype": [
-          "float",
-          "bang"
+          ""
          ],
          "patching_rect": [
-          10.0,
-          590.0,
-          124.0,
+          73.0,
+          295.0,
+          28.0,
           22.0
          ],
-         "text": "buffer~ crestsync.ir1"
+         "text": "50."
         }
        },
        {
         "box": {
-         "hidden": 1,
          "id": "obj-11",
          "maxclass": "message",
          "numinlets": 2,
@@ -314,32 +318,35 @@
           ""
          ],
          "patching_rect": [
-          290.0,
-          555.0,
-          151.0,
+          106.0,
+          295.0,
+          98.0,
           22.0
          ],
-         "text": "replace crestsync-ir2.wav"
+         "text": "set crestsync.ir1"
         }
        },
        {
         "box": {
-         "hidden": 1,
+         "buffername": "crestsync.ir1",
          "id": "obj-12",
-         "maxclass": "newobj",
-         "numinlets": 1,
-         "numoutlets": 2,
+         "maxclass": "waveform~",
+         "numinlets": 5,
+         "numoutlets": 6,
          "outlettype": [
           "float",
-          "bang"
+          "float",
+          "float",
+          "float",
+          "list",
+          ""
          ],
          "patching_rect": [
-          290.0,
-          590.0,
-          124.0,
-          22.0
-         ],
-         "text": "buffer~ crestsync.ir2"
+          40.0,
+          330.0,
+          260.0,
+          100.0
+         ]
         }
        },
        {
@@ -353,32 +360,31 @@
           ""
          ],
          "patching_rect": [
-          570.0,
-          555.0,
-          151.0,
+          310.0,
+          295.0,
+          29.0,
           22.0
          ],
-         "text": "replace crestsync-ir3.wav"
+         "text": "0."
         }
        },
        {
         "box": {
          "hidden": 1,
          "id": "obj-14",
-         "maxclass": "newobj",
-         "numinlets": 1,
-         "numoutlets": 2,
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
          "outlettype": [
-          "float",
-          "bang"
+          ""
          ],
          "patching_rect": [
-          570.0,
-          590.0,
-          124.0,
+          343.0,
+          295.0,
+          28.0,
           22.0
          ],
-         "text": "buffer~ crestsync.ir3"
+         "text": "50."
         }
        },
        {
@@ -391,16 +397,17 @@
           ""
          ],
          "patching_rect": [
-          10.0,
-          250.0,
-          102.0,
+          376.0,
+          295.0,
+          98.0,
           22.0
          ],
-         "text": "set crestsync.ir1"
+         "text": "set crestsync.ir2"
         }
        },
        {
         "box": {
+         "buffername": "crestsync.ir2",
          "id": "obj-16",
          "maxclass": "waveform~",
          "numinlets": 5,
@@ -414,30 +421,35 @@
           ""
          ],
          "patching_rect": [
-          10.0,
-          277.0,
-          270.0,
+          310.0,
+          330.0,
+          260.0,
           100.0
          ]
         }
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-17",
-         "maxclass": "comment",
-         "numinlets": 1,
-         "numoutlets": 0,
-         "patching_rect": [
-          10.0,
-          382.0,
-          270.0,
-          20.0
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
          ],
-         "text": "crestsync.ir1: peak at frame 120, after align 600"
+         "patching_rect": [
+          580.0,
+          295.0,
+          29.0,
+          22.0
+         ],
+         "text": "0."
         }
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-18",
          "maxclass": "message",
          "numinlets": 2,
@@ -446,54 +458,17 @@
           ""
          ],
          "patching_rect": [
-          290.0,
-          250.0,
-          102.0,
+          613.0,
+          295.0,
+          28.0,
           22.0
          ],
-         "text": "set crestsync.ir2"
+         "text": "50."
         }
        },
        {
         "box": {
          "id": "obj-19",
-         "maxclass": "waveform~",
-         "numinlets": 5,
-         "numoutlets": 6,
-         "outlettype": [
-          "float",
-          "float",
-          "float",
-          "float",
-          "list",
-          ""
-         ],
-         "patching_rect": [
-          290.0,
-          277.0,
-          270.0,
-          100.0
-         ]
-        }
-       },
-       {
-        "box": {
-         "id": "obj-20",
-         "maxclass": "comment",
-         "numinlets": 1,
-         "numoutlets": 0,
-         "patching_rect": [
-          290.0,
-          382.0,
-          270.0,
-          20.0
-         ],
-         "text": "crestsync.ir2: peak at frame 600, after align too"
-        }
-       },
-       {
-        "box": {
-         "id": "obj-21",
          "maxclass": "message",
          "numinlets": 2,
          "numoutlets": 1,
@@ -501,9 +476,9 @@
           ""
          ],
          "patching_rect": [
-          570.0,
-          250.0,
-          102.0,
+          646.0,
+          295.0,
+          98.0,
           22.0
          ],
          "text": "set crestsync.ir3"
@@ -511,7 +486,8 @@
        },
        {
         "box": {
-         "id": "obj-22",
+         "buffername": "crestsync.ir3",
+         "id": "obj-20",
          "maxclass": "waveform~",
          "numinlets": 5,
          "numoutlets": 6,
@@ -524,26 +500,59 @@
           ""
          ],
          "patching_rect": [
-          570.0,
-          277.0,
-          270.0,
+          580.0,
+          330.0,
+          260.0,
           100.0
          ]
         }
        },
        {
         "box": {
-         "id": "obj-23",
+         "id": "obj-21",
+         "linecount": 2,
          "maxclass": "comment",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
-          570.0,
-          382.0,
-          270.0,
-          20.0
+          40.0,
+          435.0,
+          260.0,
+          33.0
          ],
-         "text": "crestsync.ir3: peak at frame 300, after align 600"
+         "text": "crestsync.ir1: peak at sample 120, after align 600."
+        }
+       },
+       {
+        "box": {
+         "id": "obj-22",
+         "linecount": 2,
+         "maxclass": "comment",
+         "numinlets": 1,
+         "numoutlets": 0,
+         "patching_rect": [
+          310.0,
+          435.0,
+          260.0,
+          33.0
+         ],
+         "text": "crestsync.ir2: peak at sample 600, the latest: it stays there."
+        }
+       },
+       {
+        "box": {
+         "id": "obj-23",
+         "linecount": 2,
+         "maxclass": "comment",
+         "numinlets": 1,
+         "numoutlets": 0,
+         "patching_rect": [
+          580.0,
+          435.0,
+          260.0,
+          33.0
+         ],
+         "text": "crestsync.ir3: peak at sample 300, after align 600."
         }
        },
        {
@@ -557,8 +566,8 @@
          ],
          "parameter_enable": 0,
          "patching_rect": [
-          10.0,
-          420.0,
+          40.0,
+          485.0,
           24.0,
           24.0
          ]
@@ -571,8 +580,8 @@
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
-          40.0,
-          422.0,
+          70.0,
+          487.0,
           400.0,
           20.0
          ],
@@ -585,38 +594,36 @@
          "id": "obj-26",
          "maxclass": "newobj",
          "numinlets": 1,
-         "numoutlets": 3,
+         "numoutlets": 1,
          "outlettype": [
-          "bang",
-          "bang",
           "bang"
          ],
          "patching_rect": [
-          150.0,
+          700.0,
           520.0,
-          50.0,
+          65.0,
           22.0
          ],
-         "text": "t b b b"
+         "text": "loadbang"
         }
        },
        {
         "box": {
          "hidden": 1,
          "id": "obj-27",
-         "maxclass": "message",
-         "numinlets": 2,
+         "maxclass": "newobj",
+         "numinlets": 1,
          "numoutlets": 1,
          "outlettype": [
-          ""
+          "bang"
          ],
          "patching_rect": [
-          210.0,
-          520.0,
-          29.0,
+          10.0,
+          620.0,
+          32.0,
           22.0
          ],
-         "text": "0."
+         "text": "t b"
         }
        },
        {
@@ -630,12 +637,110 @@
           ""
          ],
          "patching_rect": [
-          249.0,
-          520.0,
-          34.0,
+          40.0,
+          550.0,
+          147.0,
           22.0
          ],
-         "text": "50."
+         "text": "replace crestsync-ir1.wav"
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-29",
+         "maxclass": "newobj",
+         "numinlets": 1,
+         "numoutlets": 2,
+         "outlettype": [
+          "float",
+          "bang"
+         ],
+         "patching_rect": [
+          40.0,
+          585.0,
+          120.0,
+          22.0
+         ],
+         "text": "buffer~ crestsync.ir1"
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-30",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          310.0,
+          550.0,
+          147.0,
+          22.0
+         ],
+         "text": "replace crestsync-ir2.wav"
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-31",
+         "maxclass": "newobj",
+         "numinlets": 1,
+         "numoutlets": 2,
+         "outlettype": [
+          "float",
+          "bang"
+         ],
+         "patching_rect": [
+          310.0,
+          585.0,
+          120.0,
+          22.0
+         ],
+         "text": "buffer~ crestsync.ir2"
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-32",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          580.0,
+          550.0,
+          147.0,
+          22.0
+         ],
+         "text": "replace crestsync-ir3.wav"
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-33",
+         "maxclass": "newobj",
+         "numinlets": 1,
+         "numoutlets": 2,
+         "outlettype": [
+          "float",
+          "bang"
+         ],
+         "patching_rect": [
+          580.0,
+          585.0,
+          120.0,
+          22.0
+         ],
+         "text": "buffer~ crestsync.ir3"
         }
        }
       ],
@@ -667,160 +772,7 @@
        {
         "patchline": {
          "destination": [
-          "obj-9",
-          0
-         ],
-         "hidden": 1,
-         "source": [
           "obj-8",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-10",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-9",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-11",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-8",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-12",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-11",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-13",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-8",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-14",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-13",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-16",
-          0
-         ],
-         "source": [
-          "obj-15",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-19",
-          0
-         ],
-         "source": [
-          "obj-18",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-22",
-          0
-         ],
-         "source": [
-          "obj-21",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-9",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-24",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-11",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-24",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-13",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-24",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-26",
           0
          ],
          "hidden": 1,
@@ -833,39 +785,77 @@
        {
         "patchline": {
          "destination": [
-          "obj-26",
+          "obj-11",
           0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-8",
+          2
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-9",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-8",
+          1
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-10",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-8",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-12",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-9",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-12",
+          1
          ],
          "hidden": 1,
          "source": [
           "obj-10",
-          1
+          0
          ]
         }
        },
        {
         "patchline": {
          "destination": [
-          "obj-26",
-          0
-         ],
-         "hidden": 1,
-         "source": [
           "obj-12",
-          1
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-26",
           0
          ],
-         "hidden": 1,
          "source": [
-          "obj-14",
-          1
+          "obj-11",
+          0
          ]
         }
        },
@@ -877,8 +867,98 @@
          ],
          "hidden": 1,
          "source": [
-          "obj-26",
+          "obj-8",
           2
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-13",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-8",
+          1
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-14",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-8",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-16",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-13",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-16",
+          1
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-14",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-16",
+          0
+         ],
+         "source": [
+          "obj-15",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-19",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-8",
+          2
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-17",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-8",
+          1
          ]
         }
        },
@@ -890,46 +970,20 @@
          ],
          "hidden": 1,
          "source": [
-          "obj-26",
-          2
+          "obj-8",
+          0
          ]
         }
        },
        {
         "patchline": {
          "destination": [
-          "obj-21",
+          "obj-20",
           0
          ],
          "hidden": 1,
          "source": [
-          "obj-26",
-          2
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-27",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-26",
-          1
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-28",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-26",
+          "obj-17",
           0
          ]
         }
@@ -937,25 +991,12 @@
        {
         "patchline": {
          "destination": [
-          "obj-16",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-27",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-16",
+          "obj-20",
           1
          ],
          "hidden": 1,
          "source": [
-          "obj-28",
+          "obj-18",
           0
          ]
         }
@@ -963,12 +1004,24 @@
        {
         "patchline": {
          "destination": [
+          "obj-20",
+          0
+         ],
+         "source": [
           "obj-19",
           0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-28",
+          0
          ],
          "hidden": 1,
          "source": [
-          "obj-27",
+          "obj-26",
           0
          ]
         }
@@ -976,8 +1029,21 @@
        {
         "patchline": {
          "destination": [
-          "obj-19",
-          1
+          "obj-28",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-24",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-29",
+          0
          ],
          "hidden": 1,
          "source": [
@@ -989,12 +1055,25 @@
        {
         "patchline": {
          "destination": [
-          "obj-22",
+          "obj-27",
           0
          ],
          "hidden": 1,
          "source": [
-          "obj-27",
+          "obj-29",
+          1
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-30",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-26",
           0
          ]
         }
@@ -1002,12 +1081,103 @@
        {
         "patchline": {
          "destination": [
-          "obj-22",
-          1
+          "obj-30",
+          0
          ],
          "hidden": 1,
          "source": [
-          "obj-28",
+          "obj-24",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-31",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-30",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-27",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-31",
+          1
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-32",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-26",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-32",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-24",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-33",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-32",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-27",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-33",
+          1
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-8",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-27",
           0
          ]
         }
@@ -1017,10 +1187,11 @@
      "patching_rect": [
       10.0,
       120.0,
-      54.0,
+      50.0,
       22.0
      ],
-     "text": "p basic"
+     "text": "p basic",
+     "varname": "basic_tab"
     }
    },
    {
@@ -1070,8 +1241,10 @@
       "boxes": [
        {
         "box": {
+         "border": 0,
          "filename": "helpdetails.js",
          "id": "obj-1",
+         "ignoreclick": 1,
          "jsarguments": [
           "crestsync~"
          ],
@@ -1085,8 +1258,8 @@
          "patching_rect": [
           10.0,
           10.0,
-          620.0,
-          57.0
+          840.0,
+          100.0
          ]
         }
        },
@@ -1099,8 +1272,8 @@
          "numoutlets": 0,
          "patching_rect": [
           10.0,
-          75.0,
-          640.0,
+          118.0,
+          840.0,
           33.0
          ],
          "text": "alignto TARGETS SOURCES: as many targets as sources; source i, aligned with the others, is written into target i. The sources stay as they are; a buffer may be both a target and a source."
@@ -1117,8 +1290,8 @@
          ],
          "patching_rect": [
           10.0,
-          130.0,
-          533.0,
+          160.0,
+          529.0,
           22.0
          ],
          "text": "alignto crestsync.out1 crestsync.out2 crestsync.out3 crestsync.src1 crestsync.src2 crestsync.src3"
@@ -1135,7 +1308,7 @@
          ],
          "patching_rect": [
           10.0,
-          165.0,
+          195.0,
           73.0,
           22.0
          ],
@@ -1151,11 +1324,11 @@
          "numoutlets": 0,
          "patching_rect": [
           95.0,
-          166.0,
-          540.0,
+          195.0,
+          745.0,
           33.0
          ],
-         "text": "Bangs when every target was written; the bang also redraws the targets' displays. Each display shows the first 50 ms of its buffer, so a frame lies at the same place in all."
+         "text": "Bangs when every target was written; the bang also redraws the targets' displays. Each display shows the first 50 ms of its buffer, so a sample lies at the same place in all."
         }
        },
        {
@@ -1170,7 +1343,7 @@
          "parameter_enable": 0,
          "patching_rect": [
           45.0,
-          200.0,
+          232.0,
           24.0,
           24.0
          ]
@@ -1182,23 +1355,41 @@
          "id": "obj-7",
          "maxclass": "newobj",
          "numinlets": 1,
-         "numoutlets": 1,
+         "numoutlets": 3,
          "outlettype": [
+          "bang",
+          "bang",
           "bang"
          ],
          "patching_rect": [
           10.0,
-          555.0,
-          65.0,
+          265.0,
+          50.0,
           22.0
          ],
-         "text": "loadbang"
+         "text": "t b b b"
+        }
+       },
+       {
+        "box": {
+         "fontface": 1,
+         "id": "obj-8",
+         "maxclass": "comment",
+         "numinlets": 1,
+         "numoutlets": 0,
+         "patching_rect": [
+          70.0,
+          265.0,
+          60.0,
+          20.0
+         ],
+         "text": "Targets"
         }
        },
        {
         "box": {
          "hidden": 1,
-         "id": "obj-8",
+         "id": "obj-9",
          "maxclass": "message",
          "numinlets": 2,
          "numoutlets": 1,
@@ -1206,32 +1397,12 @@
           ""
          ],
          "patching_rect": [
-          10.0,
-          590.0,
-          151.0,
+          40.0,
+          295.0,
+          29.0,
           22.0
          ],
-         "text": "replace crestsync-ir1.wav"
-        }
-       },
-       {
-        "box": {
-         "hidden": 1,
-         "id": "obj-9",
-         "maxclass": "newobj",
-         "numinlets": 1,
-         "numoutlets": 2,
-         "outlettype": [
-          "float",
-          "bang"
-         ],
-         "patching_rect": [
-          10.0,
-          625.0,
-          133.0,
-          22.0
-         ],
-         "text": "buffer~ crestsync.src1"
+         "text": "0."
         }
        },
        {
@@ -1245,38 +1416,17 @@
           ""
          ],
          "patching_rect": [
-          290.0,
-          590.0,
-          151.0,
+          73.0,
+          295.0,
+          28.0,
           22.0
          ],
-         "text": "replace crestsync-ir2.wav"
+         "text": "50."
         }
        },
        {
         "box": {
-         "hidden": 1,
          "id": "obj-11",
-         "maxclass": "newobj",
-         "numinlets": 1,
-         "numoutlets": 2,
-         "outlettype": [
-          "float",
-          "bang"
-         ],
-         "patching_rect": [
-          290.0,
-          625.0,
-          133.0,
-          22.0
-         ],
-         "text": "buffer~ crestsync.src2"
-        }
-       },
-       {
-        "box": {
-         "hidden": 1,
-         "id": "obj-12",
          "maxclass": "message",
          "numinlets": 2,
          "numoutlets": 1,
@@ -1284,52 +1434,73 @@
           ""
          ],
          "patching_rect": [
-          570.0,
-          590.0,
-          151.0,
+          106.0,
+          295.0,
+          108.0,
           22.0
          ],
-         "text": "replace crestsync-ir3.wav"
+         "text": "set crestsync.out1"
+        }
+       },
+       {
+        "box": {
+         "buffername": "crestsync.out1",
+         "id": "obj-12",
+         "maxclass": "waveform~",
+         "numinlets": 5,
+         "numoutlets": 6,
+         "outlettype": [
+          "float",
+          "float",
+          "float",
+          "float",
+          "list",
+          ""
+         ],
+         "patching_rect": [
+          40.0,
+          330.0,
+          260.0,
+          70.0
+         ]
         }
        },
        {
         "box": {
          "hidden": 1,
          "id": "obj-13",
-         "maxclass": "newobj",
-         "numinlets": 1,
-         "numoutlets": 2,
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
          "outlettype": [
-          "float",
-          "bang"
+          ""
          ],
          "patching_rect": [
-          570.0,
-          625.0,
-          133.0,
+          310.0,
+          295.0,
+          29.0,
           22.0
          ],
-         "text": "buffer~ crestsync.src3"
+         "text": "0."
         }
        },
        {
         "box": {
          "hidden": 1,
          "id": "obj-14",
-         "maxclass": "newobj",
-         "numinlets": 1,
-         "numoutlets": 2,
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
          "outlettype": [
-          "float",
-          "bang"
+          ""
          ],
          "patching_rect": [
-          150.0,
-          555.0,
-          134.0,
+          343.0,
+          295.0,
+          28.0,
           22.0
          ],
-         "text": "buffer~ crestsync.out1"
+         "text": "50."
         }
        },
        {
@@ -1342,16 +1513,17 @@
           ""
          ],
          "patching_rect": [
-          10.0,
-          235.0,
-          112.0,
+          376.0,
+          295.0,
+          108.0,
           22.0
          ],
-         "text": "set crestsync.out1"
+         "text": "set crestsync.out2"
         }
        },
        {
         "box": {
+         "buffername": "crestsync.out2",
          "id": "obj-16",
          "maxclass": "waveform~",
          "numinlets": 5,
@@ -1365,10 +1537,10 @@
           ""
          ],
          "patching_rect": [
-          10.0,
-          262.0,
-          270.0,
-          80.0
+          310.0,
+          330.0,
+          260.0,
+          70.0
          ]
         }
        },
@@ -1376,24 +1548,24 @@
         "box": {
          "hidden": 1,
          "id": "obj-17",
-         "maxclass": "newobj",
-         "numinlets": 1,
-         "numoutlets": 2,
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
          "outlettype": [
-          "float",
-          "bang"
+          ""
          ],
          "patching_rect": [
-          290.0,
-          555.0,
-          134.0,
+          580.0,
+          295.0,
+          29.0,
           22.0
          ],
-         "text": "buffer~ crestsync.out2"
+         "text": "0."
         }
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-18",
          "maxclass": "message",
          "numinlets": 2,
@@ -1402,59 +1574,17 @@
           ""
          ],
          "patching_rect": [
-          290.0,
-          235.0,
-          112.0,
+          613.0,
+          295.0,
+          28.0,
           22.0
          ],
-         "text": "set crestsync.out2"
+         "text": "50."
         }
        },
        {
         "box": {
          "id": "obj-19",
-         "maxclass": "waveform~",
-         "numinlets": 5,
-         "numoutlets": 6,
-         "outlettype": [
-          "float",
-          "float",
-          "float",
-          "float",
-          "list",
-          ""
-         ],
-         "patching_rect": [
-          290.0,
-          262.0,
-          270.0,
-          80.0
-         ]
-        }
-       },
-       {
-        "box": {
-         "hidden": 1,
-         "id": "obj-20",
-         "maxclass": "newobj",
-         "numinlets": 1,
-         "numoutlets": 2,
-         "outlettype": [
-          "float",
-          "bang"
-         ],
-         "patching_rect": [
-          430.0,
-          555.0,
-          134.0,
-          22.0
-         ],
-         "text": "buffer~ crestsync.out3"
-        }
-       },
-       {
-        "box": {
-         "id": "obj-21",
          "maxclass": "message",
          "numinlets": 2,
          "numoutlets": 1,
@@ -1462,9 +1592,9 @@
           ""
          ],
          "patching_rect": [
-          570.0,
-          235.0,
-          112.0,
+          646.0,
+          295.0,
+          108.0,
           22.0
          ],
          "text": "set crestsync.out3"
@@ -1472,7 +1602,8 @@
        },
        {
         "box": {
-         "id": "obj-22",
+         "buffername": "crestsync.out3",
+         "id": "obj-20",
          "maxclass": "waveform~",
          "numinlets": 5,
          "numoutlets": 6,
@@ -1485,169 +1616,17 @@
           ""
          ],
          "patching_rect": [
-          570.0,
-          262.0,
-          270.0,
-          80.0
+          580.0,
+          330.0,
+          260.0,
+          70.0
          ]
-        }
-       },
-       {
-        "box": {
-         "fontface": 1,
-         "id": "obj-23",
-         "maxclass": "comment",
-         "numinlets": 1,
-         "numoutlets": 0,
-         "patching_rect": [
-          132.0,
-          235.0,
-          57.0,
-          20.0
-         ],
-         "text": "Targets"
-        }
-       },
-       {
-        "box": {
-         "id": "obj-24",
-         "maxclass": "message",
-         "numinlets": 2,
-         "numoutlets": 1,
-         "outlettype": [
-          ""
-         ],
-         "patching_rect": [
-          10.0,
-          375.0,
-          112.0,
-          22.0
-         ],
-         "text": "set crestsync.src1"
-        }
-       },
-       {
-        "box": {
-         "id": "obj-25",
-         "maxclass": "waveform~",
-         "numinlets": 5,
-         "numoutlets": 6,
-         "outlettype": [
-          "float",
-          "float",
-          "float",
-          "float",
-          "list",
-          ""
-         ],
-         "patching_rect": [
-          10.0,
-          402.0,
-          270.0,
-          80.0
-         ]
-        }
-       },
-       {
-        "box": {
-         "id": "obj-26",
-         "maxclass": "message",
-         "numinlets": 2,
-         "numoutlets": 1,
-         "outlettype": [
-          ""
-         ],
-         "patching_rect": [
-          290.0,
-          375.0,
-          112.0,
-          22.0
-         ],
-         "text": "set crestsync.src2"
-        }
-       },
-       {
-        "box": {
-         "id": "obj-27",
-         "maxclass": "waveform~",
-         "numinlets": 5,
-         "numoutlets": 6,
-         "outlettype": [
-          "float",
-          "float",
-          "float",
-          "float",
-          "list",
-          ""
-         ],
-         "patching_rect": [
-          290.0,
-          402.0,
-          270.0,
-          80.0
-         ]
-        }
-       },
-       {
-        "box": {
-         "id": "obj-28",
-         "maxclass": "message",
-         "numinlets": 2,
-         "numoutlets": 1,
-         "outlettype": [
-          ""
-         ],
-         "patching_rect": [
-          570.0,
-          375.0,
-          112.0,
-          22.0
-         ],
-         "text": "set crestsync.src3"
-        }
-       },
-       {
-        "box": {
-         "id": "obj-29",
-         "maxclass": "waveform~",
-         "numinlets": 5,
-         "numoutlets": 6,
-         "outlettype": [
-          "float",
-          "float",
-          "float",
-          "float",
-          "list",
-          ""
-         ],
-         "patching_rect": [
-          570.0,
-          402.0,
-          270.0,
-          80.0
-         ]
-        }
-       },
-       {
-        "box": {
-         "fontface": 1,
-         "id": "obj-30",
-         "maxclass": "comment",
-         "numinlets": 1,
-         "numoutlets": 0,
-         "patching_rect": [
-          132.0,
-          375.0,
-          61.0,
-          20.0
-         ],
-         "text": "Sources"
         }
        },
        {
         "box": {
          "hidden": 1,
-         "id": "obj-31",
+         "id": "obj-21",
          "maxclass": "newobj",
          "numinlets": 1,
          "numoutlets": 3,
@@ -1657,12 +1636,205 @@
           "bang"
          ],
          "patching_rect": [
-          570.0,
-          555.0,
+          10.0,
+          410.0,
           50.0,
           22.0
          ],
          "text": "t b b b"
+        }
+       },
+       {
+        "box": {
+         "fontface": 1,
+         "id": "obj-22",
+         "maxclass": "comment",
+         "numinlets": 1,
+         "numoutlets": 0,
+         "patching_rect": [
+          70.0,
+          410.0,
+          64.0,
+          20.0
+         ],
+         "text": "Sources"
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-23",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          40.0,
+          440.0,
+          29.0,
+          22.0
+         ],
+         "text": "0."
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-24",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          73.0,
+          440.0,
+          28.0,
+          22.0
+         ],
+         "text": "50."
+        }
+       },
+       {
+        "box": {
+         "id": "obj-25",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          106.0,
+          440.0,
+          108.0,
+          22.0
+         ],
+         "text": "set crestsync.src1"
+        }
+       },
+       {
+        "box": {
+         "buffername": "crestsync.src1",
+         "id": "obj-26",
+         "maxclass": "waveform~",
+         "numinlets": 5,
+         "numoutlets": 6,
+         "outlettype": [
+          "float",
+          "float",
+          "float",
+          "float",
+          "list",
+          ""
+         ],
+         "patching_rect": [
+          40.0,
+          475.0,
+          260.0,
+          70.0
+         ]
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-27",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          310.0,
+          440.0,
+          29.0,
+          22.0
+         ],
+         "text": "0."
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-28",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          343.0,
+          440.0,
+          28.0,
+          22.0
+         ],
+         "text": "50."
+        }
+       },
+       {
+        "box": {
+         "id": "obj-29",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          376.0,
+          440.0,
+          108.0,
+          22.0
+         ],
+         "text": "set crestsync.src2"
+        }
+       },
+       {
+        "box": {
+         "buffername": "crestsync.src2",
+         "id": "obj-30",
+         "maxclass": "waveform~",
+         "numinlets": 5,
+         "numoutlets": 6,
+         "outlettype": [
+          "float",
+          "float",
+          "float",
+          "float",
+          "list",
+          ""
+         ],
+         "patching_rect": [
+          310.0,
+          475.0,
+          260.0,
+          70.0
+         ]
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-31",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          580.0,
+          440.0,
+          29.0,
+          22.0
+         ],
+         "text": "0."
         }
        },
        {
@@ -1676,17 +1848,16 @@
           ""
          ],
          "patching_rect": [
-          630.0,
-          555.0,
-          29.0,
+          613.0,
+          440.0,
+          28.0,
           22.0
          ],
-         "text": "0."
+         "text": "50."
         }
        },
        {
         "box": {
-         "hidden": 1,
          "id": "obj-33",
          "maxclass": "message",
          "numinlets": 2,
@@ -1695,12 +1866,250 @@
           ""
          ],
          "patching_rect": [
-          669.0,
-          555.0,
-          34.0,
+          646.0,
+          440.0,
+          108.0,
           22.0
          ],
-         "text": "50."
+         "text": "set crestsync.src3"
+        }
+       },
+       {
+        "box": {
+         "buffername": "crestsync.src3",
+         "id": "obj-34",
+         "maxclass": "waveform~",
+         "numinlets": 5,
+         "numoutlets": 6,
+         "outlettype": [
+          "float",
+          "float",
+          "float",
+          "float",
+          "list",
+          ""
+         ],
+         "patching_rect": [
+          580.0,
+          475.0,
+          260.0,
+          70.0
+         ]
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-35",
+         "maxclass": "newobj",
+         "numinlets": 1,
+         "numoutlets": 1,
+         "outlettype": [
+          "bang"
+         ],
+         "patching_rect": [
+          700.0,
+          555.0,
+          65.0,
+          22.0
+         ],
+         "text": "loadbang"
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-36",
+         "maxclass": "newobj",
+         "numinlets": 1,
+         "numoutlets": 1,
+         "outlettype": [
+          "bang"
+         ],
+         "patching_rect": [
+          10.0,
+          650.0,
+          32.0,
+          22.0
+         ],
+         "text": "t b"
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-37",
+         "maxclass": "newobj",
+         "numinlets": 1,
+         "numoutlets": 2,
+         "outlettype": [
+          "float",
+          "bang"
+         ],
+         "patching_rect": [
+          40.0,
+          555.0,
+          130.0,
+          22.0
+         ],
+         "text": "buffer~ crestsync.out1"
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-38",
+         "maxclass": "newobj",
+         "numinlets": 1,
+         "numoutlets": 2,
+         "outlettype": [
+          "float",
+          "bang"
+         ],
+         "patching_rect": [
+          190.0,
+          555.0,
+          130.0,
+          22.0
+         ],
+         "text": "buffer~ crestsync.out2"
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-39",
+         "maxclass": "newobj",
+         "numinlets": 1,
+         "numoutlets": 2,
+         "outlettype": [
+          "float",
+          "bang"
+         ],
+         "patching_rect": [
+          340.0,
+          555.0,
+          130.0,
+          22.0
+         ],
+         "text": "buffer~ crestsync.out3"
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-40",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          40.0,
+          585.0,
+          147.0,
+          22.0
+         ],
+         "text": "replace crestsync-ir1.wav"
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-41",
+         "maxclass": "newobj",
+         "numinlets": 1,
+         "numoutlets": 2,
+         "outlettype": [
+          "float",
+          "bang"
+         ],
+         "patching_rect": [
+          40.0,
+          615.0,
+          129.0,
+          22.0
+         ],
+         "text": "buffer~ crestsync.src1"
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-42",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          310.0,
+          585.0,
+          147.0,
+          22.0
+         ],
+         "text": "replace crestsync-ir2.wav"
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-43",
+         "maxclass": "newobj",
+         "numinlets": 1,
+         "numoutlets": 2,
+         "outlettype": [
+          "float",
+          "bang"
+         ],
+         "patching_rect": [
+          310.0,
+          615.0,
+          129.0,
+          22.0
+         ],
+         "text": "buffer~ crestsync.src2"
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-44",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          580.0,
+          585.0,
+          147.0,
+          22.0
+         ],
+         "text": "replace crestsync-ir3.wav"
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-45",
+         "maxclass": "newobj",
+         "numinlets": 1,
+         "numoutlets": 2,
+         "outlettype": [
+          "float",
+          "bang"
+         ],
+         "patching_rect": [
+          580.0,
+          615.0,
+          129.0,
+          22.0
+         ],
+         "text": "buffer~ crestsync.src3"
         }
        }
       ],
@@ -1732,157 +2141,7 @@
        {
         "patchline": {
          "destination": [
-          "obj-8",
-          0
-         ],
-         "hidden": 1,
-         "source": [
           "obj-7",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-9",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-8",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-10",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-7",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-11",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-10",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-12",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-7",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-13",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-12",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-16",
-          0
-         ],
-         "source": [
-          "obj-15",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-19",
-          0
-         ],
-         "source": [
-          "obj-18",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-22",
-          0
-         ],
-         "source": [
-          "obj-21",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-25",
-          0
-         ],
-         "source": [
-          "obj-24",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-27",
-          0
-         ],
-         "source": [
-          "obj-26",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-29",
-          0
-         ],
-         "source": [
-          "obj-28",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-31",
           0
          ],
          "hidden": 1,
@@ -1895,39 +2154,77 @@
        {
         "patchline": {
          "destination": [
-          "obj-31",
+          "obj-11",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-7",
+          2
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-9",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-7",
+          1
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-10",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-7",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-12",
           0
          ],
          "hidden": 1,
          "source": [
           "obj-9",
-          1
+          0
          ]
         }
        },
        {
         "patchline": {
          "destination": [
-          "obj-31",
-          0
+          "obj-12",
+          1
          ],
          "hidden": 1,
+         "source": [
+          "obj-10",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-12",
+          0
+         ],
          "source": [
           "obj-11",
-          1
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-31",
           0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-13",
-          1
          ]
         }
        },
@@ -1939,8 +2236,98 @@
          ],
          "hidden": 1,
          "source": [
-          "obj-31",
+          "obj-7",
           2
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-13",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-7",
+          1
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-14",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-7",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-16",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-13",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-16",
+          1
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-14",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-16",
+          0
+         ],
+         "source": [
+          "obj-15",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-19",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-7",
+          2
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-17",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-7",
+          1
          ]
         }
        },
@@ -1952,7 +2339,58 @@
          ],
          "hidden": 1,
          "source": [
-          "obj-31",
+          "obj-7",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-20",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-17",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-20",
+          1
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-18",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-20",
+          0
+         ],
+         "source": [
+          "obj-19",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-25",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-21",
           2
          ]
         }
@@ -1960,13 +2398,13 @@
        {
         "patchline": {
          "destination": [
-          "obj-21",
+          "obj-23",
           0
          ],
          "hidden": 1,
          "source": [
-          "obj-31",
-          2
+          "obj-21",
+          1
          ]
         }
        },
@@ -1978,8 +2416,8 @@
          ],
          "hidden": 1,
          "source": [
-          "obj-31",
-          2
+          "obj-21",
+          0
          ]
         }
        },
@@ -1991,8 +2429,59 @@
          ],
          "hidden": 1,
          "source": [
-          "obj-31",
+          "obj-23",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-26",
+          1
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-24",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-26",
+          0
+         ],
+         "source": [
+          "obj-25",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-29",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-21",
           2
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-27",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-21",
+          1
          ]
         }
        },
@@ -2004,7 +2493,58 @@
          ],
          "hidden": 1,
          "source": [
-          "obj-31",
+          "obj-21",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-30",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-27",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-30",
+          1
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-28",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-30",
+          0
+         ],
+         "source": [
+          "obj-29",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-33",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-21",
           2
          ]
         }
@@ -2012,34 +2552,47 @@
        {
         "patchline": {
          "destination": [
+          "obj-31",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-21",
+          1
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
           "obj-32",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-21",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-34",
           0
          ],
          "hidden": 1,
          "source": [
           "obj-31",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-34",
           1
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-33",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-31",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-16",
-          0
          ],
          "hidden": 1,
          "source": [
@@ -2051,10 +2604,9 @@
        {
         "patchline": {
          "destination": [
-          "obj-16",
-          1
+          "obj-34",
+          0
          ],
-         "hidden": 1,
          "source": [
           "obj-33",
           0
@@ -2064,12 +2616,12 @@
        {
         "patchline": {
          "destination": [
-          "obj-19",
+          "obj-40",
           0
          ],
          "hidden": 1,
          "source": [
-          "obj-32",
+          "obj-35",
           0
          ]
         }
@@ -2077,12 +2629,38 @@
        {
         "patchline": {
          "destination": [
-          "obj-19",
+          "obj-41",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-40",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-36",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-41",
           1
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-42",
+          0
          ],
          "hidden": 1,
          "source": [
-          "obj-33",
+          "obj-35",
           0
          ]
         }
@@ -2090,12 +2668,12 @@
        {
         "patchline": {
          "destination": [
-          "obj-22",
+          "obj-43",
           0
          ],
          "hidden": 1,
          "source": [
-          "obj-32",
+          "obj-42",
           0
          ]
         }
@@ -2103,12 +2681,25 @@
        {
         "patchline": {
          "destination": [
-          "obj-22",
+          "obj-36",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-43",
           1
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-44",
+          0
          ],
          "hidden": 1,
          "source": [
-          "obj-33",
+          "obj-35",
           0
          ]
         }
@@ -2116,12 +2707,12 @@
        {
         "patchline": {
          "destination": [
-          "obj-25",
+          "obj-45",
           0
          ],
          "hidden": 1,
          "source": [
-          "obj-32",
+          "obj-44",
           0
          ]
         }
@@ -2129,64 +2720,25 @@
        {
         "patchline": {
          "destination": [
-          "obj-25",
+          "obj-36",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-45",
           1
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-33",
-          0
          ]
         }
        },
        {
         "patchline": {
          "destination": [
-          "obj-27",
+          "obj-21",
           0
          ],
          "hidden": 1,
          "source": [
-          "obj-32",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-27",
-          1
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-33",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-29",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-32",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-29",
-          1
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-33",
+          "obj-36",
           0
          ]
         }
@@ -2194,9 +2746,9 @@
       ]
      },
      "patching_rect": [
-      84.0,
+      80.0,
       120.0,
-      61.0,
+      57.0,
       22.0
      ],
      "text": "p alignto"
@@ -2249,8 +2801,10 @@
       "boxes": [
        {
         "box": {
+         "border": 0,
          "filename": "helpdetails.js",
          "id": "obj-1",
+         "ignoreclick": 1,
          "jsarguments": [
           "crestsync~"
          ],
@@ -2264,25 +2818,25 @@
          "patching_rect": [
           10.0,
           10.0,
-          620.0,
-          57.0
+          840.0,
+          100.0
          ]
         }
        },
        {
         "box": {
          "id": "obj-2",
-         "linecount": 3,
+         "linecount": 2,
          "maxclass": "comment",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
           10.0,
-          75.0,
-          640.0,
-          47.0
+          118.0,
+          840.0,
+          33.0
          ],
-         "text": "An attribute is set with an attrui (here), by message (resize 0), or typed in the box (crestsync~ @resize 0). A request reads them as they are when it runs. Here two impulse responses go into two targets of two channels, made 100 ms long; with resize on, a request gives each the length of what is written into it."
+         "text": "An attribute is set with an attrui (here), by message (resize 0) or typed in the box (crestsync~ @resize 0); a request reads them as they are when it runs. Here two mono impulse responses go into two targets of two channels, made 100 ms long."
         }
        },
        {
@@ -2298,7 +2852,7 @@
          "parameter_enable": 0,
          "patching_rect": [
           10.0,
-          130.0,
+          158.0,
           150.0,
           22.0
          ]
@@ -2307,17 +2861,16 @@
        {
         "box": {
          "id": "obj-4",
-         "linecount": 3,
          "maxclass": "comment",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
-          240.0,
-          130.0,
-          410.0,
-          47.0
+          230.0,
+          158.0,
+          620.0,
+          20.0
          ],
-         "text": "On: each target takes the length of what is written into it. Off: targets keep their length, the rest of the channel is zeroed, and a target too short for its material stops the request."
+         "text": "On: a target takes the length of what is written into it. Off: it keeps its length; the rest is zeroed."
         }
        },
        {
@@ -2333,7 +2886,7 @@
          "parameter_enable": 0,
          "patching_rect": [
           40.0,
-          187.0,
+          184.0,
           150.0,
           22.0
          ]
@@ -2342,17 +2895,16 @@
        {
         "box": {
          "id": "obj-6",
-         "linecount": 2,
          "maxclass": "comment",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
-          240.0,
-          187.0,
-          410.0,
-          33.0
+          230.0,
+          184.0,
+          620.0,
+          20.0
          ],
-         "text": "The channel read from every source, 1 to 4. Every source must have it: these are mono, so 2 stops the request."
+         "text": "The channel read from every source, 1 to 4. These sources are mono: 2 stops the request."
         }
        },
        {
@@ -2368,7 +2920,7 @@
          "parameter_enable": 0,
          "patching_rect": [
           70.0,
-          230.0,
+          210.0,
           150.0,
           22.0
          ]
@@ -2377,17 +2929,16 @@
        {
         "box": {
          "id": "obj-8",
-         "linecount": 2,
          "maxclass": "comment",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
-          240.0,
           230.0,
-          410.0,
-          33.0
+          210.0,
+          620.0,
+          20.0
          ],
-         "text": "The channel written in every target, 1 to 4; beyond a target's channel count it wraps around."
+         "text": "The channel written in every target, 1 to 4; past a target's channel count it wraps around."
         }
        },
        {
@@ -2401,8 +2952,8 @@
          ],
          "patching_rect": [
           100.0,
-          278.0,
-          366.0,
+          238.0,
+          362.0,
           22.0
          ],
          "text": "alignto crestsync.fit1 crestsync.fit2 crestsync.pair1 crestsync.pair2"
@@ -2419,7 +2970,7 @@
          ],
          "patching_rect": [
           10.0,
-          313.0,
+          266.0,
           73.0,
           22.0
          ],
@@ -2429,41 +2980,22 @@
        {
         "box": {
          "id": "obj-11",
-         "linecount": 2,
          "maxclass": "comment",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
           95.0,
-          314.0,
-          540.0,
-          33.0
+          266.0,
+          590.0,
+          20.0
          ],
-         "text": "Bangs when both targets were written; the bang also redraws the targets' displays. Each display shows the first 50 ms of its buffer, so a frame lies at the same place in all."
-        }
-       },
-       {
-        "box": {
-         "id": "obj-12",
-         "maxclass": "button",
-         "numinlets": 1,
-         "numoutlets": 1,
-         "outlettype": [
-          "bang"
-         ],
-         "parameter_enable": 0,
-         "patching_rect": [
-          45.0,
-          348.0,
-          24.0,
-          24.0
-         ]
+         "text": "Bangs when both targets were written; the bang also redraws the targets' displays and lengths."
         }
        },
        {
         "box": {
          "hidden": 1,
-         "id": "obj-13",
+         "id": "obj-12",
          "maxclass": "newobj",
          "numinlets": 1,
          "numoutlets": 1,
@@ -2471,8 +3003,8 @@
           "bang"
          ],
          "patching_rect": [
-          10.0,
-          585.0,
+          700.0,
+          266.0,
           65.0,
           22.0
          ],
@@ -2481,318 +3013,26 @@
        },
        {
         "box": {
+         "id": "obj-13",
+         "maxclass": "button",
+         "numinlets": 1,
+         "numoutlets": 1,
+         "outlettype": [
+          "bang"
+         ],
+         "parameter_enable": 0,
+         "patching_rect": [
+          40.0,
+          294.0,
+          24.0,
+          24.0
+         ]
+        }
+       },
+       {
+        "box": {
          "hidden": 1,
          "id": "obj-14",
-         "maxclass": "message",
-         "numinlets": 2,
-         "numoutlets": 1,
-         "outlettype": [
-          ""
-         ],
-         "patching_rect": [
-          10.0,
-          620.0,
-          151.0,
-          22.0
-         ],
-         "text": "replace crestsync-ir1.wav"
-        }
-       },
-       {
-        "box": {
-         "hidden": 1,
-         "id": "obj-15",
-         "maxclass": "newobj",
-         "numinlets": 1,
-         "numoutlets": 2,
-         "outlettype": [
-          "float",
-          "bang"
-         ],
-         "patching_rect": [
-          10.0,
-          655.0,
-          137.0,
-          22.0
-         ],
-         "text": "buffer~ crestsync.pair1"
-        }
-       },
-       {
-        "box": {
-         "hidden": 1,
-         "id": "obj-16",
-         "maxclass": "message",
-         "numinlets": 2,
-         "numoutlets": 1,
-         "outlettype": [
-          ""
-         ],
-         "patching_rect": [
-          290.0,
-          620.0,
-          151.0,
-          22.0
-         ],
-         "text": "replace crestsync-ir2.wav"
-        }
-       },
-       {
-        "box": {
-         "hidden": 1,
-         "id": "obj-17",
-         "maxclass": "newobj",
-         "numinlets": 1,
-         "numoutlets": 2,
-         "outlettype": [
-          "float",
-          "bang"
-         ],
-         "patching_rect": [
-          290.0,
-          655.0,
-          137.0,
-          22.0
-         ],
-         "text": "buffer~ crestsync.pair2"
-        }
-       },
-       {
-        "box": {
-         "hidden": 1,
-         "id": "obj-18",
-         "maxclass": "newobj",
-         "numinlets": 1,
-         "numoutlets": 2,
-         "outlettype": [
-          "float",
-          "bang"
-         ],
-         "patching_rect": [
-          570.0,
-          585.0,
-          160.0,
-          22.0
-         ],
-         "text": "buffer~ crestsync.fit1 100 2"
-        }
-       },
-       {
-        "box": {
-         "id": "obj-19",
-         "maxclass": "message",
-         "numinlets": 2,
-         "numoutlets": 1,
-         "outlettype": [
-          ""
-         ],
-         "patching_rect": [
-          10.0,
-          393.0,
-          105.0,
-          22.0
-         ],
-         "text": "set crestsync.fit1"
-        }
-       },
-       {
-        "box": {
-         "id": "obj-20",
-         "maxclass": "waveform~",
-         "numinlets": 5,
-         "numoutlets": 6,
-         "outlettype": [
-          "float",
-          "float",
-          "float",
-          "float",
-          "list",
-          ""
-         ],
-         "patching_rect": [
-          10.0,
-          420.0,
-          410.0,
-          50.0
-         ]
-        }
-       },
-       {
-        "box": {
-         "hidden": 1,
-         "id": "obj-21",
-         "maxclass": "newobj",
-         "numinlets": 1,
-         "numoutlets": 2,
-         "outlettype": [
-          "float",
-          "bang"
-         ],
-         "patching_rect": [
-          570.0,
-          620.0,
-          160.0,
-          22.0
-         ],
-         "text": "buffer~ crestsync.fit2 100 2"
-        }
-       },
-       {
-        "box": {
-         "id": "obj-22",
-         "maxclass": "message",
-         "numinlets": 2,
-         "numoutlets": 1,
-         "outlettype": [
-          ""
-         ],
-         "patching_rect": [
-          430.0,
-          393.0,
-          105.0,
-          22.0
-         ],
-         "text": "set crestsync.fit2"
-        }
-       },
-       {
-        "box": {
-         "id": "obj-23",
-         "maxclass": "waveform~",
-         "numinlets": 5,
-         "numoutlets": 6,
-         "outlettype": [
-          "float",
-          "float",
-          "float",
-          "float",
-          "list",
-          ""
-         ],
-         "patching_rect": [
-          430.0,
-          420.0,
-          410.0,
-          50.0
-         ]
-        }
-       },
-       {
-        "box": {
-         "fontface": 1,
-         "id": "obj-24",
-         "maxclass": "comment",
-         "numinlets": 1,
-         "numoutlets": 0,
-         "patching_rect": [
-          125.0,
-          393.0,
-          172.0,
-          20.0
-         ],
-         "text": "Targets, two channels each"
-        }
-       },
-       {
-        "box": {
-         "id": "obj-25",
-         "maxclass": "message",
-         "numinlets": 2,
-         "numoutlets": 1,
-         "outlettype": [
-          ""
-         ],
-         "patching_rect": [
-          10.0,
-          488.0,
-          116.0,
-          22.0
-         ],
-         "text": "set crestsync.pair1"
-        }
-       },
-       {
-        "box": {
-         "id": "obj-26",
-         "maxclass": "waveform~",
-         "numinlets": 5,
-         "numoutlets": 6,
-         "outlettype": [
-          "float",
-          "float",
-          "float",
-          "float",
-          "list",
-          ""
-         ],
-         "patching_rect": [
-          10.0,
-          515.0,
-          410.0,
-          50.0
-         ]
-        }
-       },
-       {
-        "box": {
-         "id": "obj-27",
-         "maxclass": "message",
-         "numinlets": 2,
-         "numoutlets": 1,
-         "outlettype": [
-          ""
-         ],
-         "patching_rect": [
-          430.0,
-          488.0,
-          116.0,
-          22.0
-         ],
-         "text": "set crestsync.pair2"
-        }
-       },
-       {
-        "box": {
-         "id": "obj-28",
-         "maxclass": "waveform~",
-         "numinlets": 5,
-         "numoutlets": 6,
-         "outlettype": [
-          "float",
-          "float",
-          "float",
-          "float",
-          "list",
-          ""
-         ],
-         "patching_rect": [
-          430.0,
-          515.0,
-          410.0,
-          50.0
-         ]
-        }
-       },
-       {
-        "box": {
-         "fontface": 1,
-         "id": "obj-29",
-         "maxclass": "comment",
-         "numinlets": 1,
-         "numoutlets": 0,
-         "patching_rect": [
-          136.0,
-          488.0,
-          61.0,
-          20.0
-         ],
-         "text": "Sources"
-        }
-       },
-       {
-        "box": {
-         "hidden": 1,
-         "id": "obj-30",
          "maxclass": "newobj",
          "numinlets": 1,
          "numoutlets": 3,
@@ -2802,8 +3042,8 @@
           "bang"
          ],
          "patching_rect": [
-          150.0,
-          585.0,
+          10.0,
+          350.0,
           50.0,
           22.0
          ],
@@ -2813,7 +3053,263 @@
        {
         "box": {
          "hidden": 1,
-         "id": "obj-31",
+         "id": "obj-15",
+         "maxclass": "newobj",
+         "numinlets": 1,
+         "numoutlets": 8,
+         "outlettype": [
+          "float",
+          "float",
+          "float",
+          "float",
+          "float",
+          "float",
+          "list",
+          ""
+         ],
+         "patching_rect": [
+          80.0,
+          294.0,
+          125.0,
+          22.0
+         ],
+         "text": "info~ crestsync.fit1"
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-16",
+         "maxclass": "newobj",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          195.0,
+          322.0,
+          174.0,
+          22.0
+         ],
+         "text": "expr int($f1 * $f2 / 1000. + 0.5)"
+        }
+       },
+       {
+        "box": {
+         "id": "obj-17",
+         "maxclass": "comment",
+         "numinlets": 1,
+         "numoutlets": 0,
+         "patching_rect": [
+          80.0,
+          350.0,
+          95.0,
+          20.0
+         ],
+         "text": "crestsync.fit1:"
+        }
+       },
+       {
+        "box": {
+         "id": "obj-18",
+         "maxclass": "flonum",
+         "numinlets": 1,
+         "numoutlets": 2,
+         "outlettype": [
+          "",
+          "bang"
+         ],
+         "parameter_enable": 0,
+         "patching_rect": [
+          180.0,
+          350.0,
+          60.0,
+          22.0
+         ]
+        }
+       },
+       {
+        "box": {
+         "id": "obj-19",
+         "maxclass": "comment",
+         "numinlets": 1,
+         "numoutlets": 0,
+         "patching_rect": [
+          242.0,
+          350.0,
+          30.0,
+          20.0
+         ],
+         "text": "ms,"
+        }
+       },
+       {
+        "box": {
+         "id": "obj-20",
+         "maxclass": "number",
+         "numinlets": 1,
+         "numoutlets": 2,
+         "outlettype": [
+          "",
+          "bang"
+         ],
+         "parameter_enable": 0,
+         "patching_rect": [
+          275.0,
+          350.0,
+          50.0,
+          22.0
+         ]
+        }
+       },
+       {
+        "box": {
+         "id": "obj-21",
+         "maxclass": "comment",
+         "numinlets": 1,
+         "numoutlets": 0,
+         "patching_rect": [
+          327.0,
+          350.0,
+          60.0,
+          20.0
+         ],
+         "text": "samples"
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-22",
+         "maxclass": "newobj",
+         "numinlets": 1,
+         "numoutlets": 8,
+         "outlettype": [
+          "float",
+          "float",
+          "float",
+          "float",
+          "float",
+          "float",
+          "list",
+          ""
+         ],
+         "patching_rect": [
+          490.0,
+          294.0,
+          125.0,
+          22.0
+         ],
+         "text": "info~ crestsync.fit2"
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-23",
+         "maxclass": "newobj",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          605.0,
+          322.0,
+          174.0,
+          22.0
+         ],
+         "text": "expr int($f1 * $f2 / 1000. + 0.5)"
+        }
+       },
+       {
+        "box": {
+         "id": "obj-24",
+         "maxclass": "comment",
+         "numinlets": 1,
+         "numoutlets": 0,
+         "patching_rect": [
+          490.0,
+          350.0,
+          95.0,
+          20.0
+         ],
+         "text": "crestsync.fit2:"
+        }
+       },
+       {
+        "box": {
+         "id": "obj-25",
+         "maxclass": "flonum",
+         "numinlets": 1,
+         "numoutlets": 2,
+         "outlettype": [
+          "",
+          "bang"
+         ],
+         "parameter_enable": 0,
+         "patching_rect": [
+          590.0,
+          350.0,
+          60.0,
+          22.0
+         ]
+        }
+       },
+       {
+        "box": {
+         "id": "obj-26",
+         "maxclass": "comment",
+         "numinlets": 1,
+         "numoutlets": 0,
+         "patching_rect": [
+          652.0,
+          350.0,
+          30.0,
+          20.0
+         ],
+         "text": "ms,"
+        }
+       },
+       {
+        "box": {
+         "id": "obj-27",
+         "maxclass": "number",
+         "numinlets": 1,
+         "numoutlets": 2,
+         "outlettype": [
+          "",
+          "bang"
+         ],
+         "parameter_enable": 0,
+         "patching_rect": [
+          685.0,
+          350.0,
+          50.0,
+          22.0
+         ]
+        }
+       },
+       {
+        "box": {
+         "id": "obj-28",
+         "maxclass": "comment",
+         "numinlets": 1,
+         "numoutlets": 0,
+         "patching_rect": [
+          737.0,
+          350.0,
+          60.0,
+          20.0
+         ],
+         "text": "samples"
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-29",
          "maxclass": "message",
          "numinlets": 2,
          "numoutlets": 1,
@@ -2821,8 +3317,8 @@
           ""
          ],
          "patching_rect": [
-          210.0,
-          585.0,
+          40.0,
+          380.0,
           29.0,
           22.0
          ],
@@ -2832,7 +3328,7 @@
        {
         "box": {
          "hidden": 1,
-         "id": "obj-32",
+         "id": "obj-30",
          "maxclass": "message",
          "numinlets": 2,
          "numoutlets": 1,
@@ -2840,40 +3336,645 @@
           ""
          ],
          "patching_rect": [
-          249.0,
-          585.0,
-          34.0,
+          73.0,
+          380.0,
+          35.0,
           22.0
          ],
-         "text": "50."
+         "text": "100."
+        }
+       },
+       {
+        "box": {
+         "id": "obj-31",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          113.0,
+          380.0,
+          111.0,
+          22.0
+         ],
+         "text": "set crestsync.fit1 1"
+        }
+       },
+       {
+        "box": {
+         "buffername": "crestsync.fit1",
+         "id": "obj-32",
+         "maxclass": "waveform~",
+         "numinlets": 5,
+         "numoutlets": 6,
+         "outlettype": [
+          "float",
+          "float",
+          "float",
+          "float",
+          "list",
+          ""
+         ],
+         "patching_rect": [
+          40.0,
+          420.0,
+          195.0,
+          40.0
+         ]
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-33",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          245.0,
+          380.0,
+          29.0,
+          22.0
+         ],
+         "text": "0."
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-34",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          278.0,
+          380.0,
+          35.0,
+          22.0
+         ],
+         "text": "100."
+        }
+       },
+       {
+        "box": {
+         "id": "obj-35",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          318.0,
+          380.0,
+          111.0,
+          22.0
+         ],
+         "text": "set crestsync.fit1 2"
+        }
+       },
+       {
+        "box": {
+         "buffername": "crestsync.fit1",
+         "id": "obj-36",
+         "maxclass": "waveform~",
+         "numinlets": 5,
+         "numoutlets": 6,
+         "outlettype": [
+          "float",
+          "float",
+          "float",
+          "float",
+          "list",
+          ""
+         ],
+         "patching_rect": [
+          245.0,
+          420.0,
+          195.0,
+          40.0
+         ]
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-37",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          450.0,
+          380.0,
+          29.0,
+          22.0
+         ],
+         "text": "0."
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-38",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          483.0,
+          380.0,
+          35.0,
+          22.0
+         ],
+         "text": "100."
+        }
+       },
+       {
+        "box": {
+         "id": "obj-39",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          523.0,
+          380.0,
+          111.0,
+          22.0
+         ],
+         "text": "set crestsync.fit2 1"
+        }
+       },
+       {
+        "box": {
+         "buffername": "crestsync.fit2",
+         "id": "obj-40",
+         "maxclass": "waveform~",
+         "numinlets": 5,
+         "numoutlets": 6,
+         "outlettype": [
+          "float",
+          "float",
+          "float",
+          "float",
+          "list",
+          ""
+         ],
+         "patching_rect": [
+          450.0,
+          420.0,
+          195.0,
+          40.0
+         ]
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-41",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          655.0,
+          380.0,
+          29.0,
+          22.0
+         ],
+         "text": "0."
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-42",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          688.0,
+          380.0,
+          35.0,
+          22.0
+         ],
+         "text": "100."
+        }
+       },
+       {
+        "box": {
+         "id": "obj-43",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          728.0,
+          380.0,
+          111.0,
+          22.0
+         ],
+         "text": "set crestsync.fit2 2"
+        }
+       },
+       {
+        "box": {
+         "buffername": "crestsync.fit2",
+         "id": "obj-44",
+         "maxclass": "waveform~",
+         "numinlets": 5,
+         "numoutlets": 6,
+         "outlettype": [
+          "float",
+          "float",
+          "float",
+          "float",
+          "list",
+          ""
+         ],
+         "patching_rect": [
+          655.0,
+          420.0,
+          195.0,
+          40.0
+         ]
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-45",
+         "maxclass": "newobj",
+         "numinlets": 1,
+         "numoutlets": 3,
+         "outlettype": [
+          "bang",
+          "bang",
+          "bang"
+         ],
+         "patching_rect": [
+          40.0,
+          468.0,
+          50.0,
+          22.0
+         ],
+         "text": "t b b b"
+        }
+       },
+       {
+        "box": {
+         "fontface": 1,
+         "id": "obj-46",
+         "maxclass": "comment",
+         "numinlets": 1,
+         "numoutlets": 0,
+         "patching_rect": [
+          100.0,
+          468.0,
+          64.0,
+          20.0
+         ],
+         "text": "Sources"
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-47",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          40.0,
+          498.0,
+          29.0,
+          22.0
+         ],
+         "text": "0."
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-48",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          73.0,
+          498.0,
+          35.0,
+          22.0
+         ],
+         "text": "100."
+        }
+       },
+       {
+        "box": {
+         "id": "obj-49",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          113.0,
+          498.0,
+          112.0,
+          22.0
+         ],
+         "text": "set crestsync.pair1"
+        }
+       },
+       {
+        "box": {
+         "buffername": "crestsync.pair1",
+         "id": "obj-50",
+         "maxclass": "waveform~",
+         "numinlets": 5,
+         "numoutlets": 6,
+         "outlettype": [
+          "float",
+          "float",
+          "float",
+          "float",
+          "list",
+          ""
+         ],
+         "patching_rect": [
+          40.0,
+          538.0,
+          195.0,
+          40.0
+         ]
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-51",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          450.0,
+          498.0,
+          29.0,
+          22.0
+         ],
+         "text": "0."
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-52",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          483.0,
+          498.0,
+          35.0,
+          22.0
+         ],
+         "text": "100."
+        }
+       },
+       {
+        "box": {
+         "id": "obj-53",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          523.0,
+          498.0,
+          112.0,
+          22.0
+         ],
+         "text": "set crestsync.pair2"
+        }
+       },
+       {
+        "box": {
+         "buffername": "crestsync.pair2",
+         "id": "obj-54",
+         "maxclass": "waveform~",
+         "numinlets": 5,
+         "numoutlets": 6,
+         "outlettype": [
+          "float",
+          "float",
+          "float",
+          "float",
+          "list",
+          ""
+         ],
+         "patching_rect": [
+          450.0,
+          538.0,
+          195.0,
+          40.0
+         ]
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-55",
+         "maxclass": "newobj",
+         "numinlets": 1,
+         "numoutlets": 1,
+         "outlettype": [
+          "bang"
+         ],
+         "patching_rect": [
+          700.0,
+          558.0,
+          65.0,
+          22.0
+         ],
+         "text": "loadbang"
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-56",
+         "maxclass": "newobj",
+         "numinlets": 1,
+         "numoutlets": 1,
+         "outlettype": [
+          "bang"
+         ],
+         "patching_rect": [
+          10.0,
+          646.0,
+          32.0,
+          22.0
+         ],
+         "text": "t b"
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-57",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          40.0,
+          586.0,
+          147.0,
+          22.0
+         ],
+         "text": "replace crestsync-ir1.wav"
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-58",
+         "maxclass": "newobj",
+         "numinlets": 1,
+         "numoutlets": 2,
+         "outlettype": [
+          "float",
+          "bang"
+         ],
+         "patching_rect": [
+          40.0,
+          616.0,
+          133.0,
+          22.0
+         ],
+         "text": "buffer~ crestsync.pair1"
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-59",
+         "maxclass": "newobj",
+         "numinlets": 1,
+         "numoutlets": 2,
+         "outlettype": [
+          "float",
+          "bang"
+         ],
+         "patching_rect": [
+          245.0,
+          616.0,
+          156.0,
+          22.0
+         ],
+         "text": "buffer~ crestsync.fit1 100 2"
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-60",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          450.0,
+          586.0,
+          147.0,
+          22.0
+         ],
+         "text": "replace crestsync-ir2.wav"
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-61",
+         "maxclass": "newobj",
+         "numinlets": 1,
+         "numoutlets": 2,
+         "outlettype": [
+          "float",
+          "bang"
+         ],
+         "patching_rect": [
+          450.0,
+          616.0,
+          133.0,
+          22.0
+         ],
+         "text": "buffer~ crestsync.pair2"
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-62",
+         "maxclass": "newobj",
+         "numinlets": 1,
+         "numoutlets": 2,
+         "outlettype": [
+          "float",
+          "bang"
+         ],
+         "patching_rect": [
+          655.0,
+          616.0,
+          156.0,
+          22.0
+         ],
+         "text": "buffer~ crestsync.fit2 100 2"
         }
        }
       ],
       "lines": [
-       {
-        "patchline": {
-         "destination": [
-          "obj-10",
-          0
-         ],
-         "source": [
-          "obj-9",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-12",
-          0
-         ],
-         "source": [
-          "obj-10",
-          0
-         ]
-        }
-       },
        {
         "patchline": {
          "destination": [
@@ -2913,107 +4014,31 @@
        {
         "patchline": {
          "destination": [
-          "obj-14",
+          "obj-10",
           0
          ],
-         "hidden": 1,
          "source": [
+          "obj-9",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
           "obj-13",
           0
+         ],
+         "source": [
+          "obj-10",
+          0
          ]
         }
        },
        {
         "patchline": {
          "destination": [
-          "obj-15",
-          0
-         ],
-         "hidden": 1,
-         "source": [
           "obj-14",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-16",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-13",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-17",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-16",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-20",
-          0
-         ],
-         "source": [
-          "obj-19",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-23",
-          0
-         ],
-         "source": [
-          "obj-22",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-26",
-          0
-         ],
-         "source": [
-          "obj-25",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-28",
-          0
-         ],
-         "source": [
-          "obj-27",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-30",
           0
          ],
          "hidden": 1,
@@ -3026,39 +4051,78 @@
        {
         "patchline": {
          "destination": [
-          "obj-30",
+          "obj-15",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-10",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-15",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-12",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-18",
           0
          ],
          "hidden": 1,
          "source": [
           "obj-15",
-          1
+          5
          ]
         }
        },
        {
         "patchline": {
          "destination": [
-          "obj-30",
+          "obj-16",
           0
          ],
          "hidden": 1,
          "source": [
-          "obj-17",
-          1
+          "obj-15",
+          0
          ]
         }
        },
        {
         "patchline": {
          "destination": [
-          "obj-19",
+          "obj-16",
+          1
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-15",
+          5
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-20",
           0
          ],
          "hidden": 1,
          "source": [
-          "obj-30",
-          2
+          "obj-16",
+          0
          ]
         }
        },
@@ -3070,8 +4134,21 @@
          ],
          "hidden": 1,
          "source": [
-          "obj-30",
-          2
+          "obj-10",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-22",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-12",
+          0
          ]
         }
        },
@@ -3083,8 +4160,34 @@
          ],
          "hidden": 1,
          "source": [
-          "obj-30",
-          2
+          "obj-22",
+          5
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-23",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-22",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-23",
+          1
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-22",
+          5
          ]
         }
        },
@@ -3096,7 +4199,20 @@
          ],
          "hidden": 1,
          "source": [
-          "obj-30",
+          "obj-23",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-31",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-14",
           2
          ]
         }
@@ -3104,13 +4220,52 @@
        {
         "patchline": {
          "destination": [
-          "obj-31",
+          "obj-29",
           0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-14",
+          1
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-30",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-14",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-32",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-29",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-32",
+          1
          ],
          "hidden": 1,
          "source": [
           "obj-30",
-          1
+          0
          ]
         }
        },
@@ -3120,20 +4275,6 @@
           "obj-32",
           0
          ],
-         "hidden": 1,
-         "source": [
-          "obj-30",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-20",
-          0
-         ],
-         "hidden": 1,
          "source": [
           "obj-31",
           0
@@ -3143,12 +4284,64 @@
        {
         "patchline": {
          "destination": [
-          "obj-20",
+          "obj-35",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-14",
+          2
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-33",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-14",
+          1
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-34",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-14",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-36",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-33",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-36",
           1
          ],
          "hidden": 1,
          "source": [
-          "obj-32",
+          "obj-34",
           0
          ]
         }
@@ -3156,12 +4349,50 @@
        {
         "patchline": {
          "destination": [
-          "obj-23",
+          "obj-36",
+          0
+         ],
+         "source": [
+          "obj-35",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-39",
           0
          ],
          "hidden": 1,
          "source": [
-          "obj-31",
+          "obj-14",
+          2
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-37",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-14",
+          1
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-38",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-14",
           0
          ]
         }
@@ -3169,12 +4400,25 @@
        {
         "patchline": {
          "destination": [
-          "obj-23",
+          "obj-40",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-37",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-40",
           1
          ],
          "hidden": 1,
          "source": [
-          "obj-32",
+          "obj-38",
           0
          ]
         }
@@ -3182,12 +4426,50 @@
        {
         "patchline": {
          "destination": [
-          "obj-26",
+          "obj-40",
+          0
+         ],
+         "source": [
+          "obj-39",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-43",
           0
          ],
          "hidden": 1,
          "source": [
-          "obj-31",
+          "obj-14",
+          2
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-41",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-14",
+          1
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-42",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-14",
           0
          ]
         }
@@ -3195,12 +4477,25 @@
        {
         "patchline": {
          "destination": [
-          "obj-26",
+          "obj-44",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-41",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-44",
           1
          ],
          "hidden": 1,
          "source": [
-          "obj-32",
+          "obj-42",
           0
          ]
         }
@@ -3208,12 +4503,50 @@
        {
         "patchline": {
          "destination": [
-          "obj-28",
+          "obj-44",
+          0
+         ],
+         "source": [
+          "obj-43",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-49",
           0
          ],
          "hidden": 1,
          "source": [
-          "obj-31",
+          "obj-45",
+          2
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-47",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-45",
+          1
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-48",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-45",
           0
          ]
         }
@@ -3221,12 +4554,218 @@
        {
         "patchline": {
          "destination": [
-          "obj-28",
+          "obj-50",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-47",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-50",
           1
          ],
          "hidden": 1,
          "source": [
-          "obj-32",
+          "obj-48",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-50",
+          0
+         ],
+         "source": [
+          "obj-49",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-53",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-45",
+          2
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-51",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-45",
+          1
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-52",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-45",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-54",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-51",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-54",
+          1
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-52",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-54",
+          0
+         ],
+         "source": [
+          "obj-53",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-57",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-55",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-58",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-57",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-56",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-58",
+          1
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-60",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-55",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-61",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-60",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-56",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-61",
+          1
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-45",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-56",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-14",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-56",
           0
          ]
         }
@@ -3234,9 +4773,9 @@
       ]
      },
      "patching_rect": [
-      165.0,
+      157.0,
       120.0,
-      75.0,
+      71.0,
       22.0
      ],
      "text": "p attributes"
@@ -3289,8 +4828,10 @@
       "boxes": [
        {
         "box": {
+         "border": 0,
          "filename": "helpdetails.js",
          "id": "obj-1",
+         "ignoreclick": 1,
          "jsarguments": [
           "crestsync~"
          ],
@@ -3304,8 +4845,8 @@
          "patching_rect": [
           10.0,
           10.0,
-          620.0,
-          57.0
+          840.0,
+          100.0
          ]
         }
        },
@@ -3318,11 +4859,11 @@
          "numoutlets": 0,
          "patching_rect": [
           10.0,
-          75.0,
+          123.0,
           840.0,
           33.0
          ],
-         "text": "What the Max window may say. Each line begins with crestsync~:, and a request with an error sends no bang. Errors found while the names are checked change no buffer; a target that fails while being written is reported, and the other targets are still written."
+         "text": "What the Max Console may say. Each line begins with crestsync~:, and a request with an error sends no bang. Errors found while the names are checked change no buffer; a target that fails while being written is reported, and the other targets are still written."
         }
        },
        {
@@ -3336,7 +4877,7 @@
          ],
          "patching_rect": [
           10.0,
-          135.0,
+          183.0,
           41.0,
           22.0
          ],
@@ -3351,7 +4892,7 @@
          "numoutlets": 0,
          "patching_rect": [
           66.0,
-          135.0,
+          183.0,
           784.0,
           20.0
          ],
@@ -3369,7 +4910,7 @@
          ],
          "patching_rect": [
           40.0,
-          165.0,
+          213.0,
           131.0,
           22.0
          ],
@@ -3384,7 +4925,7 @@
          "numoutlets": 0,
          "patching_rect": [
           186.0,
-          165.0,
+          213.0,
           664.0,
           20.0
          ],
@@ -3402,7 +4943,7 @@
          ],
          "patching_rect": [
           70.0,
-          195.0,
+          243.0,
           131.0,
           22.0
          ],
@@ -3417,7 +4958,7 @@
          "numoutlets": 0,
          "patching_rect": [
           216.0,
-          195.0,
+          243.0,
           634.0,
           20.0
          ],
@@ -3435,7 +4976,7 @@
          ],
          "patching_rect": [
           100.0,
-          225.0,
+          273.0,
           205.0,
           22.0
          ],
@@ -3451,7 +4992,7 @@
          "numoutlets": 0,
          "patching_rect": [
           320.0,
-          225.0,
+          273.0,
           530.0,
           47.0
          ],
@@ -3469,7 +5010,7 @@
          ],
          "patching_rect": [
           130.0,
-          280.0,
+          328.0,
           211.0,
           22.0
          ],
@@ -3484,7 +5025,7 @@
          "numoutlets": 0,
          "patching_rect": [
           356.0,
-          280.0,
+          328.0,
           494.0,
           20.0
          ],
@@ -3502,7 +5043,7 @@
          ],
          "patching_rect": [
           10.0,
-          315.0,
+          363.0,
           73.0,
           22.0
          ],
@@ -3521,7 +5062,7 @@
          "parameter_enable": 0,
          "patching_rect": [
           10.0,
-          350.0,
+          398.0,
           24.0,
           24.0
          ]
@@ -3535,7 +5076,7 @@
          "numoutlets": 0,
          "patching_rect": [
           220.0,
-          315.0,
+          363.0,
           630.0,
           20.0
          ],
@@ -3551,7 +5092,7 @@
          "numoutlets": 0,
          "patching_rect": [
           220.0,
-          341.0,
+          389.0,
           630.0,
           33.0
          ],
@@ -3566,7 +5107,7 @@
          "numoutlets": 0,
          "patching_rect": [
           220.0,
-          380.0,
+          428.0,
           630.0,
           20.0
          ],
@@ -3582,7 +5123,7 @@
          "numoutlets": 0,
          "patching_rect": [
           220.0,
-          406.0,
+          454.0,
           630.0,
           33.0
          ],
@@ -3598,7 +5139,7 @@
          "numoutlets": 0,
          "patching_rect": [
           220.0,
-          445.0,
+          493.0,
           630.0,
           33.0
          ],
@@ -3614,11 +5155,27 @@
          "numoutlets": 0,
          "patching_rect": [
           220.0,
-          484.0,
+          532.0,
           630.0,
           33.0
          ],
          "text": "\"not enough room in buffer crestsync.out1\": a target could not take the aligned material even after the resize. It is reported by name; the other targets are still written, and no bang follows."
+        }
+       },
+       {
+        "box": {
+         "id": "obj-25",
+         "linecount": 2,
+         "maxclass": "comment",
+         "numinlets": 1,
+         "numoutlets": 0,
+         "patching_rect": [
+          220.0,
+          571.0,
+          630.0,
+          33.0
+         ],
+         "text": "\"cannot read wavestore~ crestsync.store: this 64-bit module reads buffer~ objects only (no buffers altered)\": the 64-bit object of Max 8 and 9 takes buffer~ sources only; a wavestore~ source needs the 32-bit object."
         }
        },
        {
@@ -3633,7 +5190,7 @@
          ],
          "patching_rect": [
           10.0,
-          390.0,
+          438.0,
           65.0,
           22.0
          ],
@@ -3652,7 +5209,7 @@
          ],
          "patching_rect": [
           10.0,
-          425.0,
+          473.0,
           151.0,
           22.0
          ],
@@ -3672,7 +5229,7 @@
          ],
          "patching_rect": [
           10.0,
-          460.0,
+          508.0,
           133.0,
           22.0
          ],
@@ -3692,7 +5249,7 @@
          ],
          "patching_rect": [
           10.0,
-          495.0,
+          543.0,
           143.0,
           22.0
          ],
@@ -3802,9 +5359,9 @@
       ]
      },
      "patching_rect": [
-      260.0,
+      248.0,
       120.0,
-      67.0,
+      63.0,
       22.0
      ],
      "text": "p console"
@@ -3854,16 +5411,69 @@
       "style": "",
       "subpatcher_template": "",
       "showontab": 1,
-      "boxes": [],
+      "boxes": [
+       {
+        "box": {
+         "id": "obj-1",
+         "linecount": 3,
+         "maxclass": "comment",
+         "numinlets": 1,
+         "numoutlets": 0,
+         "patching_rect": [
+          10.0,
+          10.0,
+          840.0,
+          47.0
+         ],
+         "text": "crestsync~ lines up the main peaks of impulse responses held in buffer~ objects: in one channel of each it finds the sample of largest magnitude and delays every buffer by leading zeros, so that all peaks fall on the same sample. Use it on responses recorded one after another, before they are compared, averaged or mixed."
+        }
+       },
+       {
+        "box": {
+         "id": "obj-2",
+         "linecount": 2,
+         "maxclass": "comment",
+         "numinlets": 1,
+         "numoutlets": 0,
+         "patching_rect": [
+          10.0,
+          70.0,
+          840.0,
+          33.0
+         ],
+         "text": "The reference page of crestsync~ describes every message and attribute; the other tabs show them at work, and the console tab lists what the Max Console may say."
+        }
+       }
+      ],
       "lines": []
      },
      "patching_rect": [
-      347.0,
+      331.0,
       120.0,
-      32.0,
+      28.0,
       22.0
      ],
-     "text": "p ?"
+     "text": "p ?",
+     "varname": "q_tab"
+    }
+   },
+   {
+    "box": {
+     "hidden": 1,
+     "id": "obj-8",
+     "maxclass": "newobj",
+     "numinlets": 1,
+     "numoutlets": 1,
+     "outlettype": [
+      ""
+     ],
+     "patching_rect": [
+      10.0,
+      165.0,
+      153.0,
+      22.0
+     ],
+     "text": "js helpstarter.js crestsync~"
     }
    }
   ],

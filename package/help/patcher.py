@@ -16,9 +16,10 @@ _WIDTHS.update(dict(zip("abcdefghijklmnopqrstuvwxyz",
 _WIDTHS.update(dict(zip("ABCDEFGHIJKLMNOPQRSTUVWXYZ",
                         [667, 667, 722, 722, 667, 611, 778, 722, 278, 500, 667, 556, 833, 722,
                          778, 667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611])))
-_BOLD_FACTOR = 1.08          # bold Arial is about this much wider
+_BOLD_FACTOR = 1.10          # bold Arial is up to this much wider
 LINE_HEIGHT = 1.14           # a text line, in font sizes
 TEXT_INSET = 4.0             # text starts this far inside a box, on each side
+TEXT_CLEARANCE = 3.0         # and the longest line keeps this much room to spare
 BOX_EXTRA_HEIGHT = 6.0       # a text box is this much taller than its lines
 PORT_WIDTH = 7.0             # an inlet or outlet drawn on a box's edge
 
@@ -75,9 +76,9 @@ def text_width(text, fontsize, bold=False):
 
 
 def wrap(text, width, fontsize, bold=False):
-    """The lines a text box of WIDTH shows: words go on a line while they fit; a word too
-    long for a line is a line of its own."""
-    room = width - 2 * TEXT_INSET
+    """The lines a text box of WIDTH shows: words go on a line while they fit (with
+    TEXT_CLEARANCE to spare); a word too long for a line is a line of its own."""
+    room = width - 2 * TEXT_INSET - TEXT_CLEARANCE
     lines = []
     for paragraph in str(text).split("\n"):
         line = ""
@@ -90,6 +91,11 @@ def wrap(text, width, fontsize, bold=False):
                 line = trial
         lines.append(line)
     return lines
+
+
+def text_box_width(text, fontsize, bold=False):
+    """The least width of a one-line box (message, object) that shows TEXT."""
+    return text_width(text, fontsize, bold) + 2 * TEXT_INSET + TEXT_CLEARANCE
 
 
 def font_of(box, patcher):

@@ -3,17 +3,23 @@
 # sub-patcher of it) and the reference page document every message and attribute as
 # crestsync-host reports them and the ports the object's front end makes, the help patch's
 # examples work and its console tab quotes every console message the object can post, its tabs
-# and layout are what the hosts' users expect (help_tabs.py, help_layout.py), the installed
+# and layout are what the hosts' users expect (help_tabs.py, help_layout.py), its attributes tab
+# shows what each attribute does (help_settings.py), its text fits in the face it is drawn in
+# (font_widths.py), its drawings are made and the package README's is current, the installed
 # package folder (and zip) is complete, and its description, READMEs and module agree on the
 # hosts that can load it and where they look for packages.
 # Only the host itself can show: that it loads the module and honours package-info.json, and
 # which packages folders Max 6.1 searches; the tabs, and whether its tab bar leaves room for
-# the window's content; the header script finding the reference page; its fonts (text room is
-# estimated from Arial's widths); the box counts it gives (help_layout.py's table is our
-# assumption); buffer~ banging its right outlet once a file is read, and boxes of one name
-# sharing their samples; waveform~ redrawing on `set`, taking the display start and length in
-# ms in its left two inlets, keeping that span when the object resizes its buffer, and its
-# vertical scale; what Max 6.1, without tabs, shows.
+# the window's content; the header scripts finding the reference page, and helpstarter.js
+# filling the "?" tab (and whether Max 6.1 has it); its fonts (text room is estimated from
+# Arial's widths); the box counts it gives (help_layout.py's table is our assumption, info~'s
+# outlets above all: simulate.py reads the rate from the first and the length in ms from the
+# sixth); buffer~ banging its right outlet once a file is read, and boxes of one name sharing
+# their samples; waveform~ showing its buffername as it opens, redrawing on `set NAME CHANNEL`
+# (channels counted from 1), taking the display start and length in ms in its left two inlets,
+# keeping that span when the object resizes its buffer, what it draws past its buffer's end,
+# and its vertical scale; the rate of a buffer~ made with a length in ms (simulate.py takes
+# 44.1 kHz); what Max 6.1, without tabs, shows.
 import argparse
 import json
 import os
@@ -34,18 +40,24 @@ sys.dont_write_bytecode = True
 sys.path[:0] = [os.path.dirname(os.path.abspath(__file__)),
                 os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "package",
                              "help")]
+import font_widths  # noqa: E402
 import help_layout  # noqa: E402
+import help_settings  # noqa: E402
 import help_tabs  # noqa: E402
 import patcher  # noqa: E402
+import simulate  # noqa: E402
 
 # Reference page types of the host's attribute types.
 REF_TYPES = {"long": "int", "float32": "float", "float64": "float", "symbol": "symbol"}
 
 HELP = "help/crestsync~.maxhelp"
+# The drawing of the help that the package README shows, installed beside the help.
+README_DRAWING = "help/drawings/3-attributes.svg"
 REFPAGE = "docs/refpages/crestsync~.maxref.xml"
 MEDIA = ["media/crestsync-ir1.wav", "media/crestsync-ir2.wav", "media/crestsync-ir3.wav"]
 TOP_FILES = ["package-info.json", "README.md", "LICENSE", "icon.png"]
-ICON_MIN_SIZE = 256
+# The host's package manager asks for a square icon of this size.
+ICON_SIZE = 500
 # The modules the package ships, each with the PE machine type of the host that loads it.
 MODULES = {"externals/crestsync~.mxe": 0x14C, "externals/crestsync~.mxe64": 0x8664}
 PACKAGE_NAME = "crestsync"
@@ -63,8 +75,6 @@ LATEST_KNOWN_MAX = 9
 # Max 6 keeps a user's packages in Documents\Max\Packages, without a number; Max 7 and later
 # in Documents\Max N\Packages.
 UNNUMBERED_FOLDER_MAX = 6
-# The sample rate a buffer~ of a given duration is made at when the help patch opens.
-HOST_RATE = 44100
 # Host calls that give an object a port, each to the left of those made before it, and the
 # reference page type of what the port carries; every object also has its standard inlet,
 # which takes any message.
@@ -295,15 +305,6 @@ def read_wav_floats(path):
         return [v / 32768.0 for v in data], w.getframerate()
 
 
-def first_peak(values):
-    return max(range(len(values)), key=lambda i: (abs(values[i]), -i))
-
-
-def as_float32(value):
-    """A printed sample (%.9g) back to the 32-bit float the buffer holds."""
-    return struct.unpack("<f", struct.pack("<f", value))[0]
-
-
 def parse_print(lines, name):
     frames, samples = None, None
     for line in lines:
@@ -311,7 +312,7 @@ def parse_print(lines, name):
             match = re.search(r"frames=(\d+)", line)
             frames = int(match.group(1)) if match else None
         elif line.startswith(name + "[0]:"):
-            samples = [as_float32(float(v)) for v in line.split()[1:]]
+            samples = [help_settings.float32(float(v)) for v in line.split()[1:]]
     return frames, samples
 
 
@@ -332,7 +333,7 @@ def check_help_runs(args, help_patch, cls, package_root):
     for box in boxes:
         if box_class(box) == "buffer~":
             words = box["text"].split()[1:] + ["0", "1"]
-            buffers[words[0]] = (int(float(words[1]) * HOST_RATE / 1000.0), int(words[2]))
+            buffers[words[0]] = (int(float(words[1]) * simulate.HOST_RATE / 1000.0), int(words[2]))
     for name, (frames, channels) in sorted(buffers.items()):
         if name in fills and os.path.isfile(fills[name]):
             values, rate = read_wav_floats(fills[name])
@@ -342,7 +343,7 @@ def check_help_runs(args, help_patch, cls, package_root):
                 setup.append("set %s 0 %d %s" % (name, at, " ".join(
                     "%.9g" % v for v in values[at:at + 64])))
         else:
-            setup.append("buffer %s %d %d %d" % (name, frames, channels, HOST_RATE))
+            setup.append("buffer %s %d %d %d" % (name, frames, channels, simulate.HOST_RATE))
     comments = "\n".join(b.get("text", "") for b in boxes if b["maxclass"] == "comment")
     requests = [(src["text"], help_patch["tab"][id(src)]) for src, _, dst, _ in wires
                 if box_class(dst) == cls["name"] and src["maxclass"] == "message" and
@@ -370,10 +371,10 @@ def check_help_runs(args, help_patch, cls, package_root):
         else:
             half = len(names) // 2
             pairs = list(zip(names[:half], names[half:]))
-        latest = max(first_peak(sources[s]) for _, s in pairs)
+        latest = max(simulate.first_peak(sources[s]) for _, s in pairs)
         for target, source in pairs:
             frames, samples = parse_print(out, target)
-            shift = latest - first_peak(sources[source])
+            shift = latest - simulate.first_peak(sources[source])
             want = [0.0] * shift + sources[source]
             if frames != len(want) or samples != want:
                 index = next((i for i, (a, b) in enumerate(zip(samples or [], want)) if a != b),
@@ -555,7 +556,8 @@ def check_hosts(info, machines, readme, intro):
 
 def check_install(args, package_root):
     """The installed folder (and zip) against the package; gives its package-info.json."""
-    expected = [HELP, REFPAGE] + MEDIA + TOP_FILES + (sorted(MODULES) if args.modules else [])
+    expected = [HELP, README_DRAWING, REFPAGE] + MEDIA + TOP_FILES + \
+        (sorted(MODULES) if args.modules else [])
     with tempfile.TemporaryDirectory() as prefix:
         done = subprocess.run([args.cmake, "--install", args.build, "--prefix", prefix,
                                "--component", "package"], stdout=subprocess.PIPE,
@@ -568,7 +570,7 @@ def check_install(args, package_root):
                        for b, _, names in os.walk(folder) for n in names)
         if found != sorted(expected):
             fail("installed %s, wants %s" % (found, sorted(expected)))
-        for name in [HELP, REFPAGE] + MEDIA + ["README.md", "icon.png"]:
+        for name in [HELP, README_DRAWING, REFPAGE] + MEDIA + ["README.md", "icon.png"]:
             with open(os.path.join(folder, name), "rb") as a, \
                     open(os.path.join(package_root, name), "rb") as b:
                 if a.read() != b.read():
@@ -617,9 +619,18 @@ def check_install(args, package_root):
 
 def check_help_drawing(package_root):
     """package/help/draw_help.py draws every patcher of the help patch as well-formed SVG, with
-    the displays as the patch opens and as after a click on each request (--aligned)."""
-    patchers = patcher.walk(patcher.load(os.path.join(package_root, HELP)))
-    for options in ([], ["--aligned"]):
+    the displays as the patch opens and as after a click on each request (--aligned; a patcher
+    with attrui boxes also once for each other setting), and the drawing the package README
+    shows is the one it draws now."""
+    top = patcher.load(os.path.join(package_root, HELP))
+    patchers = patcher.walk(top)
+    settings = sum(len(simulate.SETTINGS) for _, p, _ in patchers
+                   if any(b.get("maxclass") == "attrui" for b in patcher.boxes_of(p)))
+    with open(os.path.join(package_root, "README.md"), encoding="utf-8") as f:
+        shown = re.findall(r"!\[[^\]]*\]\(([^)\s]+\.svg)\)", f.read())
+    if len(shown) != 1:
+        fail("the package README shows %d drawings of the help, wants one" % len(shown))
+    for options, count in (([], len(patchers)), (["--aligned"], len(patchers) + settings)):
         with tempfile.TemporaryDirectory() as folder:
             done = subprocess.run([sys.executable, "-B", os.path.join(package_root, "help",
                                                                       "draw_help.py")] +
@@ -630,15 +641,25 @@ def check_help_drawing(package_root):
                                                       done.stdout.decode(errors="replace")))
                 continue
             drawn = sorted(os.listdir(folder))
-            if len(drawn) != len(patchers):
-                fail("draw_help.py %s drew %s for %d patchers" % (" ".join(options), drawn,
-                                                                 len(patchers)))
+            if len(drawn) != count:
+                fail("draw_help.py %s drew %s, wants %d drawings" % (" ".join(options), drawn,
+                                                                    count))
             for name in drawn:
                 try:
                     ElementTree.parse(os.path.join(folder, name))
                 except ElementTree.ParseError as e:
                     fail("draw_help.py %s drew %s, which is not well-formed: %s" %
                          (" ".join(options), name, e))
+            for path in shown if options else []:
+                mine = os.path.join(folder, os.path.basename(path))
+                try:
+                    with open(os.path.join(package_root, path), "rb") as a, open(mine, "rb") as b:
+                        if a.read() != b.read():
+                            fail("the package README's drawing %s is not what draw_help.py "
+                                 "--aligned draws now" % path)
+                except OSError as e:
+                    fail("the package README's drawing %s is not one draw_help.py --aligned "
+                         "draws: %s" % (path, e))
 
 
 def check_media(package_root):
@@ -697,16 +718,15 @@ def png_rows(path):
 
 
 def check_icon(package_root):
-    """icon.png is square, large enough, and has the pixels package/make_icon.py draws."""
+    """icon.png is ICON_SIZE square and has the pixels package/make_icon.py draws."""
     path = os.path.join(package_root, "icon.png")
     try:
         width, height, channels, rows = png_rows(path)
     except (OSError, ValueError, TypeError, zlib.error, struct.error) as e:
         fail("icon.png: %s" % e)
         return
-    if width != height or width < ICON_MIN_SIZE:
-        fail("icon.png is %d x %d, wants a square of at least %d" % (width, height,
-                                                                     ICON_MIN_SIZE))
+    if (width, height) != (ICON_SIZE, ICON_SIZE):
+        fail("icon.png is %d x %d, wants %d x %d" % (width, height, ICON_SIZE, ICON_SIZE))
     sys.path.insert(0, package_root)
     import make_icon
     drawn = make_icon.icon_rows()
@@ -740,8 +760,9 @@ def main():
     if discussion is not None:
         check_console_messages(texts, "the reference page", discussion)
     info = check_install(args, package_root)
-    versions = [version_numbers(str(info.get(key, ""))) for key in ("max_version_min",
-                                                                   "max_version_max")]
+    # A missing max_version_max is no upper bound.
+    versions = [version_numbers(str(info[key])) if key in info else None
+                for key in ("max_version_min", "max_version_max")]
     help_patch = load_help(os.path.join(package_root, HELP))
     if help_patch:
         check_help(help_patch, cls, package_root)
@@ -754,6 +775,9 @@ def main():
         help_tabs.check_help_tabs(help_patch["top"], cls, working, versions,
                                   refpage_digest(os.path.join(package_root, REFPAGE)),
                                   PACKAGE_NAME, os.path.join(package_root, "media"), fail)
+        help_settings.check_help_settings(help_patch["top"], os.path.join(package_root, "media"),
+                                          lambda script: run_driver(args, script), fail)
+        font_widths.check_text_widths(help_patch["top"], fail)
         check_help_drawing(package_root)
     check_media(package_root)
     check_icon(package_root)

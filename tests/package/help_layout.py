@@ -3,22 +3,29 @@
 # those versions give them, and only keys those versions write; every box inside its window,
 # apart from the others and large enough for its text as patcher.py estimates it; every cord
 # from an existing outlet to an existing inlet, none at a comment, hidden where it joins a hidden
-# box.
+# box, and none across a box it does not join, so that the patcher reads when it is unlocked.
+import re
+
 import patcher as P
 
 # Box classes the help patch may use: (inlets, outlets, outlet types) as patchers saved by the
 # host show them. For a sub-patcher (`p NAME`) the counts are those of its inlet and outlet
-# boxes instead; a trigger's come from its arguments (TRIGGER_TYPES).
+# boxes instead; a trigger's come from its arguments (TRIGGER_TYPES), an expr's inlets from the
+# highest $ argument of its expression.
 HOST_BOXES = {
     "comment": (1, 0, []),
     "message": (2, 1, [""]),
     "button": (1, 1, ["bang"]),
     "number": (1, 2, ["", "bang"]),
+    "flonum": (1, 2, ["", "bang"]),
     "attrui": (1, 1, [""]),
-    "jsui": (1, 1, [""]),              # with the help header script
+    "jsui": (1, 1, [""]),              # with a help header script
+    "js": (1, 1, [""]),                # with the help starter script
     "waveform~": (5, 6, ["float", "float", "float", "float", "list", ""]),
     "loadbang": (1, 1, ["bang"]),
     "buffer~": (1, 2, ["float", "bang"]),
+    # The sample rate leftmost, the length in ms sixth (simulate.py reads these two).
+    "info~": (1, 8, ["float", "float", "float", "float", "float", "float", "list", ""]),
     "crestsync~": (1, 1, ["bang"]),
     "inlet": (0, 1, [""]),
     "outlet": (1, 0, []),
@@ -36,7 +43,7 @@ PATCHER_KEYS = {"fileversion", "appversion", "rect", "bglocked", "openinpresenta
 BOX_KEYS = {"id", "maxclass", "text", "numinlets", "numoutlets", "outlettype",
             "patching_rect", "hidden", "linecount", "fontsize", "fontface", "fontname", "attr",
             "filename", "jsarguments", "parameter_enable", "patcher", "bubble", "minimum",
-            "maximum"}
+            "maximum", "varname", "border", "ignoreclick", "buffername"}
 LINE_KEYS = {"source", "destination", "hidden"}
 
 
@@ -48,6 +55,9 @@ def expected_ports(box):
     if kind in ("t", "trigger"):
         kinds = str(box.get("text", "")).split()[1:]
         return (1, len(kinds), [TRIGGER_TYPES.get(k, "?") for k in kinds]) if kinds else None
+    if kind == "expr":
+        arguments = [int(n) for n in re.findall(r"\$[fi](\d)", str(box.get("text", "")))]
+        return max(arguments + [1]), 1, [""]
     return HOST_BOXES.get(kind)
 
 
@@ -55,6 +65,33 @@ def overlap(a, b):
     ax, ay, aw, ah = a
     bx, by, bw, bh = b
     return min(ax + aw, bx + bw) > max(ax, bx) and min(ay + ah, by + bh) > max(ay, by)
+
+
+def crosses(start, end, rect):
+    """Whether the straight cord from START to END passes through the inside of RECT (its
+    edges shrunk by a pixel, so that a cord along an edge does not count)."""
+    (x1, y1), (x2, y2) = start, end
+    left, top, width, height = rect
+    low, high = 0.0, 1.0
+    for delta, near, far in ((x2 - x1, left + 1 - x1, left + width - 1 - x1),
+                             (y2 - y1, top + 1 - y1, top + height - 1 - y1)):
+        if delta == 0:
+            if not near < 0 < far:
+                return False
+            continue
+        a, b = sorted((near / delta, far / delta))
+        low, high = max(low, a), min(high, b)
+    return low < high
+
+
+def cord_ends(boxes, src, outlet, dst, inlet):
+    """Where a cord leaves its outlet and reaches its inlet, as the host draws it."""
+    a, b = boxes[src], boxes[dst]
+    ax, ay, aw, ah = a["patching_rect"]
+    return ((P.port_x(a["patching_rect"], outlet, a.get("numoutlets", 1)) + P.PORT_WIDTH / 2,
+             ay + ah),
+            (P.port_x(b["patching_rect"], inlet, b.get("numinlets", 1)) + P.PORT_WIDTH / 2,
+             b["patching_rect"][1]))
 
 
 def check_box(where, box, patcher, width, height, fail):
@@ -87,7 +124,7 @@ def check_box(where, box, patcher, width, height, fail):
             fail("%s: comment linecount %s, its text wraps to %d lines" %
                  (where, box.get("linecount", 1), len(lines)))
     elif box.get("maxclass") in ("message", "newobj"):
-        need = P.text_width(text, size, bold) + 2 * P.TEXT_INSET
+        need = P.text_box_width(text, size, bold)
         if w < need:
             fail("%s: %r needs a width of %.0f, has %g" % (where, text, need, w))
 
@@ -131,6 +168,13 @@ def check_patcher(path, patcher, width, height, fail):
         if (src, outlet, dst, inlet) in seen:
             fail("%s is there twice" % where)
         seen.add((src, outlet, dst, inlet))
+        start, end = cord_ends(boxes, src, outlet, dst, inlet)
+        across = [k for k, b in boxes.items() if k not in (src, dst) and
+                  isinstance(b.get("patching_rect"), list) and
+                  crosses(start, end, b["patching_rect"])]
+        if across:
+            fail("%s crosses %s" % (where, ", ".join("%s %s" % (k, P.box_class(boxes[k]))
+                                                     for k in across)))
 
 
 def check_help_layout(top, fail):

@@ -1,9 +1,11 @@
 # What the help patch offers the users of the package's hosts, beyond documenting the class:
-# saved by a version of the package's range, tabs (basic, alignto, attributes, console and the
-# customary empty "?"), a header naming the object on each, a waveform~ for every buffer a
-# request names, set to its buffer when the buffer is loaded and when the object writes it and
-# then given the tab's common time span, attrui boxes for the attributes, buffers filled from a
-# loadbang, the loading wiring hidden and what the help is about shown, and buffer names of the
+# saved by a version of the package's range, laid out as the hosts' own help files are (tabs
+# basic, alignto, attributes, console and "?", the help starter on the top patcher, which names
+# the first tab and the "?" one, headers of the hosts' sizes), a "?" tab with a text of its own,
+# a waveform~ for every buffer a request names, storing its buffer's name and set to it when the
+# buffer is loaded and when the object writes it, then given the tab's common time span,
+# attrui boxes for the attributes, buffers filled from a loadbang, the loading wiring hidden and
+# what the help is about shown, worded as the hosts' users say it, and buffer names of the
 # package's own, one buffer~ box each. Cords are followed into left inlets only, as only those
 # make a box send.
 import os
@@ -20,8 +22,23 @@ APP_MAJOR, APP_ARCHITECTURE = 7, "x86"
 TRIGGERS = ("t", "trigger")
 # Boxes the help shows, beside the object and the messages that reach it.
 SHOWN = ("waveform~", "attrui", "button", "jsui", "comment")
-# The host's header script for help patchers: it shows the object's name and digest.
-HEADER_SCRIPT = "helpdetails.js"
+# The hosts' header scripts: (box class, script, least and most height the hosts' help files
+# give it) for the top patcher, which names the object, and for each tab but "?", which also
+# shows the reference page's digest and description. Both are drawn with no border and let
+# clicks through (border 0, ignoreclick 1).
+TOP_HEADER = ("jsui", "helpname.js", 53, 58)
+TAB_HEADER = ("jsui", "helpdetails.js", 96, 170)
+HEADER_SETTINGS = {"border": 0, "ignoreclick": 1}
+# On the top patcher, the host's script that fills the "?" tab, and the names it finds the
+# tabs by: (tab, varname of the box that holds it).
+STARTER = "js helpstarter.js"
+TAB_NAMES = [("basic", "basic_tab"), ("?", "q_tab")]
+# Words the hosts' users would not use, with what to say: (where, pattern, instead). The top
+# patcher is read only in Max 6.1 (no tabs), whose console is the Max window; tabs in Max 7
+# and later, where it is the Max Console. Quoted console messages are left out.
+WORDING = [("all", r"\bframes?\b", "sample"),
+           ("tabs", r"\bMax window\b", "Max Console"),
+           ("top", r"\bMax Console\b", "Max window")]
 
 
 def is_number(words):
@@ -89,18 +106,38 @@ def file_messages_into(box, cords):
 
 def check_saved_for_hosts(top, versions, fail):
     """Saved by a version with tabs, within the package's Max VERSIONS (number tuples from
-    max_version_min to max_version_max, or on when there is no max), on the architecture its
-    module is built for."""
+    max_version_min to max_version_max; None for a missing max: no upper bound), on the
+    architecture its module is built for."""
     for path, patcher, _ in P.walk(top):
         app = patcher.get("appversion", {})
         saved = tuple(app.get(key) for key in ("major", "minor", "revision"))
         above = versions[1] is not None and saved > versions[1]  # no max: no upper bound
         if app.get("major") != APP_MAJOR or app.get("architecture") != APP_ARCHITECTURE or \
-                versions[0] is None or None in saved or saved < versions[0] or above:
+                versions[0] is None or None in saved or not versions[0] <= saved or \
+                (versions[1] is not None and not saved <= versions[1]):
             fail("%s: saved by %s %s, wants %d.x %s from %s to %s" %
                  (path, ".".join(map(str, saved)), app.get("architecture"), APP_MAJOR,
                   APP_ARCHITECTURE, ".".join(map(str, versions[0] or ["?"])),
-                  ".".join(map(str, versions[1] or ["?"]))))
+                  ".".join(map(str, versions[1] or ["any"]))))
+
+
+def check_header(where, boxes, header, name, fail):
+    """BOXES hold one header box of kind HEADER naming the object NAME, of the hosts' height,
+    with their settings."""
+    kind, script, low, high = header
+    found = [b for b in boxes if b.get("maxclass") == kind and b.get("filename") == script and
+             b.get("jsarguments") == [name]]
+    if len(found) != 1:
+        fail("%s has %d headers (%s %s %s), wants one" % (where, len(found), kind, script, name))
+        return
+    height = found[0].get("patching_rect", [0, 0, 0, 0])[3]
+    if not low <= height <= high:
+        fail("%s: the %s header is %g px tall; the hosts' help files make it %d to %d" %
+             (where, script, height, low, high))
+    for key, value in HEADER_SETTINGS.items():
+        if found[0].get(key) != value:
+            fail("%s: the %s header has %s %s, wants %s" % (where, script, key, found[0].get(key),
+                                                         value))
 
 
 def check_tabs(top, cls, digest, fail):
@@ -108,19 +145,27 @@ def check_tabs(top, cls, digest, fail):
     names = [" ".join(words_of(b)[1:]) for b in holders]
     if names != TABS or any(P.box_class(b) != "p" for b in holders):
         fail("help tabs %s, wants p boxes %s" % (names, TABS))
+    check_header("the top patcher", P.boxes_of(top), TOP_HEADER, cls["name"], fail)
+    starters = [b for b in P.boxes_of(top) if words_of(b) == STARTER.split() + [cls["name"]]]
+    if len(starters) != 1 or starters[0].get("maxclass") != "newobj":
+        fail("the top patcher has %d `%s %s` boxes, wants one" % (len(starters), STARTER,
+                                                               cls["name"]))
+    for tab, varname in TAB_NAMES:
+        named = [" ".join(words_of(b)[1:]) for b in holders if b.get("varname") == varname]
+        if named != [tab]:
+            fail("the box of help tab %s is not the one named %s (named: %s)" %
+                 (tab, varname, named))
     for name, box in zip(names, holders):
         inner = box["patcher"]
         if not P.is_tab(inner):
             fail("help sub-patcher %s is not shown on a tab (showontab 1)" % name)
         if name == "?":
-            if P.boxes_of(inner):
-                fail("help tab ? is not empty")
+            kinds = {b.get("maxclass") for b in P.boxes_of(inner)}
+            if kinds != {"comment"}:
+                fail("help tab ? holds %s, wants a text of its own: comments only" %
+                     sorted(kinds))
             continue
-        headers = [b for b in P.boxes_of(inner) if b.get("maxclass") == "jsui" and
-                   b.get("filename") == HEADER_SCRIPT and b.get("jsarguments") == [cls["name"]]]
-        if len(headers) != 1:
-            fail("help tab %s has %d headers (jsui %s %s), wants one" %
-                 (name, len(headers), HEADER_SCRIPT, cls["name"]))
+        check_header("help tab " + name, P.boxes_of(inner), TAB_HEADER, cls["name"], fail)
     # Hosts with tabs do not show the top patcher (showrootpatcherontab 0): its text is read
     # only where there are no tabs, so it does not speak of them.
     for box in P.boxes_of(top):
@@ -132,6 +177,21 @@ def check_tabs(top, cls, digest, fail):
         fail("help patch digest %r, reference page digest %r" % (top.get("digest"), digest))
 
 
+def check_wording(top, fail):
+    """The comments say what WORDING says instead of the words its hosts' users would not use."""
+    for path, patcher, _ in P.walk(top):
+        for box in P.boxes_of(patcher):
+            if box.get("maxclass") != "comment":
+                continue
+            text = re.sub(r'"[^"]*"', "", str(box.get("text", "")))
+            for where, pattern, instead in WORDING:
+                if where in ("all", "top" if path == "top" else "tabs") and \
+                        re.search(pattern, text):
+                    fail("%s/%s: %r says %s; a user of the host would say %s" %
+                         (path, box.get("id"), box.get("text"),
+                          re.search(pattern, text).group(0), instead))
+
+
 def check_tab_contents(top, cls, working, fail):
     """Per tab: displays of the buffers its requests name, attrui controls, hidden loading."""
     for request_tab, selector in TAB_REQUESTS.items():
@@ -140,9 +200,10 @@ def check_tab_contents(top, cls, working, fail):
     attrui_of = {}
     for path, boxes, cords in patchers(top):
         tab = path.split("/")[1] if "/" in path else "top"
-        shown = {" ".join(words_of(src)[1:]) for src, _, dst, inlet, _ in cords
+        shown = {words_of(src)[1] for src, _, dst, inlet, _ in cords
                  if dst.get("maxclass") == "waveform~" and inlet == 0 and
-                 src.get("maxclass") == "message" and words_of(src)[:1] == ["set"]}
+                 src.get("maxclass") == "message" and words_of(src)[:1] == ["set"] and
+                 len(words_of(src)) > 1}
         for src, _, dst, _, _ in cords:
             if P.box_class(dst) != cls["name"]:
                 continue
@@ -169,11 +230,12 @@ def check_tab_contents(top, cls, working, fail):
 
 
 def check_displays(top, cls, fail):
-    """Every waveform~ is set to its buffer by a `set NAME` message into its left inlet, which
+    """Every waveform~ stores the name of its buffer (buffername), so that it shows it as the
+    patch opens, and is set to it by a `set NAME [CHANNEL]` message into its left inlet, which
     the buffer~'s right outlet (its bang once a file is read) reaches where the buffer is
     loaded, and the object's outlet where the object writes the buffer; no bang goes straight
     into a waveform~, which does not take one. After each set the display gets its time span,
-    the same for every display of a patcher, so that a frame lies at the same place in all."""
+    the same for every display of a patcher, so that a sample lies at the same place in all."""
     for path, boxes, cords in patchers(top):
         buffers = buffers_of(boxes)
         writers = {}
@@ -190,12 +252,15 @@ def check_displays(top, cls, fail):
                          (where, src.get("id"), P.box_class(src)))
             setters = [src for src, _, dst, inlet, _ in cords if dst is display and inlet == 0
                        and src.get("maxclass") == "message" and words_of(src)[:1] == ["set"]]
-            names = {" ".join(words_of(s)[1:]) for s in setters}
-            if len(names) != 1 or next(iter(names)) not in buffers:
-                fail("%s: the waveform~ is set by %s, wants one `set NAME` message of a buffer~ "
-                     "of the tab into its left inlet" % (where, sorted(names)))
+            names = {" ".join(words_of(s)[1:2]) for s in setters}
+            if len(setters) != 1 or next(iter(names)) not in buffers:
+                fail("%s: the waveform~ is set by %s, wants one `set NAME [CHANNEL]` message of "
+                     "a buffer~ of the tab into its left inlet" % (where, sorted(names)))
                 continue
             name = names.pop()
+            if display.get("buffername") != name:
+                fail("%s: the waveform~ of %s stores the buffer name %r" %
+                     (where, name, display.get("buffername")))
             origins = ([("the load of buffer~ %s" % name, buffers[name], 1)]
                        if file_messages_into(buffers[name], cords) else []) + \
                 [("the bang of %s %s" % (cls["name"], obj.get("id")), obj, 0)
@@ -294,6 +359,7 @@ def check_buffer_names(top, package, fail):
 def check_help_tabs(top, cls, working, versions, digest, package, media, fail):
     check_saved_for_hosts(top, versions, fail)
     check_tabs(top, cls, digest, fail)
+    check_wording(top, fail)
     check_tab_contents(top, cls, working, fail)
     check_displays(top, cls, fail)
     check_loading(top, cls, media, fail)
