@@ -1,6 +1,10 @@
-# Checks of the built module's code: it exports main and nothing else, and (with
-# -DSSE2_KERNEL=name) no SSE or SSE2 instruction appears outside the kernel function of that
-# name. Run as cmake -DMODULE=... -DNM=... -DOBJDUMP=... [-DSSE2_KERNEL=...] -P this file.
+# Checks of the built module's code: it exports its entry (ENTRY: main, the default, or
+# ext_main) and nothing else, and (with -DSSE2_KERNEL=name) no SSE or SSE2 instruction appears
+# outside the kernel function of that name.
+# Run as cmake -DMODULE=... -DNM=... -DOBJDUMP=... [-DENTRY=...] [-DSSE2_KERNEL=...] -P this file.
+if(NOT ENTRY)
+  set(ENTRY main)
+endif()
 if(NM) # ELF dynamic symbols; the Windows leg checks PE exports itself
   execute_process(COMMAND ${NM} -D --defined-only ${MODULE}
                   OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
@@ -13,8 +17,8 @@ if(NM) # ELF dynamic symbols; the Windows leg checks PE exports itself
     string(REGEX REPLACE "^[0-9a-f]+ [A-Za-z] " "" name "${entry}")
     list(APPEND exported ${name})
   endforeach()
-  if(NOT exported STREQUAL "main")
-    message(FATAL_ERROR "the module must export main alone; it exports: ${exported}")
+  if(NOT exported STREQUAL ENTRY)
+    message(FATAL_ERROR "the module must export ${ENTRY} alone; it exports: ${exported}")
   endif()
 endif()
 

@@ -17,10 +17,10 @@ static void *add_one(void *) {
     return nullptr;
 }
 
-extern "C" __attribute__((visibility("default"))) int main(void) {
+static void sing(void) {
     const char *canary = getenv("CRESTSYNC_CANARY");
     if (!canary)
-        return 0;
+        return;
     if (strcmp(canary, "overflow") == 0) {
         overrun = (volatile char *)malloc(8);
         overrun[8] = 1;
@@ -39,5 +39,15 @@ extern "C" __attribute__((visibility("default"))) int main(void) {
         for (pthread_t &t : threads)
             pthread_join(t, nullptr);
     }
+}
+
+/* The entries of both hosts' modules, so that either build's driver loads it. */
+extern "C" __attribute__((visibility("default"))) int main(void) {
+    sing();
     return 0;
+}
+
+extern "C" __attribute__((visibility("default"))) void ext_main(void *resources) {
+    (void)resources;
+    sing();
 }

@@ -3,11 +3,11 @@
 # status must be 0, or N when the script's first line is `# exit: N`; when <name>.stderr sits
 # beside the script, standard error must equal it exactly.
 #   cmake -DDRIVER=crestsync-host [-DLAUNCHER=wine] -DSCRIPT=x.script -DEXPECTED=x.expected
-#         [-DSOURCE_DIR=dir] [-DWORK_DIR=dir] [-DMODULE=path] [-DDEFER=host]
+#         [-DSOURCE_DIR=dir] [-DWORK_DIR=dir] [-DMODULE=path] [-DENTRY=name] [-DDEFER=host]
 #         -P run_transcript.cmake
 # In the script and the expected texts, @SOURCE_DIR@ and @WORK_DIR@ stand for those folders
 # (the working directory of the run is WORK_DIR). MODULE sets CRESTSYNC_MODULE, and @MODULE@
-# stands for it. DEFER=host has the stand-in's defer run jobs as the host does
+# stands for it; @ENTRY@ for ENTRY, the module's entry (main or ext_main). DEFER=host has the stand-in's defer run jobs as the host does
 # (CRESTSYNC_DEFER).
 cmake_minimum_required(VERSION 3.25)
 
@@ -29,6 +29,9 @@ function(read_with_folders path out)
   string(REPLACE "@WORK_DIR@" "${WORK_DIR}" text "${text}")
   if(DEFINED MODULE)
     string(REPLACE "@MODULE@" "${MODULE}" text "${text}")
+  endif()
+  if(DEFINED ENTRY)
+    string(REPLACE "@ENTRY@" "${ENTRY}" text "${text}")
   endif()
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()

@@ -86,14 +86,23 @@ void resize_while_referenced(host_object *x, host_symbol *, host_defer_count, ho
     buffer_close(&h);
 }
 
-/* A job that leaves its reference open. */
+/* A job that leaves its reference open (closed by the test afterwards). */
+buffer_handle kept;
 void leave_reference(host_object *x, host_symbol *, host_defer_count, host_atom *) {
-    static buffer_handle kept;
     buffer_open(x, gensym("host-b"), &kept);
 }
 
 host_err drop_notify(host_object *, host_symbol *, host_symbol *, void *, void *) {
     return 0;
+}
+
+/* A class of reference owners, with NOTIFY as its "notify" method when not null. */
+host_class *owner_class(const char *name, host_method notify) {
+    host_class *c =
+        class_new(name, nullptr, nullptr, sizeof(host_object), nullptr, HOST_ARG_NOTHING);
+    if (notify)
+        class_addmethod(c, notify, "notify", HOST_ARG_CANT, HOST_ARG_NOTHING);
+    return c;
 }
 
 /* Lines printed while a job runs, kept without allocating: the job's allocations are counted
@@ -106,11 +115,11 @@ void keep_line(const char *line, void *) {
 
 TEST_F(BufferHost, NotificationsPassedOnAndReferencesFreed) {
     standin_buffer_new("host-b", 5, 1, 48000);
-    host_class *silent = class_new("engine-test-silent", nullptr, nullptr, sizeof(host_object),
-                                   nullptr, HOST_ARG_NOTHING);
-    class_addmethod(silent, (host_method)drop_notify, "notify", HOST_ARG_CANT, HOST_ARG_NOTHING);
-    host_class *deaf = class_new("engine-test-deaf", nullptr, nullptr, sizeof(host_object), nullptr,
-                                 HOST_ARG_NOTHING);
+    /* Classes live as long as the host: made once and kept. */
+    static host_class *silent = owner_class("engine-test-silent", (host_method)drop_notify);
+    static host_class *deaf = owner_class("engine-test-deaf", nullptr);
+    host_object *dropping = (host_object *)object_alloc(silent);
+    host_object *without = (host_object *)object_alloc(deaf);
     struct {
         const char *what;
         host_object *x;
@@ -118,10 +127,10 @@ TEST_F(BufferHost, NotificationsPassedOnAndReferencesFreed) {
         const char *fault;
     } cases[] = {
         {"forwarding owner", owner, resize_while_referenced, nullptr},
-        {"owner that drops it", (host_object *)object_alloc(silent), resize_while_referenced,
+        {"owner that drops it", dropping, resize_while_referenced,
          "fault: host-b: the owner of a reference did not pass \"buffer_modified\" on to "
          "buffer_ref_notify"},
-        {"owner without notify", (host_object *)object_alloc(deaf), resize_while_referenced,
+        {"owner without notify", without, resize_while_referenced,
          "fault: host-b changed while referenced by an object without a notify method"},
         {"reference left open", owner, leave_reference,
          "fault: 1 buffer reference not freed by the end of a job"},
@@ -134,6 +143,9 @@ TEST_F(BufferHost, NotificationsPassedOnAndReferencesFreed) {
         standin_set_line_sink(collect, &lines);
         EXPECT_EQ(std::string(job_lines), c.fault ? std::string(c.fault) + "\n" : "") << c.what;
     }
+    buffer_close(&kept);
+    standin_instance_free(dropping);
+    standin_instance_free(without);
 }
 
 } // namespace
