@@ -9,6 +9,7 @@
 #include "buffers/buffer_refs.h"
 #include "buffers/channel_read.h"
 #include "buffers/channel_write.h"
+#include "buffers/float_mode.h"
 #include "external/crestsync.h"
 #include "host/max_crt.h"
 
@@ -49,18 +50,25 @@ static int read_sources(crestsync_object *x, int32_t count, host_symbol *const *
                         int32_t *peaks) {
     float *scratch = (float *)work;
     double *next = samples;
-    for (int32_t i = 0; i < count; ++i) {
+    /* Widened and compared with tiny values kept, whatever the caller's modes: an SSE unit
+     * that flushes them would widen them to zero. */
+    float_mode caller_mode;
+    float_mode_set_nearest(&caller_mode);
+    int read_all = 1;
+    for (int32_t i = 0; i < count && read_all; ++i) {
         source_data[i] = next;
         if (buffer_read_channel(&x->header.ob, sources[i], x->readchan - 1, scratch, lengths[i]) !=
             lengths[i]) {
             object_error(&x->header.ob, "could not read buffer %s (no buffers altered)",
                          sources[i]->name);
-            return 0;
+            read_all = 0;
+        } else {
+            peaks[i] = widen_and_find_peak(scratch, next, lengths[i]);
+            next += lengths[i];
         }
-        peaks[i] = widen_and_find_peak(scratch, next, lengths[i]);
-        next += lengths[i];
     }
-    return 1;
+    float_mode_restore(&caller_mode);
+    return read_all;
 }
 
 /* With resize off: 1 when every target holds its written length, else 0 after naming the

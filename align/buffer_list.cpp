@@ -36,7 +36,7 @@ int32_t parse_buffer_list(host_object *x, host_long argc, const host_atom *argv,
             object_error(x, NOT_A_NAME);
             return 0;
         }
-        if (buffer_check(target, x))
+        if (buffer_check(target, x) || buffer_check_usable(target, x))
             return 0;
         host_symbol *source = is_align ? target : atom_getsym(&argv[pairs + i]);
         if (!source) {
@@ -45,9 +45,7 @@ int32_t parse_buffer_list(host_object *x, host_long argc, const host_atom *argv,
         }
         const int32_t length = buffer_get_length(x, source);
         const double rate = buffer_get_sample_rate(x, source);
-        if (!is_align && buffer_check(source, x))
-            return 0;
-        if (buffer_check_readable(source, x))
+        if (!is_align && (buffer_check(source, x) || buffer_check_usable(source, x)))
             return 0;
         if (length <= 0) {
             object_error(x, "buffer %s has zero length ", source->name);

@@ -18,6 +18,7 @@ typedef struct buffer_handle {
     host_object *object; /* the buffer object, or null (BUFFER_KIND_NONE) */
     void *reference;     /* the host's reference by name, where the host has them */
     int32_t kind;        /* BUFFER_KIND_* */
+    int32_t locked;      /* 1 while the 64-bit host's lock is held */
 } buffer_handle;
 
 /* Opens what `name` (may be null) leads to, on behalf of `owner`, and returns its kind.

@@ -1,6 +1,5 @@
 /* Buffer references: the globals made at load, and the name-level queries over an open
- * buffer (buffer_host.h), each opened and closed within the call; buffer_get_length is each
- * host's own (buffers/max32/, buffers/max64/). */
+ * buffer (buffer_host.h), each opened and closed within the call. */
 #include "buffers/buffer_refs.h"
 #include "buffers/buffer_host.h"
 #include "buffers/cpu_features.h"
@@ -13,6 +12,15 @@ void buffer_symbols_init(void) {
     sym_buffer = gensym("buffer~");
     sym_wavestore = gensym("wavestore~");
     simd_available = cpu_has_sse2(cpuid_native);
+}
+
+int32_t buffer_get_length(host_object *owner, const host_symbol *name) {
+    buffer_handle h;
+    buffer_open(owner, name, &h);
+    buffer_info info;
+    const int32_t frames = buffer_get_info(&h, &info) ? info.frames : 0;
+    buffer_close(&h);
+    return frames;
 }
 
 double buffer_get_sample_rate(host_object *owner, const host_symbol *name) {

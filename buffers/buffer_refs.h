@@ -29,9 +29,7 @@ typedef struct buffer_info {
 /* Makes the symbols and asks the processor about SSE2. Called once at load. */
 void buffer_symbols_init(void);
 
-/* Frames of the valid buffer named, or 0. No claim is held afterwards. A wavestore~ that
- * this host's module cannot read counts as INT32_MAX frames (it is refused as a source, and
- * as a target by the write). */
+/* Frames of the valid buffer named, or 0. No claim is held afterwards. */
 int32_t buffer_get_length(host_object *owner, const host_symbol *name);
 
 /* The stored rate of the named buffer, valid or not (a buffer~'s float widened); 0.0 when
@@ -42,9 +40,10 @@ double buffer_get_sample_rate(host_object *owner, const host_symbol *name);
  * "no buffer of name %s" or "buffer %s is not valid" attributed to `x`. */
 int32_t buffer_check(const host_symbol *name, host_object *x);
 
-/* 0 when this module can read the named buffer as a source (or the name leads to no buffer:
- * buffer_check reports that); 1 after posting why it cannot, attributed to `x`. The 32-bit
- * host's module reads both kinds; the 64-bit one reads no wavestore~. */
-int32_t buffer_check_readable(const host_symbol *name, host_object *x);
+/* 0 when this module can read and write the named buffer as the kind it is (or the name
+ * leads to no buffer: buffer_check reports that); 1 after posting why it cannot, attributed to
+ * `x`. The 32-bit host's module takes both kinds (a wavestore~ target is refused by the write,
+ * the other targets still written); the 64-bit one takes no wavestore~, as source or target. */
+int32_t buffer_check_usable(const host_symbol *name, host_object *x);
 
 #endif

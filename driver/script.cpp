@@ -172,8 +172,12 @@ int cmd_quirk(const words_t &w, script_error *e) {
         standin_set_quirk(obj, STANDIN_QUIRK_IGNORE_RESIZE);
     else if (w[2] == "invalid-after-resize")
         standin_set_quirk(obj, STANDIN_QUIRK_INVALID_AFTER_RESIZE);
+    else if (w[2] == "empty-claim-fails")
+        standin_set_quirk(obj, STANDIN_QUIRK_EMPTY_CLAIM_FAILS);
     else
-        return fail(e, "unknown quirk \"%s\" (ignore-resize, invalid-after-resize)", w[2].c_str());
+        return fail(e,
+                    "unknown quirk \"%s\" (ignore-resize, invalid-after-resize, empty-claim-fails)",
+                    w[2].c_str());
     return 0;
 }
 
@@ -314,7 +318,7 @@ const command COMMANDS[] = {
     {"unbind", 2, 2, "unbind NAME", cmd_unbind},
     {"set", 5, -1, "set NAME CHANNEL FRAME V...", cmd_set},
     {"valid", 3, 3, "valid NAME 0|1", cmd_valid},
-    {"quirk", 3, 3, "quirk NAME ignore-resize|invalid-after-resize", cmd_quirk},
+    {"quirk", 3, 3, "quirk NAME ignore-resize|invalid-after-resize|empty-claim-fails", cmd_quirk},
     {"load", 3, 3, "load NAME PATH", cmd_load_buffer},
     {"loadstore", 3, 3, "loadstore NAME PATH", cmd_load_store},
     {"save", 3, 3, "save NAME PATH", cmd_save},

@@ -486,6 +486,8 @@ float *buffer_claim(host_object *obj) {
     standin_object *o = ours(obj);
     if (!o || o->kind != STANDIN_BUFFER || get_i32(o, BUF_AT_VALID) == 0)
         return nullptr;
+    if ((o->quirks & STANDIN_QUIRK_EMPTY_CLAIM_FAILS) && get_i32(o, BUF_AT_FRAMES) == 0)
+        return nullptr;
     int32_t *word = (int32_t *)(void *)(o->record + BUF_AT_INUSE);
     if (__atomic_fetch_add(word, 1, __ATOMIC_SEQ_CST) == 0)
         check_unclaimed(o);

@@ -46,7 +46,8 @@ int32_t standin_dirty_count(host_object *obj); /* "dirty" messages received */
 /* Buffer~ quirks, for testing how the external copes with unusual buffers. */
 enum {
     STANDIN_QUIRK_IGNORE_RESIZE = 1,       /* "sizeinsamps" does nothing */
-    STANDIN_QUIRK_INVALID_AFTER_RESIZE = 2 /* valid word becomes 0 after a resize */
+    STANDIN_QUIRK_INVALID_AFTER_RESIZE = 2, /* valid word becomes 0 after a resize */
+    STANDIN_QUIRK_EMPTY_CLAIM_FAILS = 4     /* the 64-bit host's lock fails while it has no frames */
 };
 /* Stores VALUE at FRAME of CHANNEL: a float for buffer~ and float32, an integer in range for
  * the integer formats (4-byte integers for unknown codes). Returns 0, 1 when the position is

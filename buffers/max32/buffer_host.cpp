@@ -38,6 +38,7 @@ int32_t buffer_open(host_object *owner, const host_symbol *name, buffer_handle *
     h->object = nullptr;
     h->reference = nullptr;
     h->kind = BUFFER_KIND_NONE;
+    h->locked = 0;
     if (!name || !name->bound)
         return h->kind;
     const host_symbol *kind = buffer_class_name(name->bound);
@@ -109,17 +110,8 @@ void buffer_mark_changed(buffer_handle *h) {
     object_method(h->object, gensym("dirty"));
 }
 
-int32_t buffer_get_length(host_object *owner, const host_symbol *name) {
-    buffer_handle h;
-    buffer_open(owner, name, &h);
-    buffer_info info;
-    const int32_t frames = buffer_get_info(&h, &info) ? info.frames : 0;
-    buffer_close(&h);
-    return frames;
-}
-
-/* Both kinds are read by this module. */
-int32_t buffer_check_readable(const host_symbol *name, host_object *x) {
+/* Both kinds are taken by this module (the write refuses a wavestore~ target). */
+int32_t buffer_check_usable(const host_symbol *name, host_object *x) {
     (void)name;
     (void)x;
     return 0;

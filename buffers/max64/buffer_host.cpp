@@ -3,8 +3,8 @@
  * object_free before the operation returns; a buffer~ is told by the reference and by its
  * class name, its samples are reached only between buffer_locksamples and
  * buffer_unlocksamples, and its validity is whether a claim succeeds. A wavestore~'s record is
- * not known on this host: it is recognised by the class name of the object bound to the name,
- * passes the check, and is neither described nor read. */
+ * not known on this host: it is recognised by the class name of the object bound to the name
+ * and refused by buffer_check_usable; it is neither described, read nor written. */
 #include "buffers/buffer_host.h"
 #include "buffers/max64/reference_notify.h"
 #include "host/max64/max_audio.h"
@@ -19,7 +19,8 @@ struct held_reference {
 held_reference held[MAX_HELD];
 int held_count;
 
-/* The host's counts, taken while claimed; 0 when they do not fit the module's 32 bits. */
+/* The host's counts, taken while claimed (or for a buffer of no frames); 0 when they do not
+ * fit the module's 32 bits. */
 int32_t describe_claimed(host_object *buffer, float *samples, buffer_info *info) {
     const host_atom_long frames = buffer_getframecount(buffer);
     const host_atom_long channels = buffer_getchannelcount(buffer);
@@ -37,6 +38,7 @@ int32_t buffer_open(host_object *owner, const host_symbol *name, buffer_handle *
     h->object = nullptr;
     h->reference = nullptr;
     h->kind = BUFFER_KIND_NONE;
+    h->locked = 0;
     if (!name)
         return h->kind;
     host_buffer_ref *ref = buffer_ref_new(owner, (host_symbol *)name);
@@ -66,8 +68,8 @@ void buffer_close(buffer_handle *h) {
     h->object = nullptr;
 }
 
-/* A wavestore~ counts as valid: this host gives no way to ask, and it is refused as a source
- * by buffer_check_readable and as a target by the write. */
+/* A wavestore~ counts as valid: this host gives no way to ask, and buffer_check_usable
+ * refuses it next. */
 int32_t buffer_is_valid(buffer_handle *h) {
     if (h->kind == BUFFER_KIND_WAVESTORE)
         return 1;
@@ -82,23 +84,29 @@ int32_t buffer_get_info(buffer_handle *h, buffer_info *info) {
     return 1;
 }
 
+/* A lock that fails on a buffer of no frames may mean only that there are no samples to
+ * claim: the buffer counts as valid and empty, with nothing held. */
 int32_t buffer_claim(buffer_handle *h, buffer_info *info) {
     if (h->kind != BUFFER_KIND_BUFFER)
         return 0;
     float *samples = buffer_locksamples(h->object);
-    if (!samples)
+    if (!samples && buffer_getframecount(h->object) != 0)
         return 0;
     buffer_info described;
     if (!describe_claimed(h->object, samples, &described)) {
-        buffer_unlocksamples(h->object);
+        if (samples)
+            buffer_unlocksamples(h->object);
         return 0;
     }
+    h->locked = samples != nullptr;
     *info = described;
     return 1;
 }
 
 void buffer_release(buffer_handle *h) {
-    buffer_unlocksamples(h->object);
+    if (h->locked)
+        buffer_unlocksamples(h->object);
+    h->locked = 0;
 }
 
 double buffer_stored_rate(buffer_handle *h) {
@@ -109,31 +117,16 @@ void buffer_mark_changed(buffer_handle *h) {
     buffer_setdirty(h->object);
 }
 
-/* A wavestore~'s length cannot be read here. As a source it is refused by
- * buffer_check_readable; as a target it is taken as long enough, so that the write refuses it
- * by name as it does on the 32-bit host, instead of calling it short. */
-int32_t buffer_get_length(host_object *owner, const host_symbol *name) {
+int32_t buffer_check_usable(const host_symbol *name, host_object *x) {
     buffer_handle h;
-    buffer_info info;
-    int32_t frames = 0;
-    if (buffer_open(owner, name, &h) == BUFFER_KIND_WAVESTORE)
-        frames = INT32_MAX;
-    else if (buffer_get_info(&h, &info))
-        frames = info.frames;
-    buffer_close(&h);
-    return frames;
-}
-
-int32_t buffer_check_readable(const host_symbol *name, host_object *x) {
-    buffer_handle h;
-    const int32_t unreadable = buffer_open(x, name, &h) == BUFFER_KIND_WAVESTORE;
-    if (unreadable)
+    const int32_t unusable = buffer_open(x, name, &h) == BUFFER_KIND_WAVESTORE;
+    if (unusable)
         object_error(x,
-                     "cannot read wavestore~ %s: this 64-bit module reads buffer~ objects only "
-                     "(no buffers altered)",
+                     "cannot use wavestore~ %s: this 64-bit module reads and writes buffer~ "
+                     "objects only (no buffers altered)",
                      name->name);
     buffer_close(&h);
-    return unreadable;
+    return unusable;
 }
 
 host_err buffer_forward_notify(host_object *owner, host_symbol *s, host_symbol *msg, void *sender,

@@ -42,9 +42,11 @@ typedef host_signal_object host_instance_header;
 typedef host_long host_defer_count;
 #define HOST_DEFER_MAX_ATOMS INT32_MAX
 
-/* The widths of class_new's first type code and of attr_args_process's count. */
+/* The widths of class_new's first type code and of attr_args_process's count, and the most
+ * creation atoms that count holds. */
 typedef host_long host_type_code;
 typedef host_long host_args_count;
+#define HOST_ARGS_MAX INT32_MAX
 
 #ifdef __cplusplus
 }

@@ -1,6 +1,19 @@
 /* The buffer functions of the 64-bit host (MaxAudio.dll of Max 8 and 9) that crestsync~
  * calls: a buffer~ is found through a reference by name, and its samples are reached only
- * between a claim (buffer_locksamples) and its release. Main thread. */
+ * between a claim (buffer_locksamples) and its release. Main thread.
+ *
+ * What the host's material leaves open, and how the module reads it:
+ * - whether a claim tests validity: a failed claim means not valid, except on a buffer of no
+ *   frames, which may have nothing to claim and counts as valid and empty;
+ * - "sizeinsamps" (frames or samples, while claimed, the old address): sent only while no
+ *   claim is held; the counts and the address are taken afresh from the next claim, and fewer
+ *   frames than asked is "not enough room";
+ * - "sr": sent as a typed float atom while the claim is held, as the 32-bit module sends it
+ *   while the in-use counter is raised;
+ * - the reference's owner: the crestsync~ instance, whose "notify" passes notifications on;
+ * - a wavestore~ (its record): recognised by the class name of the object bound to the name,
+ *   and neither read nor written;
+ * - counts beyond 32 bits: the buffer is taken as not valid. */
 #ifndef CRESTSYNC_HOST_MAX64_MAX_AUDIO_H
 #define CRESTSYNC_HOST_MAX64_MAX_AUDIO_H
 

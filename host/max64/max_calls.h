@@ -11,7 +11,8 @@
 extern "C" {
 #endif
 
-/* The module's one export, ext_main(resources), called once by the host at load. */
+/* The module's one export, ext_main(resources), called once by the host at load (whether
+ * this host also takes `main` is not known: the module exports ext_main only). */
 #define HOST_MODULE_ENTRY_NAME "ext_main"
 
 /* An attribute object holding the values of `format` ("s": one symbol). */

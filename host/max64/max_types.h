@@ -34,14 +34,17 @@ typedef struct host_instance_header {
     host_object ob;
 } host_instance_header;
 
-/* The atom count the host hands a deferred job: 16 bits, so a message passed on to defer
- * carries at most this many atoms. */
+/* The atom count the host hands a deferred job: 16 bits (the host's material gives it as
+ * short and as long; both agree on the low 16 bits, since defer takes no more), so a message
+ * passed on to defer carries at most this many atoms. */
 typedef int16_t host_defer_count;
 #define HOST_DEFER_MAX_ATOMS INT16_MAX
 
-/* The widths of class_new's first type code and of attr_args_process's count. */
+/* The widths of class_new's first type code and of attr_args_process's count, and the most
+ * creation atoms that count holds. */
 typedef int16_t host_type_code;
 typedef int16_t host_args_count;
+#define HOST_ARGS_MAX INT16_MAX
 
 #ifdef __cplusplus
 }

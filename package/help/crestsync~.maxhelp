@@ -5175,7 +5175,7 @@
           630.0,
           33.0
          ],
-         "text": "\"cannot read wavestore~ crestsync.store: this 64-bit module reads buffer~ objects only (no buffers altered)\": the 64-bit object of Max 8 and 9 takes buffer~ sources only; a wavestore~ source needs the 32-bit object."
+         "text": "\"cannot use wavestore~ crestsync.store: this 64-bit module reads and writes buffer~ objects only (no buffers altered)\": Max 8 and 9 take no wavestore~, as source or target."
         }
        },
        {

@@ -3,6 +3,7 @@
  * job is covered by the transcripts of tests/transcripts/engine. */
 #include "driver/module_loader.h"
 #include "standin/standin.h"
+#include "tests/buffers/rounding_modes.h"
 
 #include <gtest/gtest.h>
 #include <math.h>
@@ -152,6 +153,32 @@ TEST_F(AlignJob, PeaksOfLongSourcesAcrossBlockBounds) {
         run("align", {"job-source", "job-reference"});
         EXPECT_EQ(joined(), "bang\n") << shown;
         EXPECT_EQ(standin_frames(source), frames + reference_peak - c.expected) << shown;
+    }
+}
+
+TEST_F(AlignJob, TinyValuesKeptWhenTheCallerFlushesThem) {
+    /* The host may run the job with the SSE unit flushing tiny values to zero; the job keeps
+     * them, in the samples it moves and in the peak it finds. */
+    const float tiny = 1e-39f, tinier = -2e-40f;
+    for (bool flushing : {false, true}) {
+        host_object *a = standin_buffer_new("job-tiny", 5, 1, 48000);
+        standin_set_sample(a, 0, 2, 1.0);
+        ((float *)standin_samples(a))[3] = tiny;
+        ((float *)standin_samples(a))[4] = tinier;
+        host_object *b = standin_buffer_new("job-tinies", 4, 1, 48000);
+        ((float *)standin_samples(b))[1] = tinier;
+        ((float *)standin_samples(b))[2] = tiny;
+        {
+            flush_to_zero_scope scope(flushing);
+            run("align", {"job-tiny", "job-tinies"});
+        }
+        EXPECT_EQ(joined(), "bang\n") << "flushing " << flushing;
+        /* job-tinies' peak is at 2, job-tiny's at 2: neither is shifted */
+        ASSERT_EQ(standin_frames(a), 5) << "flushing " << flushing;
+        ASSERT_EQ(standin_frames(b), 4) << "flushing " << flushing;
+        EXPECT_EQ(((float *)standin_samples(a))[3], tiny) << "flushing " << flushing;
+        EXPECT_EQ(((float *)standin_samples(a))[4], tinier) << "flushing " << flushing;
+        EXPECT_EQ(((float *)standin_samples(b))[2], tiny) << "flushing " << flushing;
     }
 }
 

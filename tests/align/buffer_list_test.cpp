@@ -226,8 +226,9 @@ TEST_F(BufferList, LongListsKeepTheirFirstEntries) {
     }
 }
 
-/* A wavestore~ source is read where the host's module can read it, and refused by name,
- * before anything else of its entry is looked at, where it cannot; as a target it passes. */
+/* A wavestore~ source is read where the host's module can read it; a wavestore~ target passes
+ * the parse there. Where the module takes no wavestore~, either is refused by name before
+ * anything else of its entry is looked at. */
 TEST_F(BufferList, WavestoreSources) {
     standin_buffer_new("l-a", 3, 1, 48000);
     standin_wavestore_new("l-w", FMT_INT16, 4, 1, 44100);
@@ -243,21 +244,27 @@ TEST_F(BufferList, WavestoreSources) {
          {"l-a", "l-w"},
          2,
          "warning sample rates do not match for all source buffers\n",
-         "error cannot read wavestore~ l-w: this 64-bit module reads buffer~ objects only (no "
-         "buffers altered)\n"},
+         "error cannot use wavestore~ l-w: this 64-bit module reads and writes buffer~ objects "
+         "only (no buffers altered)\n"},
         {0,
          {"l-a", "l-a", "l-a", "l-w"},
          2,
          "warning sample rates do not match for all source buffers\n",
-         "error cannot read wavestore~ l-w: this 64-bit module reads buffer~ objects only (no "
-         "buffers altered)\n"},
+         "error cannot use wavestore~ l-w: this 64-bit module reads and writes buffer~ objects "
+         "only (no buffers altered)\n"},
         {0,
          {"l-a", "l-a", "l-a", "l-w0"},
          0,
          "error buffer l-w0 has zero length \n",
-         "error cannot read wavestore~ l-w0: this 64-bit module reads buffer~ objects only (no "
-         "buffers altered)\n"},
-        {0, {"l-w", "l-a"}, 1, "", ""},
+         "error cannot use wavestore~ l-w0: this 64-bit module reads and writes buffer~ objects "
+         "only (no buffers altered)\n"},
+        /* a target: passed here, refused by the write where wavestores are taken */
+        {0,
+         {"l-w", "l-a"},
+         1,
+         "",
+         "error cannot use wavestore~ l-w: this 64-bit module reads and writes buffer~ objects "
+         "only (no buffers altered)\n"},
     };
     for (const auto &c : cases) {
         atoms.clear();

@@ -33,7 +33,7 @@ TEST_F(BufferRefs, NameQueriesAndMessages) {
         EXPECT_EQ(buffer_get_length(owner, name), c.length) << c.name;
         EXPECT_EQ(buffer_get_sample_rate(owner, name), c.rate) << c.name;
         EXPECT_EQ(buffer_check(name, owner), c.check) << c.name;
-        EXPECT_EQ(buffer_check_readable(name, owner), 0) << c.name;
+        EXPECT_EQ(buffer_check_usable(name, owner), 0) << c.name;
         if (c.message) {
             ASSERT_EQ(lines.size(), 1u) << c.name;
             EXPECT_EQ(lines[0].substr(0, 7), "error: ") << lines[0];
@@ -47,7 +47,7 @@ TEST_F(BufferRefs, NameQueriesAndMessages) {
     EXPECT_EQ(buffer_get_length(owner, nullptr), 0);
     EXPECT_EQ(buffer_get_sample_rate(owner, nullptr), 0.0);
     EXPECT_EQ(buffer_check(nullptr, owner), 0);
-    EXPECT_EQ(buffer_check_readable(nullptr, owner), 0);
+    EXPECT_EQ(buffer_check_usable(nullptr, owner), 0);
     EXPECT_TRUE(lines.empty());
 }
 

@@ -17,7 +17,7 @@ set(cases
   "valid c 1|\"c\" is not a buffer~ or wavestore~"
   "valid b yes|VALID must be an integer, not \"yes\""
   "quirk w ignore-resize|\"w\" is not a buffer~"
-  "quirk b shrink|unknown quirk \"shrink\" (ignore-resize, invalid-after-resize)"
+  "quirk b shrink|unknown quirk \"shrink\" (ignore-resize, invalid-after-resize, empty-claim-fails)"
   "buffer x -1 1 48000|FRAMES must be an integer of 0 or more, not \"-1\""
   "buffer x 1 1 fast|RATE must be a number, not \"fast\""
   "buffer x 100000 100000 48000|buffer x of 100000 frames and 100000 channels is too large"

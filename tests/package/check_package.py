@@ -558,7 +558,12 @@ def check_install(args, package_root):
     """The installed folder (and zip) against the package; gives its package-info.json."""
     expected = [HELP, README_DRAWING, REFPAGE] + MEDIA + TOP_FILES + \
         (sorted(MODULES) if args.modules else [])
+    # A file left in the package folder by something else: never installed, never zipped.
+    planted = "externals/left-behind~.mxe"
     with tempfile.TemporaryDirectory() as prefix:
+        os.makedirs(os.path.join(prefix, "crestsync", "externals"))
+        with open(os.path.join(prefix, "crestsync", planted), "w") as f:
+            f.write("not part of the package\n")
         done = subprocess.run([args.cmake, "--install", args.build, "--prefix", prefix,
                                "--component", "package"], stdout=subprocess.PIPE,
                               stderr=subprocess.STDOUT)
@@ -568,6 +573,7 @@ def check_install(args, package_root):
         folder = os.path.join(prefix, "crestsync")
         found = sorted(os.path.relpath(os.path.join(b, n), folder).replace(os.sep, "/")
                        for b, _, names in os.walk(folder) for n in names)
+        found.remove(planted)
         if found != sorted(expected):
             fail("installed %s, wants %s" % (found, sorted(expected)))
         for name in [HELP, README_DRAWING, REFPAGE] + MEDIA + ["README.md", "icon.png"]:

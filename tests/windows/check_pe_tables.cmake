@@ -1,10 +1,13 @@
 # Checks the shipped module's PE tables with objdump -p: its machine, an export table that holds
 # the host's entry and nothing else, imports from the host's DLLs only (KERNEL32.dll besides
 # where ALLOW_KERNEL32 is set), the named imports each from its DLL, and (with STANDIN_DIR)
-# every imported name exported by the stand-in's DLL of that name.
+# every imported name exported by the stand-in's DLL of that name, and (with
+# BUFFER_FUNCTIONS_DLL) every buffer_ function taken from that DLL and nothing else from it, as
+# the 64-bit host has them: its buffer functions in MaxAudio.dll, the rest in MaxAPI.dll.
 # cmake -DOBJDUMP=... -DMODULE=crestsync~.mxe64 -DFORMAT=pei-x86-64 -DENTRY=ext_main
 #       "-DHOST_DLLS=MaxAPI.dll;MaxAudio.dll" "-DREQUIRED=MaxAPI.dll:sysmem_newptr;..."
-#       [-DALLOW_KERNEL32=1] [-DSTANDIN_DIR=bin] -P check_pe_tables.cmake
+#       [-DALLOW_KERNEL32=1] [-DSTANDIN_DIR=bin] [-DBUFFER_FUNCTIONS_DLL=MaxAudio.dll]
+#       -P check_pe_tables.cmake
 cmake_minimum_required(VERSION 3.25)
 
 # The export table and the imports of one DLL or module: names_<dll>, dlls, exports, format.
@@ -81,6 +84,17 @@ foreach(pair IN LISTS REQUIRED)
     endif()
   endforeach()
 endforeach()
+if(BUFFER_FUNCTIONS_DLL)
+  foreach(d IN LISTS module_dlls)
+    foreach(fn IN LISTS module_imports_${d})
+      if(fn MATCHES "^buffer_" AND NOT d STREQUAL BUFFER_FUNCTIONS_DLL)
+        list(APPEND failures "${fn} is imported from ${d}, not from ${BUFFER_FUNCTIONS_DLL}")
+      elseif(NOT fn MATCHES "^buffer_" AND d STREQUAL BUFFER_FUNCTIONS_DLL)
+        list(APPEND failures "${fn} is imported from ${d}, which holds the buffer functions only")
+      endif()
+    endforeach()
+  endforeach()
+endif()
 if(STANDIN_DIR)
   foreach(d IN LISTS HOST_DLLS)
     read_tables(${STANDIN_DIR}/${d} standin)

@@ -86,7 +86,7 @@ TEST_F(BufferHost, WavestoreQueries) {
     EXPECT_EQ(buffer_get_sample_rate(owner, gensym("refs-w")), 44100.123456789);
     EXPECT_EQ(buffer_get_length(owner, gensym("refs-w")), 3);
     EXPECT_EQ(buffer_check(gensym("refs-w"), owner), 0);
-    EXPECT_EQ(buffer_check_readable(gensym("refs-w"), owner), 0);
+    EXPECT_EQ(buffer_check_usable(gensym("refs-w"), owner), 0);
     EXPECT_TRUE(lines.empty()) << joined();
 }
 

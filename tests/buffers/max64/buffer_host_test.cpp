@@ -1,7 +1,7 @@
 /* The 64-bit host's buffer access against the stand-in's buffer functions: a buffer~ found
  * through a reference that is freed with the operation, its samples reached only under a
  * claim, validity as whether a claim succeeds, the references' notifications passed on, and
- * a wavestore~, whose record this module cannot read, refused as a source. */
+ * a wavestore~, whose record this module cannot read, refused as source and as target. */
 #include "buffers/buffer_host.h"
 #include "buffers/channel_read.h"
 #include "engine_test_support.h"
@@ -53,7 +53,7 @@ TEST_F(BufferHost, InvalidWhenTheClaimFails) {
     buffer_close(&h);
 }
 
-TEST_F(BufferHost, WavestoreIsRefusedAsASourceOnly) {
+TEST_F(BufferHost, WavestoreIsNeitherReadNorWritten) {
     standin_wavestore_new("host-w", FMT_INT16, 4, 1, 48000);
     buffer_handle h;
     ASSERT_EQ(buffer_open(owner, gensym("host-w"), &h), BUFFER_KIND_WAVESTORE);
@@ -65,15 +65,15 @@ TEST_F(BufferHost, WavestoreIsRefusedAsASourceOnly) {
     buffer_close(&h);
 
     EXPECT_EQ(buffer_check(gensym("host-w"), owner), 0);
-    EXPECT_EQ(buffer_get_length(owner, gensym("host-w")), INT32_MAX);
+    EXPECT_EQ(buffer_get_length(owner, gensym("host-w")), 0);
     float out[4] = {-1, -1, -1, -1};
     EXPECT_EQ(buffer_read_channel(owner, gensym("host-w"), 0, out, 4), 0);
     EXPECT_EQ(out[0], -1.0f);
     EXPECT_TRUE(lines.empty()) << joined();
-    EXPECT_EQ(buffer_check_readable(gensym("host-w"), owner), 1);
+    EXPECT_EQ(buffer_check_usable(gensym("host-w"), owner), 1);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "error: engine-test-owner: cannot read wavestore~ host-w: this 64-bit "
-                        "module reads buffer~ objects only (no buffers altered)");
+    EXPECT_EQ(lines[0], "error: engine-test-owner: cannot use wavestore~ host-w: this 64-bit "
+                        "module reads and writes buffer~ objects only (no buffers altered)");
 }
 
 /* A job that opens a buffer, resizes it while the reference is held, and closes it. */
