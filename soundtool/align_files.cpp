@@ -12,7 +12,7 @@
 #include "align_options.h"
 #include "align_report.h"
 #include "output_places.h"
-#include "session.h"
+#include "driver/session.h"
 #include "sound_blocks.h"
 #include "standin/standin.h"
 #include "svg_plot.h"
