@@ -169,6 +169,10 @@ static int open_inputs(const align_options *opt, file_run *runs) {
         }
         r->channels = opt->mono ? 1 : info->channels;
         r->format = sound_output_format(&r->in, r->channels, opt->as_float, why, sizeof why);
+        if (r->format == 0 && opt->as_float) {
+            fprintf(stderr, "align: cannot write %s as a 32-bit float WAV: %s\n", r->path, why);
+            return 2;
+        }
         if (r->format == 0) {
             fprintf(stderr,
                     "align: cannot write %s in its own format: %s (--float writes a "
@@ -336,6 +340,9 @@ static int write_outputs(const align_options *opt, file_run *runs, int32_t commo
                               sizeof err) == 0) {
             copied = sound_copy_delayed(&r->in, &out, r->shift, only, opt->channel - 1, r->target,
                                         err, sizeof err);
+            /* A test hook: the encoder prints, as libsndfile's ALAC encoder does at times. */
+            if (getenv("CRESTSYNC_TEST_CHATTER"))
+                printf("compressed frame too big: 1 vs. 0\n");
             char close_err[512] = "";
             if (sound_output_close(&out, close_err, sizeof close_err) != 0 && copied == COPY_OK) {
                 copied = COPY_FAILED;
