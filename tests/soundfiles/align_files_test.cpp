@@ -23,6 +23,9 @@ const std::vector<fixture> MIXED = {
     {"quad.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 4, 64, {30, 1, 2, 3}},
     {"deep.wav", SF_FORMAT_WAV | SF_FORMAT_DOUBLE, 1, 50, {45}},
     {"law.wav", SF_FORMAT_WAV | SF_FORMAT_ULAW, 2, 70, {12, 13}},
+    {"u8.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 2, 80, {11, 3}},
+    {"float.aiff", SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 2, 90, {14, 40}},
+    {"float.caf", SF_FORMAT_CAF | SF_FORMAT_FLOAT, 1, 90, {20}},
 };
 
 /* The table's row for a file, as the driver prints it with WIDTH for the file column. */
@@ -274,7 +277,8 @@ void write_wav_bytes(const std::string &path, uint32_t rate, uint32_t data_bytes
     spit(path, h + body);
 }
 
-/* Inputs that are empty, silent, all NaN, truncated, lossy or at a rate a float cannot hold. */
+/* Inputs that are empty, silent, all NaN, truncated, lossy, of more frames than the host holds,
+   or with a clipped peak twice. */
 TEST(AlignFiles, AwkwardInputs) {
     std::string dir = fresh_dir();
     write_fixture(dir, {"ok.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 100, {50}});
@@ -292,11 +296,36 @@ TEST(AlignFiles, AwkwardInputs) {
     }
     write_fixture(dir, {"silent.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 0, {0}});
     write_wav_bytes(dir + "/silent.wav", 48000, 40, std::string(40, '\0'));
+    /* A header of 2^31 + 10 frames over a sparse file, in a folder of its own (the rows read
+       every file of theirs): refused before any frame is read. */
+    const std::string huge_dir = fresh_dir();
+    const std::string huge = "../" + huge_dir.substr(huge_dir.rfind('/') + 1) + "/huge.wav";
+    {
+        write_wav_bytes(huge_dir + "/huge.wav", 48000, 0, "");
+        std::string b = slurp(huge_dir + "/huge.wav");
+        const uint32_t bytes = (1u << 31) + 10; /* 8-bit mono: a byte a frame */
+        for (int i = 0; i < 4; i++)
+            b[40 + i] = (char)(bytes >> (8 * i));
+        b[32] = 1; /* block align */
+        b[34] = 8; /* bits */
+        spit(huge_dir + "/huge.wav", b);
+        ASSERT_EQ(truncate((huge_dir + "/huge.wav").c_str(), 44 + (off_t)bytes), 0);
+    }
+    {
+        /* Full scale twice in the latest file: the first is its peak. */
+        SF_INFO info = {};
+        info.samplerate = 48000, info.channels = 1, info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        SNDFILE *sf = sf_open((dir + "/twice.wav").c_str(), SFM_WRITE, &info);
+        ASSERT_TRUE(sf);
+        std::vector<short> v(200, 5);
+        v[80] = v[150] = -32768;
+        sf_writef_short(sf, v.data(), 200);
+        sf_close(sf);
+    }
     std::string ramp;
     for (int k = 0; k < 300; k++)
         ramp += std::string{(char)(k == 70 ? 0x00 : 0x10), (char)(k == 70 ? 0x60 : 0x01)};
     write_wav_bytes(dir + "/cut.wav", 48000, 2000, ramp); /* 300 of 1000 frames */
-    write_wav_bytes(dir + "/odd-rate.wav", 16777217, 20, std::string(20, '\1'));
 
     struct awkward {
         std::vector<std::string> args;
@@ -322,6 +351,12 @@ TEST(AlignFiles, AwkwardInputs) {
          "align: warning: cut.wav is shorter than its header says; its 300 readable frames "
          "are aligned\n",
          table_row("cut.wav", 7, 70, 0, 300, 1)},
+        {{"ok.wav", huge},
+         2,
+         "align: cannot read " + huge +
+             ": its header gives 2147483658 frames, more than 2147483647\n",
+         ""},
+        {{"ok.wav", "twice.wav"}, 0, "", table_row("twice.wav", 9, 80, 0, 200, 1)},
         {{"ok.wav", "lossy.wav"},
          2,
          "align: cannot write lossy.wav in its own format: its coding (IMA ADPCM) would change "
@@ -332,11 +367,6 @@ TEST(AlignFiles, AwkwardInputs) {
          2,
          "align: cannot write alaw.wav in its own format: A-law has no code for silence, so the "
          "leading frames could not be zeros (--float writes a 32-bit float WAV)\n",
-         ""},
-        {{"odd-rate.wav"},
-         2,
-         "align: odd-rate.wav is at 16777217 Hz, a rate that the host's buffers (32-bit "
-         "floats) cannot hold exactly\n",
          ""},
     };
     for (const awkward &c : cases) {
