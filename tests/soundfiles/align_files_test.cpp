@@ -206,6 +206,8 @@ TEST(AlignFiles, HelpVersionAndStreams) {
         {true, {"--f", "x.wav"}, 2, "", "align: ambiguous option --f (--force, --float)\n"},
         {true, {"--jsn", "x.wav"}, 2, "", "align: unknown option --jsn\n"},
         {true, {"-c", " 2", "x.wav"}, 2, "", "align: --channel takes 1 to 4, not  2\n"},
+        {true, {"-c", "2x", "x.wav"}, 2, "", "align: --channel takes 1 to 4, not 2x\n"},
+        {true, {"-o", "", "x.wav"}, 2, "", "align: --output needs a folder\n"},
         {true, {"nope.wav"}, 2, "", "align: cannot read nope.wav: No such file or directory\n"},
     };
     for (const call &c : calls) {
@@ -225,6 +227,11 @@ TEST(AlignFiles, HelpVersionAndStreams) {
         }
     }
     EXPECT_EQ(listing(dir), "");
+    /* Help that cannot be written is a failure. */
+    run_setup full;
+    full.dir = dir;
+    full.stdout_path = "/dev/full";
+    EXPECT_EQ(run_with(full, {"--help"}).status, 2);
 }
 
 /* The spellings getopt users expect all mean the same run. */
@@ -656,6 +663,9 @@ TEST(AlignFiles, RefusalsWriteNothing) {
          "it is the input sub/a16.wav"},
         {"output is another input, forced",
          {"--force", "-o", "sub", "b24.wav", "sub/a16.wav"},
+         "it is the input sub/a16.wav"},
+        {"output is another input given first, forced",
+         {"--force", "-o", "sub", "sub/a16.wav", "b24.wav"},
          "it is the input sub/a16.wav"},
         {"output reached through a link to an input",
          {"-f", "-o", "links", "b24.wav"},
