@@ -130,7 +130,7 @@ TEST(AlignKeeps, EncodedOutputsAtAnyShiftAndWidth) {
    past, in both readings. */
 TEST(AlignKeeps, FlacInputsAreCheckedByTheirDecoder) {
     std::string base = fresh_dir();
-    write_fixture(base, {"whole.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 60000, {30000, 5}});
+    write_fixture(base, {"whole.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 60000, {30000}});
     const std::string whole = slurp(base + "/whole.flac");
     const std::vector<long> frames = flac_frame_offsets(base + "/whole.flac");
     ASSERT_GT(frames.size(), 6u);
@@ -161,8 +161,9 @@ TEST(AlignKeeps, FlacInputsAreCheckedByTheirDecoder) {
         {"its MD5 does not match", md5, 2,
          "align: cannot read in.flac: its decoded samples do not match the MD5 checksum stored "
          "in it\n"},
-        {"cut in half", whole.substr(0, whole.size() / 2), 0,
-         "align: warning: in.flac is shorter than its header says; its "},
+        {"cut in half, inside a frame",
+         whole.substr(0, (size_t)(frames[frames.size() / 2] + frames[frames.size() / 2 + 1]) / 2),
+         0, "align: warning: in.flac is shorter than its header says; its "},
         {"an ID3 tag first", id3, 0, ""},
     };
     for (const damage &c : cases) {
