@@ -4,6 +4,7 @@
 // command line, awkward inputs and the plot; and refusals that write nothing.
 #include "align_harness.h"
 
+#include <errno.h>
 #include <gtest/gtest.h>
 #include <math.h>
 #include <string.h>
@@ -316,7 +317,8 @@ TEST(AlignFiles, AwkwardInputs) {
         b[32] = 1; /* block align */
         b[34] = 8; /* bits */
         spit(huge_dir + "/huge.wav", b);
-        ASSERT_EQ(truncate((huge_dir + "/huge.wav").c_str(), 44 + (off_t)bytes), 0);
+        ASSERT_EQ(truncate((huge_dir + "/huge.wav").c_str(), 44 + (off_t)bytes), 0)
+            << strerror(errno);
     }
     {
         /* Full scale twice in the latest file: the first is its peak. */
