@@ -317,7 +317,7 @@ TEST(AlignFiles, AwkwardInputs) {
         b[32] = 1; /* block align */
         b[34] = 8; /* bits */
         spit(huge_dir + "/huge.wav", b);
-        ASSERT_EQ(truncate((huge_dir + "/huge.wav").c_str(), 44 + (off_t)bytes), 0)
+        ASSERT_EQ(truncate64((huge_dir + "/huge.wav").c_str(), 44 + (off64_t)bytes), 0)
             << strerror(errno);
     }
     {
