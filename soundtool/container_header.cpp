@@ -2,6 +2,8 @@
 // WAVEX and RF64 (RIFF chunks), W64 (GUID chunks), AIFF and AIFC (IFF chunks), CAF.
 #include "container_header.h"
 
+#ifdef CRESTSYNC_HAVE_SNDFILE
+
 #include <errno.h>
 #include <math.h>
 #include <stdio.h>
@@ -250,3 +252,5 @@ void container_rate_text(long double rate, char *text, size_t size) {
             return;
     }
 }
+
+#endif
