@@ -940,6 +940,47 @@ TEST(AlignFaults, SignalWhileTheReportWaits) {
     EXPECT_EQ(listing(dir + "/out"), "a.wav b.wav");
 }
 
+/* With --force, each new output's data reach the disk before it takes an old one's name, and
+   the folder's entries after the old files are gone: the order of the system calls, as
+   strace sees them. */
+TEST(AlignFaults, FsyncsInOrder) {
+    if (access("/usr/bin/strace", X_OK) != 0)
+        GTEST_SKIP() << "needs strace (tools/install-deps all)";
+    std::string dir = fresh_dir();
+    write_fixture(dir, INPUT_A);
+    write_fixture(dir, INPUT_B);
+    make_old_outputs(dir);
+    run_setup setup;
+    setup.dir = dir;
+    setup.wrapper = {"/usr/bin/strace",
+                     "-f",
+                     "-qq",
+                     "-o",
+                     "../trace",
+                     "-e",
+                     "trace=fsync,fdatasync,renameat2,unlinkat"};
+    run_result r = run_with(setup, {"-f", "-o", "out", "a.wav", "b.wav"});
+    ASSERT_EQ(r.status, 0) << describe(r);
+    const std::string trace = slurp(dir + "/../trace");
+    unlink((dir + "/../trace").c_str());
+    /* The calls in order, one letter each: s fsync, x an exchange, u an unlink of ours. */
+    std::string order;
+    for (size_t at = 0; at < trace.size();) {
+        size_t end = trace.find('\n', at);
+        const std::string line = trace.substr(at, end - at);
+        if (line.find("fsync(") != std::string::npos)
+            order += 's';
+        else if (line.find("RENAME_EXCHANGE") != std::string::npos)
+            order += 'x';
+        else if (line.find("unlinkat(") != std::string::npos &&
+                 line.find(".crestsync-") != std::string::npos)
+            order += 'u';
+        at = end == std::string::npos ? trace.size() : end + 1;
+    }
+    /* (The probe of how temporaries link, at the start, unlinks one of ours too.) */
+    EXPECT_EQ(order.substr(std::min(order.find('s'), order.size())), "sxsxuus") << trace;
+}
+
 /* Script input is read in lines of bounded length, and running out of memory is one line. */
 TEST(AlignFaults, BoundedScriptInput) {
     std::string dir = fresh_dir();

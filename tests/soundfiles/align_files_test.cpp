@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -496,6 +497,96 @@ TEST(AlignFiles, PlotOfAnyNames) {
         << "the row with an infinite sample is flat";
 }
 
+/* The points of the K-th trace (0: before, grey; 1: after, blue) of the row labelled LABEL. */
+std::vector<std::pair<double, double>> trace_points(const std::string &svg,
+                                                    const std::string &label, int k) {
+    std::vector<std::pair<double, double>> points;
+    size_t at = svg.find(">" + label + "</text>");
+    for (int i = 0; at != std::string::npos && i <= k; i++)
+        at = svg.find("<path", at + 1);
+    if (at == std::string::npos)
+        return points;
+    const size_t end = svg.find("/>", at);
+    const char *p = svg.c_str() + svg.find("d=\"M", at) + 4;
+    while (p < svg.c_str() + end) {
+        char *next;
+        const double x = strtod(p, &next);
+        if (next == p)
+            break;
+        const double y = strtod(next, &next);
+        points.push_back({x, y});
+        p = next;
+    }
+    return points;
+}
+
+/* The plot's traces: the grey one peaks where the input's own peak is, a short file's trace
+   ends where the file ends, NaN samples leave no text behind, and the table says it wrote the
+   plot. Columns are frames * 760 / span from x = 220. */
+TEST(AlignFiles, PlotTraces) {
+    std::string dir = fresh_dir();
+    write_fixture(dir, {"early.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 400, {100}});
+    write_fixture(dir, {"late.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 400, {300}});
+    write_fixture(dir, {"s.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 120, {60}});
+    {
+        SF_INFO info = {};
+        info.samplerate = 48000, info.channels = 1, info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+        SNDFILE *sf = sf_open((dir + "/nan.wav").c_str(), SFM_WRITE, &info);
+        ASSERT_TRUE(sf);
+        std::vector<float> v(400, 0.1f);
+        for (int k = 0; k < 400; k += 3)
+            v[k] = NAN;
+        v[250] = 0.9f;
+        sf_writef_float(sf, v.data(), 400);
+        sf_close(sf);
+    }
+    run_result r = run_align(dir, {"-p", "p.svg", "early.wav", "late.wav", "s.wav", "nan.wav"});
+    ASSERT_EQ(r.status, 0) << describe(r);
+    EXPECT_NE(r.out.find("\nwrote p.svg\n"), std::string::npos) << describe(r);
+    const std::string svg = slurp(dir + "/p.svg");
+    const double span = 600; /* early.wav after its shift of 200 */
+    /* Column c covers frames span * c / 760 (rounded down) up to the next column's first. */
+    auto column = [span](int64_t frame) {
+        int64_t c = 0;
+        while ((int64_t)span * (c + 1) / 760 <= frame)
+            c++;
+        return 220.0 + (double)c;
+    };
+    /* The highest point of early.wav's grey trace is at its peak's column. */
+    auto grey = trace_points(svg, "early.wav", 0);
+    ASSERT_GT(grey.size(), 10u);
+    auto top =
+        std::min_element(grey.begin(), grey.end(),
+                         [](const std::pair<double, double> &a,
+                            const std::pair<double, double> &b) { return a.second < b.second; });
+    EXPECT_EQ(top->first, column(100)) << svg.substr(0, 600);
+    /* s.wav's grey trace ends at its 120th frame, its blue one 240 frames later. */
+    double grey_end = 0, blue_end = 0;
+    for (const auto &pt : trace_points(svg, "s.wav", 0))
+        grey_end = std::max(grey_end, pt.first);
+    for (const auto &pt : trace_points(svg, "s.wav", 1))
+        blue_end = std::max(blue_end, pt.first);
+    EXPECT_EQ(grey_end, 220 + ceil(120 * 760 / span));
+    EXPECT_EQ(blue_end, 220 + ceil((120 + 240) * 760 / span));
+    /* No NaN reaches the picture, and the NaN row is drawn. */
+    std::string lower = svg;
+    std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+    EXPECT_EQ(lower.find("nan"), lower.find("nan.wav")) << "a NaN in the picture";
+    EXPECT_GT(trace_points(svg, "nan.wav", 1).size(), 10u);
+}
+
+/* The table's file column is at least as wide as its heading, even for one-letter names. */
+TEST(AlignFiles, TableUnderOneLetterNames) {
+    std::string dir = fresh_dir();
+    write_fixture(dir, {"x", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 40, {10}});
+    write_fixture(dir, {"y", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 40, {20}});
+    run_result r = run_align(dir, {"x", "y"});
+    ASSERT_EQ(r.status, 0) << describe(r);
+    EXPECT_EQ(r.out, "file      peak     shift    frames  channels\n" +
+                         table_row("x", 4, 10, 10, 50, 1) + table_row("y", 4, 20, 0, 40, 1) +
+                         "common peak index: 20\nwrote aligned/x\nwrote aligned/y\n");
+}
+
 /* An input rewritten in place between the module's reading and the writing of its output is
    caught, in the read channel by the check against the module's target and in any other
    channel by the file's times: exit 1, nothing written. */
@@ -563,6 +654,22 @@ TEST(AlignFiles, OutputPermissions) {
         EXPECT_EQ(st.st_uid, 65534u);
         EXPECT_EQ(st.st_gid, 65534u);
     }
+
+    /* Through a named temporary, and over a link (which has no permissions of its own to
+       keep), a new output is as private as its input. */
+    run_setup named;
+    named.dir = dir;
+    named.env = {"CRESTSYNC_TEST_TEMPORARIES=named"};
+    ASSERT_EQ(run_with(named, {"-o", "named", "private.wav"}).status, 0);
+    ASSERT_EQ(stat((dir + "/named/private.wav").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u & ~mask);
+    ASSERT_EQ(mkdir((dir + "/linked").c_str(), 0777), 0);
+    ASSERT_EQ(symlink("../shared.wav", (dir + "/linked/private.wav").c_str()), 0);
+    r = run_align(dir, {"-f", "-o", "linked", "private.wav"});
+    ASSERT_EQ(r.status, 0) << describe(r);
+    ASSERT_EQ(lstat((dir + "/linked/private.wav").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u & ~mask);
 }
 
 /* Outputs that libsndfile encodes (FLAC, ALAC, u-law) are read back: an encoder that does not

@@ -157,6 +157,8 @@ running run_start(const run_setup &setup, const std::vector<std::string> &args) 
         if (setup.ignore_hup)
             signal(SIGHUP, SIG_IGN);
         std::vector<char *> argv;
+        for (const std::string &w : setup.wrapper)
+            argv.push_back((char *)w.c_str());
         argv.push_back(absolute);
         if (setup.align)
             argv.push_back((char *)"align");

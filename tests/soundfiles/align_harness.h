@@ -16,13 +16,14 @@ struct run_setup {
     std::string dir;              /* working directory */
     std::vector<std::string> env; /* NAME=VALUE added to the environment */
     std::string stdin_path = "/dev/null";
-    std::string stdout_path;      /* "" : captured; "closed-pipe": a pipe nobody reads;
-                                     "full-pipe": a full pipe, read by running::drain_pipe */
-    bool ignore_hup = false;      /* SIGHUP ignored, as under nohup */
-    bool align = true;            /* `crestsync-host align ARGS`, else `crestsync-host ARGS` */
-    std::string stderr_path;      /* "": captured */
-    long address_space_limit = 0; /* RLIMIT_AS in bytes, 0: none */
-    long file_size_limit = 0;     /* RLIMIT_FSIZE in bytes, 0: none */
+    std::string stdout_path;          /* "" : captured; "closed-pipe": a pipe nobody reads;
+                                         "full-pipe": a full pipe, read by running::drain_pipe */
+    bool ignore_hup = false;          /* SIGHUP ignored, as under nohup */
+    std::vector<std::string> wrapper; /* a command that runs the driver (strace ...), or none */
+    bool align = true;                /* `crestsync-host align ARGS`, else `crestsync-host ARGS` */
+    std::string stderr_path;          /* "": captured */
+    long address_space_limit = 0;     /* RLIMIT_AS in bytes, 0: none */
+    long file_size_limit = 0;         /* RLIMIT_FSIZE in bytes, 0: none */
 };
 
 struct run_result {
