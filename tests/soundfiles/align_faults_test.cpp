@@ -751,6 +751,32 @@ std::vector<fault_row> rows() {
                      return same_entries(d + "/out", "b.wav");
                  }});
 
+    /* The same, and the second run fails on its report too: the folder it made again is its
+       own, and goes with it. */
+    auto third = std::make_shared<running>();
+    t.push_back({"the run that made the folder again fails on its report",
+                 NEEDS_NOTHING,
+                 none,
+                 {"-o", "out", "a.wav"},
+                 "placed",
+                 [third](const std::string &d, running &) {
+                     run_setup setup;
+                     setup.dir = d;
+                     setup.stdout_path = "/dev/full";
+                     *third = run_start(setup, {"-o", "out", "b.wav"});
+                     EXPECT_TRUE(waits_for_lock(third->pid)) << "the second run never waited";
+                     return true;
+                 },
+                 {},
+                 "/dev/full",
+                 2,
+                 "align: cannot write the report",
+                 [third](const std::string &d, const std::map<std::string, std::string> &before) {
+                     run_result r = run_wait(*third);
+                     EXPECT_EQ(r.status, 2) << describe(r);
+                     return unchanged(d, before);
+                 }});
+
     /* Cases that a mutation round found the table without. */
     t.push_back({"a file appears under an output name during the run, named temporaries",
                  NEEDS_NOTHING,
