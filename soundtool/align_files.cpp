@@ -25,6 +25,7 @@
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 /* One input and what becomes of it. */
@@ -347,6 +348,13 @@ static int write_outputs(const align_options *opt, file_run *runs, int32_t commo
             if (sound_output_close(&out, close_err, sizeof close_err) != 0 && copied == COPY_OK) {
                 copied = COPY_FAILED;
                 snprintf(err, sizeof err, "%s", close_err);
+            }
+            /* A test hook: the output loses its last bytes, as a write that failed unseen
+               would leave it. */
+            if (copied == COPY_OK && getenv("CRESTSYNC_TEST_LOSE_LAST_BYTES")) {
+                struct stat st;
+                if (fstat(places_fd(i), &st) == 0 && ftruncate(places_fd(i), st.st_size - 64) != 0)
+                    copied = COPY_FAILED;
             }
             verified = copied == COPY_OK && sound_output_verify(&out, (int64_t)r->frames + r->shift,
                                                                 err, sizeof err) == 0;

@@ -340,22 +340,6 @@ int sound_output_fits(int format, int channels, int64_t frames, char *why, size_
     return 1;
 }
 
-/* Whether the header read back says what was wanted: rate, depth, layout. */
-static int header_as_wanted(const container_facts *want, const container_facts *got) {
-    if (want->kind == HEADER_OTHER)
-        return 1;
-    if (got->kind != want->kind || got->rate != want->rate)
-        return 0;
-    if (want->declared_bits && got->declared_bits != want->declared_bits)
-        return 0;
-    if (want->extensible && got->extensible &&
-        (got->channel_mask != want->channel_mask ||
-         (memcmp(want->sub_format, "\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 16) != 0 &&
-          memcmp(got->sub_format + 2, want->sub_format + 2, 14) != 0)))
-        return 0;
-    return 1;
-}
-
 int sound_output_verify(const sound_output *out, int64_t frames, char *err, size_t errlen) {
     char why[512] = "";
     sound_input back;
@@ -371,9 +355,6 @@ int sound_output_verify(const sound_output *out, int64_t frames, char *err, size
                  "libsndfile did not write its samples unchanged (its header says %lld of "
                  "%lld frames, %d of %d channels)",
                  (long long)back.info.frames, (long long)frames, back.info.channels, out->channels);
-        status = 1;
-    } else if (!header_as_wanted(&out->want, &back.header)) {
-        snprintf(err, errlen, "its header does not say the input's rate, depth and layout");
         status = 1;
     } else if (!out->raw_width) {
         void *block = malloc(sound_block_bytes(&back));

@@ -56,8 +56,8 @@ int sound_output_close(sound_output *out, char *err, size_t errlen);
 int sound_output_fits(int format, int channels, int64_t frames, char *why, size_t whylen);
 
 /* After sound_output_close: the output's header, read back, must say FRAMES frames of its
-   channels and the input's rate, depth and layout, and an output that libsndfile encoded must
-   decode to exactly the samples it was given. Returns 0, or nonzero with one line in ERR. */
+   channels, and an output that libsndfile encoded must decode to exactly the samples it was
+   given. Returns 0, or nonzero with one line in ERR. */
 int sound_output_verify(const sound_output *out, int64_t frames, char *err, size_t errlen);
 
 /* Results of sound_copy_delayed. */

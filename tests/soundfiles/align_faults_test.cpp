@@ -777,6 +777,21 @@ std::vector<fault_row> rows() {
                      return unchanged(d, before);
                  }});
 
+    /* Every output's header is read back: one that lost its last bytes (the test hook) no
+       longer gives its frames, and the run fails. */
+    t.push_back({"an output that lost its last bytes",
+                 NEEDS_NOTHING,
+                 none,
+                 plain,
+                 nullptr,
+                 nullptr,
+                 {"CRESTSYNC_TEST_LOSE_LAST_BYTES=1"},
+                 "",
+                 2,
+                 "align: cannot write out/a.wav in its own format: libsndfile did not write its "
+                 "samples unchanged (its header says",
+                 unchanged});
+
     /* Cases that a mutation round found the table without. */
     t.push_back({"a file appears under an output name during the run, named temporaries",
                  NEEDS_NOTHING,
