@@ -35,12 +35,6 @@ int sound_output_format(const sound_input *in, int channels, int as_float, char 
                  sound_format_name(subformat));
         return 0;
     }
-    if (!as_float && container == SF_FORMAT_FLAC && in->bits != 8 && in->bits != 16 &&
-        in->bits != 24) {
-        snprintf(why, whylen, "libsndfile writes FLAC at 8, 16 or 24 bits, not at its %d",
-                 in->bits);
-        return 0;
-    }
     /* A WAV file holds a whole number of Hz; AIFF and CAF outputs keep the input's own rate. */
     if (as_float && in->header.rate != floorl(in->header.rate)) {
         char rate[64];

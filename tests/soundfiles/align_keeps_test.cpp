@@ -4,6 +4,7 @@
 // that could not keep the input's rate. Each table row is a fault that a user met.
 #include "align_harness.h"
 
+#include <FLAC/stream_encoder.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string.h>
@@ -474,6 +475,42 @@ TEST(AlignKeeps, LibraryChatterStaysOffTheReport) {
     EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << describe(r);
     EXPECT_EQ(r.err, "align: warning: libsndfile printed, writing out/f.caf: compressed frame "
                      "too big: 1 vs. 0\n");
+}
+
+/* A FLAC file of BITS bits (the reference encoder's, which writes any depth): FRAMES mono frames
+   of a ramp with a full-scale peak at PEAK. */
+void write_flac_of(const std::string &path, int bits, int32_t frames, int32_t peak) {
+    FLAC__StreamEncoder *e = FLAC__stream_encoder_new();
+    FLAC__stream_encoder_set_channels(e, 1);
+    FLAC__stream_encoder_set_bits_per_sample(e, (uint32_t)bits);
+    FLAC__stream_encoder_set_sample_rate(e, 48000);
+    ASSERT_EQ(FLAC__stream_encoder_init_file(e, path.c_str(), nullptr, nullptr),
+              FLAC__STREAM_ENCODER_INIT_STATUS_OK);
+    std::vector<FLAC__int32> v((size_t)frames);
+    const int32_t top = (1 << (bits - 1)) - 1;
+    for (int32_t k = 0; k < frames; k++)
+        v[(size_t)k] = k == peak ? top : (k % 32 - 16) * (top / 64);
+    ASSERT_TRUE(FLAC__stream_encoder_process_interleaved(e, v.data(), (uint32_t)frames));
+    FLAC__stream_encoder_finish(e);
+    FLAC__stream_encoder_delete(e);
+}
+
+/* libsndfile reads (and writes) FLAC at 8, 16 and 24 bits only: a 12- or 20-bit FLAC input is
+   refused as unreadable, with or without --float, and nothing is written. */
+TEST(AlignKeeps, FlacDepthsLibsndfileCannotRead) {
+    for (int bits : {12, 20}) {
+        std::string dir = fresh_dir();
+        write_flac_of(dir + "/odd.flac", bits, 500, 300);
+        write_fixture(dir, {"early.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 500, {100}});
+        std::map<std::string, std::string> before = snapshot(dir);
+        for (const char *mode : {"-m", "--float"}) {
+            run_result r = run_align(dir, {mode, "-o", "out", "odd.flac", "early.wav"});
+            EXPECT_EQ(r.status, 2) << bits << "\n" << describe(r);
+            EXPECT_EQ(r.err, "align: cannot read odd.flac: File contains data in an unimplemented "
+                             "format.\n");
+            EXPECT_EQ(snapshot(dir), before) << bits;
+        }
+    }
 }
 
 /* Rates are compared as their containers hold them, and an output that could not hold its
