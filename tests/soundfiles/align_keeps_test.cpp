@@ -426,6 +426,47 @@ TEST(AlignKeeps, HeadersSayWhatTheInputsSay) {
     }
 }
 
+/* AIFF and CAF channel maps (B-format, quad positions) are carried as libsndfile reads them. */
+TEST(AlignKeeps, ChannelMapsCarried) {
+    struct map_case {
+        const char *name;
+        int format;
+        int map[4];
+    } cases[] = {
+        {"b.caf",
+         SF_FORMAT_CAF | SF_FORMAT_PCM_16,
+         {SF_CHANNEL_MAP_AMBISONIC_B_W, SF_CHANNEL_MAP_AMBISONIC_B_X, SF_CHANNEL_MAP_AMBISONIC_B_Y,
+          SF_CHANNEL_MAP_AMBISONIC_B_Z}},
+        {"quad.aiff",
+         SF_FORMAT_AIFF | SF_FORMAT_PCM_24,
+         {SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_RIGHT, SF_CHANNEL_MAP_REAR_LEFT,
+          SF_CHANNEL_MAP_REAR_RIGHT}},
+    };
+    for (const map_case &c : cases) {
+        std::string dir = fresh_dir();
+        SF_INFO info = {};
+        info.samplerate = 48000, info.channels = 4, info.format = c.format;
+        SNDFILE *sf = sf_open((dir + "/" + c.name).c_str(), SFM_WRITE, &info);
+        ASSERT_TRUE(sf);
+        ASSERT_EQ(sf_command(sf, SFC_SET_CHANNEL_MAP_INFO, (void *)c.map, sizeof c.map), SF_TRUE);
+        std::vector<short> v(4 * 400, 0);
+        v[4 * 100] = 20000;
+        sf_writef_short(sf, v.data(), 400);
+        sf_close(sf);
+        write_fixture(dir, {"late.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 400, {300}});
+        run_result r = run_align(dir, {"-o", "out", c.name, "late.wav"});
+        ASSERT_EQ(r.status, 0) << c.name << "\n" << describe(r);
+        SF_INFO back = {};
+        sf = sf_open((dir + "/out/" + c.name).c_str(), SFM_READ, &back);
+        ASSERT_TRUE(sf) << c.name;
+        int map[4] = {0};
+        EXPECT_EQ(sf_command(sf, SFC_GET_CHANNEL_MAP_INFO, map, sizeof map), SF_TRUE) << c.name;
+        sf_close(sf);
+        EXPECT_EQ(memcmp(map, c.map, sizeof map), 0)
+            << c.name << ": " << map[0] << " " << map[1] << " " << map[2] << " " << map[3];
+    }
+}
+
 /* u-law outputs are the input's bytes (0x7F, its negative zero, stays 0x7F), behind leading
    0xFF codes; the title tag and the WAVEX mask are carried. */
 TEST(AlignKeeps, UlawBytesAndTags) {
