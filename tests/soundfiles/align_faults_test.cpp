@@ -1000,6 +1000,8 @@ TEST(AlignFaults, FsyncsInOrder) {
                      "../trace",
                      "-e",
                      "trace=fsync,fdatasync,renameat2,unlinkat"};
+    /* LeakSanitizer cannot run under ptrace: a sanitizer build is traced without it. */
+    setup.env = {"ASAN_OPTIONS=halt_on_error=1:exitcode=23:detect_leaks=0"};
     run_result r = run_with(setup, {"-f", "-o", "out", "a.wav", "b.wav"});
     ASSERT_EQ(r.status, 0) << describe(r);
     const std::string trace = slurp(dir + "/../trace");
