@@ -2,7 +2,7 @@
 // "-", is named) against the module loaded the host's way; `crestsync-host align ...` aligns sound
 // files. Exit status: 0 the script ran to its end, 1 the module cannot be loaded, 2 a script
 // error (or running out of memory).
-#include "driver/align_files.h"
+#include "soundtool/align_files.h"
 #include "driver/script.h"
 #include "driver/session.h"
 

@@ -1,12 +1,14 @@
 // Sound files for the driver: a file into a buffer~ (floats) or a wavestore~ (the file's own
-// sample format), and a buffer~ out to a 32-bit float WAV, through libsndfile. A failed load
-// leaves whatever was bound to the name as it was.
+// sample format), read through the sound-file tool's reader as `align` reads it, and a
+// buffer~ out to a 32-bit float WAV through libsndfile. A failed load leaves whatever was
+// bound to the name as it was.
 #include "sound_files.h"
 
 #include <stdio.h>
 
 #ifdef CRESTSYNC_HAVE_SNDFILE
 
+#include "soundtool/sound_input.h"
 #include "standin/standin.h"
 
 #include <math.h>
@@ -15,108 +17,57 @@
 #include <stdlib.h>
 #include <string.h>
 
-/* Wavestore format codes. */
-enum { STORE_FLOAT32 = 0, STORE_INT16 = 2, STORE_INT24 = 3, STORE_INT32 = 4 };
-
-/* The wavestore format that holds the file's samples exactly: its own integer width, or
-   float32 for float files and every other encoding. */
+/* The wavestore format that holds the file's samples exactly: its own integer width for 16-,
+   24- and 32-bit PCM in any container, float32 for float files and every other coding. The
+   codes are the reader's layouts. */
 static int32_t store_format_of(int sf_format) {
     switch (sf_format & SF_FORMAT_SUBMASK) {
     case SF_FORMAT_PCM_16:
-        return STORE_INT16;
+        return KEEP_INT16;
     case SF_FORMAT_PCM_24:
-        return STORE_INT24;
+        return KEEP_INT24;
     case SF_FORMAT_PCM_32:
-        return STORE_INT32;
+        return KEEP_INT32;
     default:
-        return STORE_FLOAT32;
+        return KEEP_FLOAT32;
     }
-}
-
-static size_t element_size_of(int32_t format) {
-    switch (format) {
-    case STORE_INT16:
-        return 2;
-    case STORE_INT24:
-        return 3;
-    default:
-        return 4;
-    }
-}
-
-/* Reads every frame of SF into SAMPLES (frames x channels elements of FORMAT). 24-bit samples
-   come from libsndfile left-justified in 32 bits with a zero low byte; the upper three bytes
-   are the file's sample, stored least significant first. Returns the frames read. */
-static sf_count_t read_all(SNDFILE *sf, int32_t format, sf_count_t frames, int channels,
-                           void *samples, int as_float) {
-    if (as_float)
-        return sf_readf_float(sf, (float *)samples, frames);
-    switch (format) {
-    case STORE_INT16:
-        return sf_readf_short(sf, (short *)samples, frames);
-    case STORE_INT32:
-        return sf_readf_int(sf, (int *)samples, frames);
-    case STORE_INT24:
-        break;
-    default:
-        return sf_readf_float(sf, (float *)samples, frames);
-    }
-    /* Packs in place from the front: element k's three bytes never overtake the unread
-       32-bit word k + 1. */
-    sf_count_t got = sf_readf_int(sf, (int *)samples, frames);
-    int64_t count = (int64_t)(got > 0 ? got : 0) * channels;
-    uint8_t *bytes = (uint8_t *)samples;
-    for (int64_t k = 0; k < count; k++) {
-        uint32_t raw;
-        memcpy(&raw, bytes + 4 * k, 4);
-        bytes[3 * k] = (uint8_t)(raw >> 8);
-        bytes[3 * k + 1] = (uint8_t)(raw >> 16);
-        bytes[3 * k + 2] = (uint8_t)(raw >> 24);
-    }
-    return got;
 }
 
 int sound_files_load(const char *name, const char *path, int as_wavestore, char *err,
                      size_t errlen) {
-    SF_INFO info;
-    memset(&info, 0, sizeof info);
-    SNDFILE *sf = sf_open(path, SFM_READ, &info);
-    if (!sf) {
-        snprintf(err, errlen, "cannot read %s: %s", path, sf_strerror(NULL));
+    sound_input in;
+    if (sound_input_open(&in, path, err, errlen) != 0)
         return 1;
-    }
     int status = 1;
     void *samples = NULL;
-    const int32_t format = as_wavestore ? store_format_of(info.format) : STORE_FLOAT32;
-    const size_t element = element_size_of(format);
-    if (info.channels < 1 || info.frames < 0 || info.samplerate < 1) {
-        snprintf(err, errlen, "cannot read %s: %d channels at %d Hz", path, info.channels,
-                 info.samplerate);
-    } else if (info.frames > INT32_MAX / info.channels ||
-               (uint64_t)info.frames * info.channels * 4 > SIZE_MAX) {
+    size_t size = 0;
+    char why[512] = "";
+    const int32_t format = as_wavestore ? store_format_of(in.info.format) : KEEP_FLOAT32;
+    const int channels = in.info.channels;
+    if (in.info.frames > INT32_MAX / channels) {
         snprintf(err, errlen, "cannot read %s: %lld frames of %d channels is too long", path,
-                 (long long)info.frames, info.channels);
-    } else if (!(samples = calloc((size_t)info.frames * info.channels + 1, 4))) {
-        snprintf(err, errlen, "cannot read %s: out of memory", path);
-    } else if (read_all(sf, format, info.frames, info.channels, samples, !as_wavestore) !=
-               info.frames) {
-        snprintf(err, errlen, "cannot read %s: %s", path,
-                 sf_error(sf) ? sf_strerror(sf) : "the file ends early");
+                 (long long)in.info.frames, channels);
+    } else if (sound_read_kept(&in, -1, format, &samples, &size, why, sizeof why) != 0) {
+        snprintf(err, errlen, "cannot read %s: %s", path, why);
+    } else if (in.frames < in.info.frames || in.frames > INT32_MAX / channels) {
+        snprintf(err, errlen, "cannot read %s: the file ends early", path);
     } else {
-        const int32_t frames = (int32_t)info.frames;
-        host_object *obj =
-            as_wavestore
-                ? standin_wavestore_new(name, format, frames, info.channels, info.samplerate)
-                : standin_buffer_new(name, frames, info.channels, (float)info.samplerate);
+        const int32_t frames = (int32_t)in.frames;
+        const double rate = (double)in.header.rate;
+        host_object *obj = as_wavestore
+                               ? standin_wavestore_new(name, format, frames, channels, rate)
+                               : standin_buffer_new(name, frames, channels, (float)rate);
         if (!obj) {
             snprintf(err, errlen, "cannot read %s: out of memory", path);
         } else {
-            memcpy(standin_samples(obj), samples, (size_t)frames * info.channels * element);
+            if (frames > 0)
+                memcpy(standin_samples(obj), samples,
+                       (size_t)frames * channels * sound_keep_width(format));
             status = 0;
         }
     }
     free(samples);
-    sf_close(sf);
+    sound_input_close(&in);
     return status;
 }
 

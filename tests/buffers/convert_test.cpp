@@ -127,6 +127,24 @@ TEST(Convert, Int32EdgesAndTies) {
         }
 }
 
+/* The caller's floating-point exception flags are kept across a read, and the flags the read
+ * raised stay raised: only the control fields are put back. */
+TEST(Convert, ExceptionFlagsKeptAcrossARead) {
+    const int32_t words[8] = {(1 << 24) + 1, 3, (1 << 25) + 3, 7, 1, 2, 3, (1 << 26) + 5};
+    alignas(16) float out[8];
+    simd_setting restore;
+    for (int32_t simd : simd_settings()) {
+        simd_available = simd;
+        rounding_mode_scope mode(FE_UPWARD); /* so that the read changes and restores the mode */
+        feclearexcept(FE_ALL_EXCEPT);
+        feraiseexcept(FE_DIVBYZERO);
+        read_samples(FMT_INT32, 0, 8, words, 1, out);
+        EXPECT_TRUE(fetestexcept(FE_DIVBYZERO)) << "the caller's flag, simd " << simd;
+        EXPECT_TRUE(fetestexcept(FE_INEXACT)) << "the read's own flag, simd " << simd;
+        feclearexcept(FE_ALL_EXCEPT);
+    }
+}
+
 TEST(Convert, Float32BitsUnchanged) {
     const uint32_t words[] = {0x3f800000u, 0x80000000u, 0x7fc00001u, 0x7f800001u,
                               0xff800000u, 0x00000001u, 0x12345678u};

@@ -5,8 +5,11 @@
 // device node, a small tmpfs, a read-only mount) say why they are skipped without it.
 #include "align_harness.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -14,6 +17,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -109,14 +113,77 @@ bool mount_small(const std::string &dir, const char *options) {
     return mount("tmpfs", (dir + "/out").c_str(), "tmpfs", 0, options) == 0;
 }
 
-/* The outputs that a plain run of ARGS writes, from a reference run in a folder of its own. */
-std::map<std::string, std::string> reference_outputs(const std::vector<std::string> &args) {
+/* The files NAMES (under the run's folder) that a plain run of ARGS writes, from a reference
+   run in a folder of its own. */
+std::map<std::string, std::string> reference_files(const std::vector<std::string> &args,
+                                                   const std::vector<std::string> &names) {
     std::string dir = fresh_dir();
     write_fixture(dir, INPUT_A);
     write_fixture(dir, INPUT_B);
     run_result r = run_align(dir, args);
     EXPECT_EQ(r.status, 0) << describe(r);
-    return {{"a.wav", slurp(dir + "/out/a.wav")}, {"b.wav", slurp(dir + "/out/b.wav")}};
+    std::map<std::string, std::string> files;
+    for (const std::string &n : names)
+        files[n] = slurp(dir + "/" + n);
+    return files;
+}
+
+/* The outputs that a plain run of ARGS writes into out/. */
+std::map<std::string, std::string> reference_outputs(const std::vector<std::string> &args) {
+    std::map<std::string, std::string> files = reference_files(args, {"out/a.wav", "out/b.wav"});
+    return {{"a.wav", files["out/a.wav"]}, {"b.wav", files["out/b.wav"]}};
+}
+
+/* Waits until process PID sleeps in the kernel in a function whose name has WHAT (its
+   /proc wchan), or gives up after a minute. */
+bool sleeps_in(pid_t pid, const char *what) {
+    for (int tries = 0; tries < 30000; tries++) {
+        if (slurp("/proc/" + std::to_string(pid) + "/wchan").find(what) != std::string::npos)
+            return true;
+        usleep(2000);
+    }
+    return false;
+}
+
+/* Waits until process PID waits for a file lock (a "->" line of /proc/locks). */
+bool waits_for_lock(pid_t pid) {
+    const std::string mark = " " + std::to_string(pid) + " ";
+    for (int tries = 0; tries < 30000; tries++) {
+        std::string locks = slurp("/proc/locks");
+        for (size_t at = 0; at < locks.size();) {
+            size_t end = locks.find('\n', at);
+            std::string line = locks.substr(at, end - at);
+            if (line.find("->") != std::string::npos && line.find(mark) != std::string::npos)
+                return true;
+            at = end == std::string::npos ? locks.size() : end + 1;
+        }
+        usleep(2000);
+    }
+    return false;
+}
+
+/* Sets or clears the immutable flag of the folder DIR; false where the file system has none. */
+bool set_immutable(const std::string &dir, bool on) {
+    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    int flags = 0;
+    bool done = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0)
+        close(fd);
+    return done;
+}
+
+/* The hidden names in DIR. */
+std::vector<std::string> hidden_in(const std::string &dir) {
+    std::vector<std::string> names;
+    std::string all = listing(dir) + " ";
+    for (size_t at = 0; (at = all.find(".crestsync-", at)) != std::string::npos;) {
+        size_t end = all.find(' ', at);
+        names.push_back(all.substr(at, end - at));
+        at = end;
+    }
+    return names;
 }
 
 std::vector<fault_row> rows() {
@@ -355,10 +422,8 @@ std::vector<fault_row> rows() {
                  {"-o", "out", "a.wav"},
                  "aligned",
                  [](const std::string &d, running &first) {
-                     pause_point second_pause = pause_at(d, "written");
-                     second_pause.fifo += "2";
-                     rename((d + "/.pause").c_str(), second_pause.fifo.c_str());
-                     second_pause.env = "CRESTSYNC_TEST_PAUSE=written:" + second_pause.fifo;
+                     /* A FIFO of its own: the first run still waits on the row's. */
+                     pause_point second_pause = pause_at(d, "written", ".pause2");
                      run_setup setup;
                      setup.dir = d;
                      setup.env = {second_pause.env};
@@ -577,6 +642,271 @@ std::vector<fault_row> rows() {
                  2,
                  "align: cannot read c.wav: it is not a regular file",
                  unchanged});
+    /* The run reopens a removed output folder only as one it makes itself, and never replaces
+       an input, whatever took the output names meanwhile. */
+    for (int named = 0; named < 2; named++) {
+        t.push_back({std::string("the output folder replaced by a link to the inputs' folder, "
+                                 "forced") +
+                         (named ? ", named temporaries" : ""),
+                     NEEDS_NOTHING, none, forced, "written",
+                     [](const std::string &d, running &) {
+                         EXPECT_EQ(system(("rm -rf '" + d + "/out'").c_str()), 0);
+                         EXPECT_EQ(symlink(".", (d + "/out").c_str()), 0);
+                         return true;
+                     },
+                     named ? std::vector<std::string>{"CRESTSYNC_TEST_TEMPORARIES=named"}
+                           : std::vector<std::string>{},
+                     "", 2,
+                     "align: the folder out was removed while the files were aligned and "
+                     "something else has taken its name",
+                     [](const std::string &d, const std::map<std::string, std::string> &) {
+                         std::string kind = type_of(d + "/out");
+                         unlink((d + "/out").c_str());
+                         return kind == "link" ? "" : "the link became a " + kind;
+                     }});
+    }
+    t.push_back({"an input linked under an output name during a forced run",
+                 NEEDS_NOTHING,
+                 make_old_outputs,
+                 forced,
+                 "written",
+                 [](const std::string &d, running &) {
+                     unlink((d + "/out/a.wav").c_str());
+                     EXPECT_EQ(link((d + "/a.wav").c_str(), (d + "/out/a.wav").c_str()), 0);
+                     return true;
+                 },
+                 {},
+                 "",
+                 2,
+                 "align: refusing to write out/a.wav: it is the input a.wav",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     struct stat in, out;
+                     stat((d + "/a.wav").c_str(), &in);
+                     stat((d + "/out/a.wav").c_str(), &out);
+                     return in.st_ino == out.st_ino && slurp(d + "/out/b.wav") == "old b"
+                                ? same_entries(d + "/out", "a.wav b.wav")
+                                : "the input's link or an old output was replaced";
+                 }});
+    /* An undo that cannot put an old file back after a signal says so, as the normal path
+       does: which old file is kept under which name. */
+    t.push_back({"SIGTERM at placed in a folder that turned read-only, forced over old outputs",
+                 NEEDS_NOTHING,
+                 [](const std::string &d) {
+                     make_old_outputs(d);
+                     /* Root writes into any folder: the immutable flag stops it (where the
+                        file system has it). */
+                     return geteuid() != 0 || set_immutable(d + "/out", false);
+                 },
+                 forced,
+                 "placed",
+                 [](const std::string &d, running &run) {
+                     if (geteuid() == 0)
+                         EXPECT_TRUE(set_immutable(d + "/out", true));
+                     else
+                         chmod((d + "/out").c_str(), 0555);
+                     kill(run.pid, SIGTERM);
+                     return false;
+                 },
+                 {},
+                 "",
+                 128 + SIGTERM,
+                 "align: cannot put back the old out/a.wav (",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     if (geteuid() == 0)
+                         set_immutable(d + "/out", false);
+                     else
+                         chmod((d + "/out").c_str(), 0777);
+                     std::string kept;
+                     for (const std::string &h : hidden_in(d + "/out")) {
+                         kept += slurp(d + "/out/" + h) + ";";
+                         unlink((d + "/out/" + h).c_str());
+                     }
+                     return kept.find("old a") != std::string::npos &&
+                                    kept.find("old b") != std::string::npos
+                                ? std::string()
+                                : "the old outputs are not kept under hidden names: " + kept;
+                 }});
+    /* A run that waits for the folder's lock while the run holding it fails and removes the
+       folder: the waiting run makes the folder again and places its files there. */
+    auto second = std::make_shared<running>();
+    t.push_back({"a second run waits for the lock; the first fails and removes the folder",
+                 NEEDS_NOTHING,
+                 none,
+                 {"-o", "out", "a.wav"},
+                 "placed",
+                 [second](const std::string &d, running &) {
+                     run_setup setup;
+                     setup.dir = d;
+                     *second = run_start(setup, {"-o", "out", "b.wav"});
+                     EXPECT_TRUE(waits_for_lock(second->pid)) << "the second run never waited";
+                     return true;
+                 },
+                 {},
+                 "/dev/full",
+                 2,
+                 "align: cannot write the report",
+                 [second](const std::string &d, const std::map<std::string, std::string> &) {
+                     run_result r = run_wait(*second);
+                     EXPECT_EQ(r.status, 0) << describe(r);
+                     return same_entries(d + "/out", "b.wav");
+                 }});
+
+    /* The same, and the second run fails on its report too: the folder it made again is its
+       own, and goes with it. */
+    auto third = std::make_shared<running>();
+    t.push_back({"the run that made the folder again fails on its report",
+                 NEEDS_NOTHING,
+                 none,
+                 {"-o", "out", "a.wav"},
+                 "placed",
+                 [third](const std::string &d, running &) {
+                     run_setup setup;
+                     setup.dir = d;
+                     setup.stdout_path = "/dev/full";
+                     *third = run_start(setup, {"-o", "out", "b.wav"});
+                     EXPECT_TRUE(waits_for_lock(third->pid)) << "the second run never waited";
+                     return true;
+                 },
+                 {},
+                 "/dev/full",
+                 2,
+                 "align: cannot write the report",
+                 [third](const std::string &d, const std::map<std::string, std::string> &before) {
+                     run_result r = run_wait(*third);
+                     EXPECT_EQ(r.status, 2) << describe(r);
+                     return unchanged(d, before);
+                 }});
+
+    /* Every output's header is read back: one that lost its last bytes (the test hook) no
+       longer gives its frames, and the run fails. */
+    t.push_back({"an output that lost its last bytes",
+                 NEEDS_NOTHING,
+                 none,
+                 plain,
+                 nullptr,
+                 nullptr,
+                 {"CRESTSYNC_TEST_LOSE_LAST_BYTES=1"},
+                 "",
+                 2,
+                 "align: cannot write out/a.wav in its own format: libsndfile did not write its "
+                 "samples unchanged (its header says",
+                 unchanged});
+
+    /* Cases that a mutation round found the table without. */
+    t.push_back({"a file appears under an output name during the run, named temporaries",
+                 NEEDS_NOTHING,
+                 none,
+                 plain,
+                 "written",
+                 [](const std::string &d, running &) {
+                     spit(d + "/out/b.wav", "intruder");
+                     return true;
+                 },
+                 {"CRESTSYNC_TEST_TEMPORARIES=named"},
+                 "",
+                 2,
+                 "align: out/b.wav appeared while the files were aligned",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     return slurp(d + "/out/b.wav") == "intruder"
+                                ? same_entries(d + "/out", "b.wav")
+                                : "the file that appeared was replaced";
+                 }});
+    t.push_back({"the user replaces a placed new output, then the run fails",
+                 NEEDS_NOTHING,
+                 none,
+                 plain,
+                 "placed",
+                 [](const std::string &d, running &) {
+                     spit(d + "/out/users", "users");
+                     rename((d + "/out/users").c_str(), (d + "/out/a.wav").c_str());
+                     return true;
+                 },
+                 {},
+                 "/dev/full",
+                 2,
+                 "align: cannot write the report",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     return slurp(d + "/out/a.wav") == "users" ? same_entries(d + "/out", "a.wav")
+                                                               : "the user's file was lost";
+                 }});
+    t.push_back({"SIGHUP under nohup after the files are placed",
+                 NEEDS_NOTHING,
+                 none,
+                 plain,
+                 "placed",
+                 [](const std::string &, running &run) {
+                     kill(run.pid, SIGHUP);
+                     return true;
+                 },
+                 {},
+                 "",
+                 0,
+                 "",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     return same_entries(d + "/out", "a.wav b.wav");
+                 },
+                 [](run_setup &s) { s.ignore_hup = true; }});
+    t.push_back({"a dangling link at an output is replaced, forced",
+                 NEEDS_NOTHING,
+                 [](const std::string &d) {
+                     mkdir((d + "/out").c_str(), 0777);
+                     return symlink("../nowhere", (d + "/out/a.wav").c_str()) == 0;
+                 },
+                 forced,
+                 nullptr,
+                 nullptr,
+                 {},
+                 "",
+                 0,
+                 "",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     return type_of(d + "/out/a.wav") == "file" && !exists(d + "/nowhere")
+                                ? same_entries(d + "/out", "a.wav b.wav")
+                                : "the dangling link was kept or followed";
+                 }});
+    t.push_back({"no hidden name shows while the written files wait",
+                 NEEDS_NOTHING,
+                 none,
+                 plain,
+                 "written",
+                 [](const std::string &d, running &) {
+                     EXPECT_EQ(same_entries(d + "/out", ""), "");
+                     return true;
+                 },
+                 {},
+                 "",
+                 0,
+                 "",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     return same_entries(d + "/out", "a.wav b.wav");
+                 }});
+    t.push_back({"standard output on a full device, forced over old outputs",
+                 NEEDS_NOTHING,
+                 make_old_outputs,
+                 forced,
+                 nullptr,
+                 nullptr,
+                 {},
+                 "/dev/full",
+                 2,
+                 "align: cannot write the report: No space left on device",
+                 unchanged});
+    /* The plot's last bytes, which only its final flush writes, do not fit under a file-size
+       limit: the run fails and leaves nothing. */
+    const std::vector<std::string> with_plot = {"-o", "out", "-p", "p.svg", "a.wav", "b.wav"};
+    const long plot_size = (long)reference_files(with_plot, {"p.svg"})["p.svg"].size();
+    t.push_back({"the plot's final flush fails",
+                 NEEDS_NOTHING,
+                 [plot_size](const std::string &) { return plot_size % 4096 > 16; },
+                 with_plot,
+                 nullptr,
+                 nullptr,
+                 {},
+                 "",
+                 2,
+                 "align: cannot write p.svg: File too large",
+                 unchanged,
+                 [plot_size](run_setup &s) { s.file_size_limit = plot_size - 8; }});
     return t;
 }
 
@@ -630,6 +960,68 @@ TEST(AlignFaults, FaultTable) {
             << row.name << ": a temporary was left: " << listing(dir + "/out");
         umount2((dir + "/out").c_str(), MNT_DETACH);
     }
+}
+
+/* From the report on, a run is done: SIGTERM while the report waits on a full pipe ends in
+   exit 0 with every output kept, once the pipe is read. */
+TEST(AlignFaults, SignalWhileTheReportWaits) {
+    std::string dir = fresh_dir();
+    write_fixture(dir, INPUT_A);
+    write_fixture(dir, INPUT_B);
+    run_setup setup;
+    setup.dir = dir;
+    setup.stdout_path = "full-pipe";
+    running run = run_start(setup, {"-o", "out", "a.wav", "b.wav"});
+    ASSERT_TRUE(sleeps_in(run.pid, "pipe")) << "the report never waited on the pipe";
+    kill(run.pid, SIGTERM);
+    std::string out = drain_pipe(run);
+    run_result r = run_wait(run);
+    EXPECT_EQ(r.status, 0) << describe(r);
+    EXPECT_NE(out.find("wrote out/b.wav\n"), std::string::npos) << out.substr(out.size() - 200);
+    EXPECT_EQ(listing(dir + "/out"), "a.wav b.wav");
+}
+
+/* With --force, each new output's data reach the disk before it takes an old one's name, and
+   the folder's entries after the old files are gone: the order of the system calls, as
+   strace sees them. */
+TEST(AlignFaults, FsyncsInOrder) {
+    if (access("/usr/bin/strace", X_OK) != 0)
+        GTEST_SKIP() << "needs strace (tools/install-deps all)";
+    std::string dir = fresh_dir();
+    write_fixture(dir, INPUT_A);
+    write_fixture(dir, INPUT_B);
+    make_old_outputs(dir);
+    run_setup setup;
+    setup.dir = dir;
+    setup.wrapper = {"/usr/bin/strace",
+                     "-f",
+                     "-qq",
+                     "-o",
+                     "../trace",
+                     "-e",
+                     "trace=fsync,fdatasync,renameat2,unlinkat"};
+    /* LeakSanitizer cannot run under ptrace: a sanitizer build is traced without it. */
+    setup.env = {"ASAN_OPTIONS=halt_on_error=1:exitcode=23:detect_leaks=0"};
+    run_result r = run_with(setup, {"-f", "-o", "out", "a.wav", "b.wav"});
+    ASSERT_EQ(r.status, 0) << describe(r);
+    const std::string trace = slurp(dir + "/../trace");
+    unlink((dir + "/../trace").c_str());
+    /* The calls in order, one letter each: s fsync, x an exchange, u an unlink of ours. */
+    std::string order;
+    for (size_t at = 0; at < trace.size();) {
+        size_t end = trace.find('\n', at);
+        const std::string line = trace.substr(at, end - at);
+        if (line.find("fsync(") != std::string::npos)
+            order += 's';
+        else if (line.find("RENAME_EXCHANGE") != std::string::npos)
+            order += 'x';
+        else if (line.find("unlinkat(") != std::string::npos &&
+                 line.find(".crestsync-") != std::string::npos)
+            order += 'u';
+        at = end == std::string::npos ? trace.size() : end + 1;
+    }
+    /* (The probe of how temporaries link, at the start, unlinks one of ours too.) */
+    EXPECT_EQ(order.substr(std::min(order.find('s'), order.size())), "sxsxuus") << trace;
 }
 
 /* Script input is read in lines of bounded length, and running out of memory is one line. */

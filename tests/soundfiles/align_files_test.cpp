@@ -4,12 +4,14 @@
 // command line, awkward inputs and the plot; and refusals that write nothing.
 #include "align_harness.h"
 
+#include <errno.h>
 #include <gtest/gtest.h>
 #include <math.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,9 @@ const std::vector<fixture> MIXED = {
     {"quad.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 4, 64, {30, 1, 2, 3}},
     {"deep.wav", SF_FORMAT_WAV | SF_FORMAT_DOUBLE, 1, 50, {45}},
     {"law.wav", SF_FORMAT_WAV | SF_FORMAT_ULAW, 2, 70, {12, 13}},
+    {"u8.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 2, 80, {11, 3}},
+    {"float.aiff", SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 2, 90, {14, 40}},
+    {"float.caf", SF_FORMAT_CAF | SF_FORMAT_FLOAT, 1, 90, {20}},
 };
 
 /* The table's row for a file, as the driver prints it with WIDTH for the file column. */
@@ -203,6 +208,8 @@ TEST(AlignFiles, HelpVersionAndStreams) {
         {true, {"--f", "x.wav"}, 2, "", "align: ambiguous option --f (--force, --float)\n"},
         {true, {"--jsn", "x.wav"}, 2, "", "align: unknown option --jsn\n"},
         {true, {"-c", " 2", "x.wav"}, 2, "", "align: --channel takes 1 to 4, not  2\n"},
+        {true, {"-c", "2x", "x.wav"}, 2, "", "align: --channel takes 1 to 4, not 2x\n"},
+        {true, {"-o", "", "x.wav"}, 2, "", "align: --output needs a folder\n"},
         {true, {"nope.wav"}, 2, "", "align: cannot read nope.wav: No such file or directory\n"},
     };
     for (const call &c : calls) {
@@ -222,6 +229,11 @@ TEST(AlignFiles, HelpVersionAndStreams) {
         }
     }
     EXPECT_EQ(listing(dir), "");
+    /* Help that cannot be written is a failure. */
+    run_setup full;
+    full.dir = dir;
+    full.stdout_path = "/dev/full";
+    EXPECT_EQ(run_with(full, {"--help"}).status, 2);
 }
 
 /* The spellings getopt users expect all mean the same run. */
@@ -274,7 +286,8 @@ void write_wav_bytes(const std::string &path, uint32_t rate, uint32_t data_bytes
     spit(path, h + body);
 }
 
-/* Inputs that are empty, silent, all NaN, truncated, lossy or at a rate a float cannot hold. */
+/* Inputs that are empty, silent, all NaN, truncated, lossy, of more frames than the host holds,
+   or with a clipped peak twice. */
 TEST(AlignFiles, AwkwardInputs) {
     std::string dir = fresh_dir();
     write_fixture(dir, {"ok.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 100, {50}});
@@ -292,11 +305,37 @@ TEST(AlignFiles, AwkwardInputs) {
     }
     write_fixture(dir, {"silent.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 0, {0}});
     write_wav_bytes(dir + "/silent.wav", 48000, 40, std::string(40, '\0'));
+    /* A header of 2^31 + 10 frames over a sparse file, in a folder of its own (the rows read
+       every file of theirs): refused before any frame is read. */
+    const std::string huge_dir = fresh_dir();
+    const std::string huge = "../" + huge_dir.substr(huge_dir.rfind('/') + 1) + "/huge.wav";
+    {
+        write_wav_bytes(huge_dir + "/huge.wav", 48000, 0, "");
+        std::string b = slurp(huge_dir + "/huge.wav");
+        const uint32_t bytes = (1u << 31) + 10; /* 8-bit mono: a byte a frame */
+        for (int i = 0; i < 4; i++)
+            b[40 + i] = (char)(bytes >> (8 * i));
+        b[32] = 1; /* block align */
+        b[34] = 8; /* bits */
+        spit(huge_dir + "/huge.wav", b);
+        ASSERT_EQ(truncate64((huge_dir + "/huge.wav").c_str(), 44 + (off64_t)bytes), 0)
+            << strerror(errno);
+    }
+    {
+        /* Full scale twice in the latest file: the first is its peak. */
+        SF_INFO info = {};
+        info.samplerate = 48000, info.channels = 1, info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        SNDFILE *sf = sf_open((dir + "/twice.wav").c_str(), SFM_WRITE, &info);
+        ASSERT_TRUE(sf);
+        std::vector<short> v(200, 5);
+        v[80] = v[150] = -32768;
+        sf_writef_short(sf, v.data(), 200);
+        sf_close(sf);
+    }
     std::string ramp;
     for (int k = 0; k < 300; k++)
         ramp += std::string{(char)(k == 70 ? 0x00 : 0x10), (char)(k == 70 ? 0x60 : 0x01)};
     write_wav_bytes(dir + "/cut.wav", 48000, 2000, ramp); /* 300 of 1000 frames */
-    write_wav_bytes(dir + "/odd-rate.wav", 16777217, 20, std::string(20, '\1'));
 
     struct awkward {
         std::vector<std::string> args;
@@ -322,6 +361,12 @@ TEST(AlignFiles, AwkwardInputs) {
          "align: warning: cut.wav is shorter than its header says; its 300 readable frames "
          "are aligned\n",
          table_row("cut.wav", 7, 70, 0, 300, 1)},
+        {{"ok.wav", huge},
+         2,
+         "align: cannot read " + huge +
+             ": its header gives 2147483658 frames, more than 2147483647\n",
+         ""},
+        {{"ok.wav", "twice.wav"}, 0, "", table_row("twice.wav", 9, 80, 0, 200, 1)},
         {{"ok.wav", "lossy.wav"},
          2,
          "align: cannot write lossy.wav in its own format: its coding (IMA ADPCM) would change "
@@ -332,11 +377,6 @@ TEST(AlignFiles, AwkwardInputs) {
          2,
          "align: cannot write alaw.wav in its own format: A-law has no code for silence, so the "
          "leading frames could not be zeros (--float writes a 32-bit float WAV)\n",
-         ""},
-        {{"odd-rate.wav"},
-         2,
-         "align: odd-rate.wav is at 16777217 Hz, a rate that the host's buffers (32-bit "
-         "floats) cannot hold exactly\n",
          ""},
     };
     for (const awkward &c : cases) {
@@ -457,6 +497,96 @@ TEST(AlignFiles, PlotOfAnyNames) {
         << "the row with an infinite sample is flat";
 }
 
+/* The points of the K-th trace (0: before, grey; 1: after, blue) of the row labelled LABEL. */
+std::vector<std::pair<double, double>> trace_points(const std::string &svg,
+                                                    const std::string &label, int k) {
+    std::vector<std::pair<double, double>> points;
+    size_t at = svg.find(">" + label + "</text>");
+    for (int i = 0; at != std::string::npos && i <= k; i++)
+        at = svg.find("<path", at + 1);
+    if (at == std::string::npos)
+        return points;
+    const size_t end = svg.find("/>", at);
+    const char *p = svg.c_str() + svg.find("d=\"M", at) + 4;
+    while (p < svg.c_str() + end) {
+        char *next;
+        const double x = strtod(p, &next);
+        if (next == p)
+            break;
+        const double y = strtod(next, &next);
+        points.push_back({x, y});
+        p = next;
+    }
+    return points;
+}
+
+/* The plot's traces: the grey one peaks where the input's own peak is, a short file's trace
+   ends where the file ends, NaN samples leave no text behind, and the table says it wrote the
+   plot. Columns are frames * 760 / span from x = 220. */
+TEST(AlignFiles, PlotTraces) {
+    std::string dir = fresh_dir();
+    write_fixture(dir, {"early.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 400, {100}});
+    write_fixture(dir, {"late.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 400, {300}});
+    write_fixture(dir, {"s.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 120, {60}});
+    {
+        SF_INFO info = {};
+        info.samplerate = 48000, info.channels = 1, info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+        SNDFILE *sf = sf_open((dir + "/nan.wav").c_str(), SFM_WRITE, &info);
+        ASSERT_TRUE(sf);
+        std::vector<float> v(400, 0.1f);
+        for (int k = 0; k < 400; k += 3)
+            v[k] = NAN;
+        v[250] = 0.9f;
+        sf_writef_float(sf, v.data(), 400);
+        sf_close(sf);
+    }
+    run_result r = run_align(dir, {"-p", "p.svg", "early.wav", "late.wav", "s.wav", "nan.wav"});
+    ASSERT_EQ(r.status, 0) << describe(r);
+    EXPECT_NE(r.out.find("\nwrote p.svg\n"), std::string::npos) << describe(r);
+    const std::string svg = slurp(dir + "/p.svg");
+    const double span = 600; /* early.wav after its shift of 200 */
+    /* Column c covers frames span * c / 760 (rounded down) up to the next column's first. */
+    auto column = [span](int64_t frame) {
+        int64_t c = 0;
+        while ((int64_t)span * (c + 1) / 760 <= frame)
+            c++;
+        return 220.0 + (double)c;
+    };
+    /* The highest point of early.wav's grey trace is at its peak's column. */
+    auto grey = trace_points(svg, "early.wav", 0);
+    ASSERT_GT(grey.size(), 10u);
+    auto top =
+        std::min_element(grey.begin(), grey.end(),
+                         [](const std::pair<double, double> &a,
+                            const std::pair<double, double> &b) { return a.second < b.second; });
+    EXPECT_EQ(top->first, column(100)) << svg.substr(0, 600);
+    /* s.wav's grey trace ends at its 120th frame, its blue one 240 frames later. */
+    double grey_end = 0, blue_end = 0;
+    for (const auto &pt : trace_points(svg, "s.wav", 0))
+        grey_end = std::max(grey_end, pt.first);
+    for (const auto &pt : trace_points(svg, "s.wav", 1))
+        blue_end = std::max(blue_end, pt.first);
+    EXPECT_EQ(grey_end, 220 + ceil(120 * 760 / span));
+    EXPECT_EQ(blue_end, 220 + ceil((120 + 240) * 760 / span));
+    /* No NaN reaches the picture, and the NaN row is drawn. */
+    std::string lower = svg;
+    std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+    EXPECT_EQ(lower.find("nan"), lower.find("nan.wav")) << "a NaN in the picture";
+    EXPECT_GT(trace_points(svg, "nan.wav", 1).size(), 10u);
+}
+
+/* The table's file column is at least as wide as its heading, even for one-letter names. */
+TEST(AlignFiles, TableUnderOneLetterNames) {
+    std::string dir = fresh_dir();
+    write_fixture(dir, {"x", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 40, {10}});
+    write_fixture(dir, {"y", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 40, {20}});
+    run_result r = run_align(dir, {"x", "y"});
+    ASSERT_EQ(r.status, 0) << describe(r);
+    EXPECT_EQ(r.out, "file      peak     shift    frames  channels\n" +
+                         table_row("x", 4, 10, 10, 50, 1) + table_row("y", 4, 20, 0, 40, 1) +
+                         "common peak index: 20\nwrote aligned/x\nwrote aligned/y\n");
+}
+
 /* An input rewritten in place between the module's reading and the writing of its output is
    caught, in the read channel by the check against the module's target and in any other
    channel by the file's times: exit 1, nothing written. */
@@ -524,6 +654,22 @@ TEST(AlignFiles, OutputPermissions) {
         EXPECT_EQ(st.st_uid, 65534u);
         EXPECT_EQ(st.st_gid, 65534u);
     }
+
+    /* Through a named temporary, and over a link (which has no permissions of its own to
+       keep), a new output is as private as its input. */
+    run_setup named;
+    named.dir = dir;
+    named.env = {"CRESTSYNC_TEST_TEMPORARIES=named"};
+    ASSERT_EQ(run_with(named, {"-o", "named", "private.wav"}).status, 0);
+    ASSERT_EQ(stat((dir + "/named/private.wav").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u & ~mask);
+    ASSERT_EQ(mkdir((dir + "/linked").c_str(), 0777), 0);
+    ASSERT_EQ(symlink("../shared.wav", (dir + "/linked/private.wav").c_str()), 0);
+    r = run_align(dir, {"-f", "-o", "linked", "private.wav"});
+    ASSERT_EQ(r.status, 0) << describe(r);
+    ASSERT_EQ(lstat((dir + "/linked/private.wav").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u & ~mask);
 }
 
 /* Outputs that libsndfile encodes (FLAC, ALAC, u-law) are read back: an encoder that does not
@@ -626,6 +772,9 @@ TEST(AlignFiles, RefusalsWriteNothing) {
          "it is the input sub/a16.wav"},
         {"output is another input, forced",
          {"--force", "-o", "sub", "b24.wav", "sub/a16.wav"},
+         "it is the input sub/a16.wav"},
+        {"output is another input given first, forced",
+         {"--force", "-o", "sub", "sub/a16.wav", "b24.wav"},
          "it is the input sub/a16.wav"},
         {"output reached through a link to an input",
          {"-f", "-o", "links", "b24.wav"},

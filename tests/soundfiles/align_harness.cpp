@@ -3,6 +3,7 @@
 // fixtures and comparisons.
 #include "align_harness.h"
 
+#include <FLAC/stream_decoder.h>
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -84,6 +85,7 @@ std::map<std::string, std::string> snapshot(const std::string &dir) {
         if (lstat(path.c_str(), &st) != 0)
             continue;
         if (S_ISDIR(st.st_mode)) {
+            files[path + "/"] = "(folder)";
             for (auto &f : snapshot(path))
                 files[f.first] = f.second;
         } else if (S_ISREG(st.st_mode)) {
@@ -110,12 +112,21 @@ running run_start(const run_setup &setup, const std::vector<std::string> &args) 
     r.out_path += tag;
     r.err_path += tag;
     int closed_pipe[2] = {-1, -1};
-    if (setup.stdout_path == "closed-pipe" && pipe(closed_pipe) != 0)
+    const bool full = setup.stdout_path == "full-pipe";
+    if ((setup.stdout_path == "closed-pipe" || full) && pipe(closed_pipe) != 0)
         ADD_FAILURE() << "no pipe";
+    if (full) {
+        /* Filled to the brim before the run: its first write blocks until the test reads. */
+        fcntl(closed_pipe[1], F_SETFL, O_NONBLOCK);
+        std::string chunk(4096, 'x');
+        while (write(closed_pipe[1], chunk.data(), chunk.size()) > 0)
+            ;
+        fcntl(closed_pipe[1], F_SETFL, 0);
+    }
     r.pid = fork();
     if (r.pid == 0) {
         int in = open(setup.stdin_path.c_str(), O_RDONLY);
-        int out = setup.stdout_path == "closed-pipe" ? closed_pipe[1]
+        int out = setup.stdout_path == "closed-pipe" || full ? closed_pipe[1]
                   : setup.stdout_path.empty()
                       ? open(r.out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)
                       : open(setup.stdout_path.c_str(), O_WRONLY);
@@ -143,7 +154,11 @@ running run_start(const run_setup &setup, const std::vector<std::string> &args) 
         setrlimit(RLIMIT_CORE, &no_core);
         /* Signals as a shell leaves them for a command it starts. */
         signal(SIGPIPE, SIG_DFL);
+        if (setup.ignore_hup)
+            signal(SIGHUP, SIG_IGN);
         std::vector<char *> argv;
+        for (const std::string &w : setup.wrapper)
+            argv.push_back((char *)w.c_str());
         argv.push_back(absolute);
         if (setup.align)
             argv.push_back((char *)"align");
@@ -153,7 +168,10 @@ running run_start(const run_setup &setup, const std::vector<std::string> &args) 
         execv(argv[0], argv.data());
         _exit(127);
     }
-    if (closed_pipe[0] >= 0) {
+    if (full) {
+        r.pipe_read = closed_pipe[0];
+        close(closed_pipe[1]);
+    } else if (closed_pipe[0] >= 0) {
         close(closed_pipe[0]);
         close(closed_pipe[1]);
     }
@@ -199,10 +217,24 @@ std::string describe(const run_result &r) {
     return "exit " + std::to_string(r.status) + "\nstdout:\n" + r.out + "stderr:\n" + r.err;
 }
 
-pause_point pause_at(const std::string &dir, const std::string &stage) {
+std::string drain_pipe(running &r) {
+    std::string text;
+    char buffer[65536];
+    ssize_t n;
+    while (r.pipe_read >= 0 && (n = read(r.pipe_read, buffer, sizeof buffer)) > 0)
+        text.append(buffer, (size_t)n);
+    if (r.pipe_read >= 0)
+        close(r.pipe_read);
+    r.pipe_read = -1;
+    return text;
+}
+
+pause_point pause_at(const std::string &dir, const std::string &stage,
+                     const std::string &fifo_name) {
     char absolute[4096];
     pause_point p;
-    p.fifo = std::string(realpath(dir.c_str(), absolute) ? absolute : dir.c_str()) + "/.pause";
+    p.fifo =
+        std::string(realpath(dir.c_str(), absolute) ? absolute : dir.c_str()) + "/" + fifo_name;
     unlink(p.fifo.c_str());
     EXPECT_EQ(mkfifo(p.fifo.c_str(), 0600), 0);
     p.env = "CRESTSYNC_TEST_PAUSE=" + stage + ":" + p.fifo;
@@ -337,4 +369,55 @@ bool delayed_copy(const sound_data &in, const sound_data &out, int64_t shift,
         }
     }
     return true;
+}
+
+namespace {
+struct frame_walk {
+    std::vector<long> ends;
+};
+FLAC__StreamDecoderWriteStatus walk_write(const FLAC__StreamDecoder *, const FLAC__Frame *,
+                                          const FLAC__int32 *const[], void *) {
+    return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
+}
+void walk_error(const FLAC__StreamDecoder *, FLAC__StreamDecoderErrorStatus, void *) {}
+} // namespace
+
+std::vector<long> flac_frame_offsets(const std::string &path) {
+    std::vector<long> offsets;
+    FLAC__StreamDecoder *d = FLAC__stream_decoder_new();
+    if (FLAC__stream_decoder_init_file(d, path.c_str(), walk_write, nullptr, walk_error, nullptr) !=
+        FLAC__STREAM_DECODER_INIT_STATUS_OK) {
+        FLAC__stream_decoder_delete(d);
+        return offsets;
+    }
+    FLAC__stream_decoder_process_until_end_of_metadata(d);
+    FLAC__uint64 at = 0;
+    /* The position after each step is where the next frame begins. */
+    while (FLAC__stream_decoder_get_decode_position(d, &at)) {
+        offsets.push_back((long)at);
+        if (!FLAC__stream_decoder_process_single(d) ||
+            FLAC__stream_decoder_get_state(d) == FLAC__STREAM_DECODER_END_OF_STREAM)
+            break;
+    }
+    FLAC__stream_decoder_delete(d);
+    return offsets;
+}
+
+long chunk_data(const std::string &bytes, const char *id) {
+    const bool caf = bytes.compare(0, 4, "caff") == 0;
+    const bool big = caf || bytes.compare(0, 4, "FORM") == 0;
+    size_t at = caf ? 8 : 12;
+    while (at + (caf ? 12 : 8) <= bytes.size()) {
+        uint64_t size = 0;
+        const int width = caf ? 8 : 4;
+        for (int i = 0; i < width; i++) {
+            const uint8_t b = (uint8_t)bytes[at + 4 + (big ? i : width - 1 - i)];
+            size = size << 8 | b;
+        }
+        const size_t data = at + 4 + width;
+        if (bytes.compare(at, 4, id) == 0)
+            return (long)data;
+        at = data + size + (!caf && (size & 1));
+    }
+    return -1;
 }

@@ -16,11 +16,14 @@ struct run_setup {
     std::string dir;              /* working directory */
     std::vector<std::string> env; /* NAME=VALUE added to the environment */
     std::string stdin_path = "/dev/null";
-    std::string stdout_path;      /* "" : captured; "closed-pipe": a pipe nobody reads */
-    bool align = true;            /* `crestsync-host align ARGS`, else `crestsync-host ARGS` */
-    std::string stderr_path;      /* "": captured */
-    long address_space_limit = 0; /* RLIMIT_AS in bytes, 0: none */
-    long file_size_limit = 0;     /* RLIMIT_FSIZE in bytes, 0: none */
+    std::string stdout_path;          /* "" : captured; "closed-pipe": a pipe nobody reads;
+                                         "full-pipe": a full pipe, read by running::drain_pipe */
+    bool ignore_hup = false;          /* SIGHUP ignored, as under nohup */
+    std::vector<std::string> wrapper; /* a command that runs the driver (strace ...), or none */
+    bool align = true;                /* `crestsync-host align ARGS`, else `crestsync-host ARGS` */
+    std::string stderr_path;          /* "": captured */
+    long address_space_limit = 0;     /* RLIMIT_AS in bytes, 0: none */
+    long file_size_limit = 0;         /* RLIMIT_FSIZE in bytes, 0: none */
 };
 
 struct run_result {
@@ -32,7 +35,10 @@ struct run_result {
 struct running {
     pid_t pid;
     std::string out_path, err_path;
+    int pipe_read = -1; /* the full pipe's end, for "full-pipe" */
 };
+/* Reads the full pipe of R to its end (after the run is over, it is closed). */
+std::string drain_pipe(running &r);
 
 running run_start(const run_setup &setup, const std::vector<std::string> &args);
 run_result run_wait(running &r);
@@ -46,7 +52,8 @@ struct pause_point {
     std::string fifo;
     std::string env; /* CRESTSYNC_TEST_PAUSE=STAGE:FIFO */
 };
-pause_point pause_at(const std::string &dir, const std::string &stage);
+pause_point pause_at(const std::string &dir, const std::string &stage,
+                     const std::string &fifo_name = ".pause");
 /* Waits until the run stops at the pause (true), or gives up after a minute. */
 bool pause_reached(const pause_point &p);
 /* Lets the run go on. */
@@ -59,7 +66,8 @@ bool exists(const std::string &path);
 std::string fresh_dir(); /* under the working directory */
 /* The names in DIR (hidden ones included), sorted; "" when DIR does not exist. */
 std::string listing(const std::string &dir);
-/* The bytes of every file under DIR (recursively), by path. */
+/* The bytes of every file under DIR (recursively), by path; folders and other entries by
+   their kind. */
 std::map<std::string, std::string> snapshot(const std::string &dir);
 
 /* A fixture: its container and coding, channels, frames, and per channel the frame of a
@@ -89,3 +97,9 @@ sound_data read_sound(const std::string &path);
    for bit; otherwise the first difference in WHY. */
 bool delayed_copy(const sound_data &in, const sound_data &out, int64_t shift,
                   const std::vector<int> &channels, std::string *why);
+
+/* The byte offsets at which the FLAC frames of the file at PATH start, and the end of its
+   last frame. */
+std::vector<long> flac_frame_offsets(const std::string &path);
+/* Where the data of the chunk ID begins in the RIFF, AIFF or CAF file BYTES, or -1. */
+long chunk_data(const std::string &bytes, const char *id);

@@ -199,6 +199,77 @@ TEST_F(SoundFiles, FloatAndOtherEncodingsLoadAsFloat32) {
     expect_same_bytes(standin_samples(store), want.data(), want.size() * 4, 4, "pcm u8");
 }
 
+/* What libsndfile reads of the file at PATH in the wavestore layout FORMAT (its own 16-, 24- or
+   32-bit words, else floats), and as floats: the loaders read through `align`'s reader and
+   must store exactly this. */
+std::vector<uint8_t> libsndfile_reading(const std::string &path, int32_t format, SF_INFO *info) {
+    SNDFILE *sf = sf_open(path.c_str(), SFM_READ, info);
+    std::vector<uint8_t> bytes;
+    if (!sf)
+        return bytes;
+    const size_t n = (size_t)info->frames * info->channels;
+    std::vector<int> ints(n + 1);
+    std::vector<float> floats(n + 1);
+    if (format == 0) {
+        sf_readf_float(sf, floats.data(), info->frames);
+        bytes.resize(n * 4);
+        memcpy(bytes.data(), floats.data(), n * 4);
+    } else {
+        sf_readf_int(sf, ints.data(), info->frames);
+        for (size_t k = 0; k < n; k++)
+            for (int b = 4 - format; b < 4; b++)
+                bytes.push_back((uint8_t)((uint32_t)ints[k] >> (8 * b)));
+    }
+    sf_close(sf);
+    return bytes;
+}
+
+/* Through `align`'s reader the loaders store what they stored through libsndfile: the
+   wavestore~ format of PCM 16, 24 and 32 in any container (FLAC, big-endian AIFF too) and
+   float32 for every other coding, with the same samples; a buffer~ gets libsndfile's floats. */
+TEST_F(SoundFiles, EveryContainerStoresWhatLibsndfileReads) {
+    struct container_case {
+        const char *name;
+        int format;
+        int32_t store_format;
+    } cases[] = {
+        {"flac16.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2},
+        {"flac24.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, 3},
+        {"flac8.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_S8, 0},
+        {"be16.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2},
+        {"be24.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 3},
+        {"be32.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_32, 4},
+        {"float.caf", SF_FORMAT_CAF | SF_FORMAT_FLOAT, 0},
+        {"double.w64", SF_FORMAT_W64 | SF_FORMAT_DOUBLE, 0},
+        {"ulaw.wav", SF_FORMAT_WAV | SF_FORMAT_ULAW, 0},
+        {"u8.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 0},
+        {"alac.caf", SF_FORMAT_CAF | SF_FORMAT_ALAC_16, 0},
+        {"adpcm.wav", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 0},
+    };
+    for (const container_case &c : cases) {
+        const std::string path = temp_path(c.name);
+        std::vector<float> values = float_samples(2 * 300);
+        for (float &v : values) /* within full scale, which every coding takes */
+            v = isfinite(v) && fabsf(v) < 1.0f ? v * 0.9f : 0.25f;
+        write_float_file(path, c.format, 300, 2, 44100, values);
+        SF_INFO info = {};
+        const std::vector<uint8_t> want_store = libsndfile_reading(path, c.store_format, &info);
+        const std::vector<uint8_t> want_floats = libsndfile_reading(path, 0, &info);
+        ASSERT_FALSE(want_store.empty()) << c.name;
+        char err[256] = "";
+        ASSERT_EQ(sound_files_load("s", path.c_str(), 1, err, sizeof err), 0) << c.name << err;
+        host_object *store = standin_bound("s");
+        EXPECT_EQ(standin_format(store), c.store_format) << c.name;
+        EXPECT_EQ(standin_frames(store), info.frames) << c.name;
+        EXPECT_EQ(standin_channels(store), 2) << c.name;
+        expect_same_bytes(standin_samples(store), want_store.data(), want_store.size(),
+                          c.store_format ? (size_t)c.store_format : 4, std::string(c.name));
+        ASSERT_EQ(sound_files_load("b", path.c_str(), 0, err, sizeof err), 0) << c.name << err;
+        expect_same_bytes(standin_samples(standin_bound("b")), want_floats.data(),
+                          want_floats.size(), 4, std::string(c.name) + " buffer~");
+    }
+}
+
 /* A buffer~ saved and read back: 32-bit float WAV, the same rate, channels and bits. */
 TEST_F(SoundFiles, SaveRoundTrip) {
     for (int32_t frames : FRAME_COUNTS) {

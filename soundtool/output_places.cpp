@@ -45,6 +45,13 @@ struct place {
     volatile sig_atomic_t placed; /* ours is under the final name */
     volatile sig_atomic_t stuck;  /* errno of an old file that could not be put back */
     mode_t mode;                  /* permission bits for a new output */
+    const char *clash;            /* the input found under the final name, when refused so */
+    dev_t dev;
+    ino_t ino;
+};
+
+/* A file or folder by identity. */
+struct identity {
     dev_t dev;
     ino_t ino;
 };
@@ -52,6 +59,13 @@ struct place {
 static place *places;
 static folder *folders;
 static int place_count, folder_count, forced;
+/* The inputs and their folders, which no placement may replace or use. */
+struct known_input {
+    identity file, folder;
+    const char *path;
+};
+static known_input *known_inputs;
+static int input_count;
 static volatile sig_atomic_t committed;
 static sigset_t handled;
 
@@ -65,8 +79,40 @@ static void restore_signals(const sigset_t *before) {
     sigprocmask(SIG_SETMASK, before, nullptr);
 }
 
+/* Appends TEXT to the line at *END (room up to LIMIT), with no call a signal handler may
+   not make. */
+static void append_safe(char **end, const char *limit, const char *text) {
+    while (*text && *end < limit)
+        *(*end)++ = *text++;
+}
+
+/* What places_abandon says of an old file that could not be put back, said from a signal
+   handler: one write per line. */
+static void tell_stuck_safely(void) {
+    for (int k = 0; k < place_count; k++) {
+        const place *p = &places[k];
+        if (!p->stuck)
+            continue;
+        char line[2048], *end = line;
+        const char *limit = line + sizeof line - 1;
+        const char *why = strerrordesc_np(p->stuck);
+        append_safe(&end, limit, "align: cannot put back the old ");
+        append_safe(&end, limit, p->shown);
+        append_safe(&end, limit, " (");
+        append_safe(&end, limit, why ? why : "an error");
+        append_safe(&end, limit, "); it is kept as ");
+        append_safe(&end, limit, folders[p->folder].path);
+        append_safe(&end, limit, "/");
+        append_safe(&end, limit, p->kept);
+        *end++ = '\n';
+        ssize_t wrote = write(STDERR_FILENO, line, (size_t)(end - line));
+        (void)wrote;
+    }
+}
+
 static void on_signal(int sig) {
     undo_run();
+    tell_stuck_safely();
     signal(sig, SIG_DFL);
     sigset_t only;
     sigemptyset(&only);
@@ -407,7 +453,7 @@ static int check_place(int k, const place_input *inputs, int input_count,
     return 0;
 }
 
-int places_prepare(const place_input *inputs, int input_count) {
+int places_prepare(const place_input *inputs, int count) {
     int status = 0;
     for (int k = 0; status == 0 && k < place_count; k++) {
         places[k].folder = open_folder(places[k].folder_path, places[k].make_folder);
@@ -415,14 +461,13 @@ int places_prepare(const place_input *inputs, int input_count) {
             status = 2;
     }
     /* Each input's folder and name, for clashes by identity. */
-    struct stat *input_folders =
-        (struct stat *)calloc((size_t)input_count + 1, sizeof(struct stat));
-    const char **input_names = (const char **)calloc((size_t)input_count + 1, sizeof(char *));
-    if (status == 0 && (!input_folders || !input_names)) {
+    struct stat *input_dirs = (struct stat *)calloc((size_t)count + 1, sizeof(struct stat));
+    const char **input_names = (const char **)calloc((size_t)count + 1, sizeof(char *));
+    if (status == 0 && (!input_dirs || !input_names)) {
         fputs("align: out of memory\n", stderr);
         status = 2;
     }
-    for (int i = 0; status == 0 && i < input_count; i++) {
+    for (int i = 0; status == 0 && i < count; i++) {
         char *folder_text = (char *)malloc(strlen(inputs[i].path) + 2);
         if (!folder_text) {
             fputs("align: out of memory\n", stderr);
@@ -431,15 +476,28 @@ int places_prepare(const place_input *inputs, int input_count) {
         }
         input_names[i] = split_path(inputs[i].path, folder_text);
         int fd = open(folder_text, O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0 || fstat(fd, &input_folders[i]) != 0)
-            memset(&input_folders[i], 0, sizeof input_folders[i]);
+        if (fd < 0 || fstat(fd, &input_dirs[i]) != 0)
+            memset(&input_dirs[i], 0, sizeof input_dirs[i]);
         if (fd >= 0)
             close(fd);
         free(folder_text);
     }
     for (int k = 0; status == 0 && k < place_count; k++)
-        status = check_place(k, inputs, input_count, input_folders, input_names);
-    free(input_folders);
+        status = check_place(k, inputs, count, input_dirs, input_names);
+    /* Kept for the placement, which checks again whatever it reopens or replaces. */
+    free(known_inputs);
+    known_inputs = (known_input *)calloc((size_t)count + 1, sizeof *known_inputs);
+    if (status == 0 && !known_inputs) {
+        fputs("align: out of memory\n", stderr);
+        status = 2;
+    }
+    for (int i = 0; status == 0 && i < count; i++) {
+        known_inputs[i].file = {inputs[i].file.st_dev, inputs[i].file.st_ino};
+        known_inputs[i].folder = {input_dirs[i].st_dev, input_dirs[i].st_ino};
+        known_inputs[i].path = inputs[i].path;
+    }
+    input_count = status == 0 ? count : 0;
+    free(input_dirs);
     free(input_names);
     for (int k = 0; status == 0 && k < place_count; k++) {
         if (make_temporary(&places[k]) != 0) {
@@ -457,33 +515,75 @@ int places_fd(int k) {
     return places[k].fd;
 }
 
-/* A folder that was removed while the run worked (a concurrent run that made it and failed
-   takes it away while it looks empty: unnamed temporaries do not show) is made again, and
-   the run places its files there. Temporaries are linked into a folder by name, so they go
-   wherever the folder now is. */
-static void refresh_folder(folder *f) {
-    struct stat st;
-    if (fstat(f->fd, &st) != 0 || st.st_nlink > 0)
-        return;
+/* The input whose file (FOLDERS: or folder) is DEV and INO, or null. */
+static const known_input *input_at(dev_t dev, ino_t ino, int folders_too) {
+    for (int i = 0; i < input_count; i++) {
+        const known_input *in = &known_inputs[i];
+        if ((in->file.dev == dev && in->file.ino == ino) ||
+            (folders_too && in->folder.ino && in->folder.dev == dev && in->folder.ino == ino))
+            return in;
+    }
+    return nullptr;
+}
+
+/* Folder F was removed while the run worked (a concurrent run that made it and failed takes
+   it away while it looks empty: unnamed temporaries do not show). The run makes it again,
+   as its own, and places its files there: temporaries are linked into a folder by name, so
+   they go wherever the folder now is. Only a folder this run makes is used: a name that
+   something else took meanwhile (a link to another folder, say) is refused. Returns 0, or 2
+   after one line. */
+static int remake_folder(folder *f) {
+    char *parent_text = (char *)malloc(strlen(f->path) + 2);
+    if (!parent_text) {
+        fputs("align: out of memory\n", stderr);
+        return 2;
+    }
+    const char *name = split_path(f->path, parent_text);
+    const int parent = open(parent_text, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    free(parent_text);
     sigset_t before;
     block_signals(&before);
-    const int made = mkdir(f->path, 0777) == 0;
-    const int fd = open(f->path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int made = parent >= 0 && mkdirat(parent, name, 0777) == 0;
+    int error = errno;
+    const int fd =
+        made ? openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
+    error = made && fd < 0 ? errno : error;
+    struct stat st;
     if (fd >= 0 && fstat(fd, &st) == 0) {
         close(f->fd);
         f->fd = fd;
         f->dev = st.st_dev;
         f->ino = st.st_ino;
-        f->made = made;
-    } else if (fd >= 0) {
-        close(fd);
+        f->made = 1;
+    } else {
+        made = 0;
+        if (fd >= 0)
+            close(fd);
     }
     restore_signals(&before);
+    if (parent >= 0)
+        close(parent);
+    if (!made) {
+        fprintf(stderr, "align: the folder %s was removed while the files were aligned and %s\n",
+                f->path,
+                error == EEXIST ? "something else has taken its name; it is left as it is"
+                                : "cannot be made again");
+        return 2;
+    }
+    int reused = input_at(f->dev, f->ino, 1) != nullptr;
+    for (int g = 0; g < folder_count; g++)
+        reused |= &folders[g] != f && folders[g].dev == f->dev && folders[g].ino == f->ino;
+    if (reused) {
+        fprintf(stderr, "align: the folder %s is no longer the one the run opened\n", f->path);
+        return 2;
+    }
+    return 0;
 }
 
 /* Locks every folder of the run, in the order of their identities, so that concurrent runs
-   place their sets one after the other. File systems without locks go without. */
-static void lock_folders(void) {
+   place their sets one after the other; a folder found removed once its lock is held is made
+   again. File systems without locks go without. Returns 0, or 2 after one line. */
+static int lock_folders(void) {
     for (int round = 0; round < folder_count; round++) {
         int next = -1;
         for (int f = 0; f < folder_count; f++) {
@@ -493,11 +593,21 @@ static void lock_folders(void) {
                 (folders[f].dev == folders[next].dev && folders[f].ino < folders[next].ino))
                 next = f;
         }
-        refresh_folder(&folders[next]);
-        while (flock(folders[next].fd, LOCK_EX) != 0 && errno == EINTR)
-            ;
-        folders[next].locked = 1;
+        folder *f = &folders[next];
+        for (;;) {
+            while (flock(f->fd, LOCK_EX) != 0 && errno == EINTR)
+                ;
+            f->locked = 1;
+            struct stat st;
+            if (fstat(f->fd, &st) != 0 || st.st_nlink > 0)
+                break;
+            flock(f->fd, LOCK_UN);
+            f->locked = 0;
+            if (remake_folder(f) != 0)
+                return 2;
+        }
     }
+    return 0;
 }
 
 static void unlock_folders(void) {
@@ -508,11 +618,20 @@ static void unlock_folders(void) {
     }
 }
 
-/* Whether the old file now kept aside for P is one that may be replaced. */
-static int kept_is_replaceable(const place *p) {
+/* Whether the old file now kept aside for P is one that may be replaced: 0; EISDIR when it
+   is no regular file or link; EBUSY when it is an input (moved or linked there while the run
+   worked), which P's clash then names. */
+static int kept_check(place *p) {
     struct stat st;
-    return fstatat(folders[p->folder].fd, p->kept, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-           (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode));
+    if (fstatat(folders[p->folder].fd, p->kept, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+        return EISDIR;
+    const known_input *in = input_at(st.st_dev, st.st_ino, 0);
+    if (in) {
+        p->clash = in->path;
+        return EBUSY;
+    }
+    return 0;
 }
 
 /* Puts P's file under its final name without replacing anything. 0, or -1 with errno. */
@@ -567,14 +686,15 @@ static int place_over(place *p) {
         p->temp[0] = '\0';
         p->placed = 1;
         done = 1;
-        if (!kept_is_replaceable(p)) {
-            /* A folder or device took the name meanwhile: exchanged straight back. */
+        const int refused = kept_check(p);
+        if (refused) {
+            /* A folder, a device or an input took the name meanwhile: exchanged straight back. */
             renameat2(f->fd, p->kept, f->fd, p->name, RENAME_EXCHANGE);
             memcpy(p->temp, p->kept, sizeof p->temp);
             p->kept[0] = '\0';
             p->placed = 0;
             done = 0;
-            error = EISDIR;
+            error = refused;
         }
     } else if (errno == EINVAL || errno == ENOSYS) {
         /* No exchange here: a second link keeps the old file, then a rename replaces it. */
@@ -587,8 +707,9 @@ static int place_over(place *p) {
         } else if (linkat(f->fd, p->name, f->fd, p->kept, 0) != 0) {
             error = errno;
             p->kept[0] = '\0';
-        } else if (!kept_is_replaceable(p)) {
-            error = EISDIR;
+        } else if ((error = kept_check(p)) != 0) {
+            unlinkat(f->fd, p->kept, 0); /* the second link only: the file stays */
+            p->kept[0] = '\0';
         } else if (renameat(f->fd, p->temp, f->fd, p->name) == 0) {
             p->temp[0] = '\0';
             p->placed = 1;
@@ -630,7 +751,8 @@ static int undo_placement(void) {
 }
 
 int places_place_all(void) {
-    lock_folders();
+    if (lock_folders() != 0)
+        return undo_placement();
     for (int k = 0; k < place_count; k++) {
         place *p = &places[k];
         struct stat st;
@@ -656,6 +778,9 @@ int places_place_all(void) {
                     p->shown);
         else if (errno == EISDIR)
             fprintf(stderr, "align: %s is not a regular file; it is left as it is\n", p->shown);
+        else if (errno == EBUSY && p->clash)
+            fprintf(stderr, "align: refusing to write %s: it is the input %s\n", p->shown,
+                    p->clash);
         else
             fprintf(stderr, "align: cannot place %s: %s\n", p->shown, strerror(errno));
         return undo_placement();

@@ -11,9 +11,11 @@
 
 #include "align_options.h"
 #include "align_report.h"
+#include "driver/session.h"
+#include "library_chatter.h"
 #include "output_places.h"
-#include "session.h"
-#include "sound_blocks.h"
+#include "sound_input.h"
+#include "sound_output.h"
 #include "standin/standin.h"
 #include "svg_plot.h"
 
@@ -23,6 +25,7 @@
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 /* One input and what becomes of it. */
@@ -127,18 +130,9 @@ static char *output_name(const char *input, int as_float) {
     return name;
 }
 
-/* Whether a 32-bit float holds the integer N exactly: at most 24 significant bits. Counted
-   in integers, since x87 arithmetic may keep a float's conversion at a wider precision. */
-static int float_holds(int32_t n) {
-    uint32_t bits = (uint32_t)n;
-    while (bits > (1u << 24) && (bits & 1u) == 0)
-        bits >>= 1;
-    return bits <= (1u << 24);
-}
-
-/* Opens every input and checks what can be checked before any work: a regular sound file,
-   at the first file's rate, which a buffer~ holds exactly, with the read channel, with
-   frames, and a format its output can take. Returns 0, or 2 after one line. */
+/* Opens every input and checks what can be checked before any work: a regular sound file of
+   at most 2^31 - 1 frames, at the first file's rate as the containers hold it, with the read
+   channel, with frames, and a format its output can take. Returns 0, or 2 after one line. */
 static int open_inputs(const align_options *opt, file_run *runs) {
     for (int i = 0; i < opt->count; i++) {
         file_run *r = &runs[i];
@@ -153,21 +147,16 @@ static int open_inputs(const align_options *opt, file_run *runs) {
             return 2;
         }
         const SF_INFO *info = &r->in.info;
-        const SF_INFO *first = &runs[0].in.info;
-        /* Shifts are counted in frames, and every output takes one rate: files at other
-           rates would come out mislabelled, so they are refused. */
-        if (info->samplerate != first->samplerate) {
+        /* Shifts are counted in frames: files at other rates, as their containers hold them,
+           would not line up, so they are refused. */
+        if (!container_same_rate(&r->in.header, &runs[0].in.header)) {
+            char rate[64], first[64];
+            container_rate_text(r->in.header.rate, rate, sizeof rate);
+            container_rate_text(runs[0].in.header.rate, first, sizeof first);
             fprintf(stderr,
-                    "align: %s is at %d Hz but %s at %d Hz; only files of one rate can be "
+                    "align: %s is at %s Hz but %s at %s Hz; only files of one rate can be "
                     "aligned\n",
-                    r->path, info->samplerate, runs[0].path, first->samplerate);
-            return 2;
-        }
-        if (!float_holds(info->samplerate)) {
-            fprintf(stderr,
-                    "align: %s is at %d Hz, a rate that the host's buffers (32-bit floats) "
-                    "cannot hold exactly\n",
-                    r->path, info->samplerate);
+                    r->path, rate, runs[0].path, first);
             return 2;
         }
         if (info->channels < opt->channel) {
@@ -181,6 +170,10 @@ static int open_inputs(const align_options *opt, file_run *runs) {
         }
         r->channels = opt->mono ? 1 : info->channels;
         r->format = sound_output_format(&r->in, r->channels, opt->as_float, why, sizeof why);
+        if (r->format == 0 && opt->as_float) {
+            fprintf(stderr, "align: cannot write %s as a 32-bit float WAV: %s\n", r->path, why);
+            return 2;
+        }
         if (r->format == 0) {
             fprintf(stderr,
                     "align: cannot write %s in its own format: %s (--float writes a "
@@ -206,7 +199,12 @@ static int load_sources(const align_options *opt, file_run *runs) {
     for (int i = 0; status == 0 && i < opt->count; i++) {
         file_run *r = &runs[i];
         char err[1024];
-        if (sound_read_channel(&r->in, opt->channel - 1, &kept, &size, err, sizeof err) != 0) {
+        const int32_t keep = sound_keep_format(&r->in);
+        const int chatter = chatter_begin();
+        const int failed =
+            sound_read_kept(&r->in, opt->channel - 1, keep, &kept, &size, err, sizeof err);
+        chatter_end(chatter, "reading", r->path);
+        if (failed) {
             fprintf(stderr, "align: cannot read %s: %s\n", r->path, err);
             status = 2;
             break;
@@ -222,16 +220,16 @@ static int load_sources(const align_options *opt, file_run *runs) {
                     "align: warning: %s is shorter than its header says; its %d readable "
                     "frames are aligned\n",
                     r->path, (int)r->frames);
-        const int32_t keep = sound_keep_format(&r->in);
-        host_object *src = standin_wavestore_new(name_of("src", i).text, keep, r->frames, 1,
-                                                 r->in.info.samplerate);
-        if (!src ||
-            !standin_buffer_new(name_of("out", i).text, 1, 1, (float)r->in.info.samplerate)) {
+        /* The module carries the rate into its targets, which the outputs do not use: the
+           nearest float will do. */
+        const double rate = (double)r->in.header.rate;
+        host_object *src = standin_wavestore_new(name_of("src", i).text, keep, r->frames, 1, rate);
+        if (!src || !standin_buffer_new(name_of("out", i).text, 1, 1, (float)rate)) {
             fprintf(stderr, "align: out of memory reading %s\n", r->path);
             status = 2;
             break;
         }
-        memcpy(standin_samples(src), kept, (size_t)r->frames * (keep == KEEP_FLOAT32 ? 4 : keep));
+        memcpy(standin_samples(src), kept, (size_t)r->frames * sound_keep_width(keep));
     }
     free(kept);
     return status;
@@ -335,22 +333,34 @@ static int write_outputs(const align_options *opt, file_run *runs, int32_t commo
             fprintf(stderr, "align: cannot write %s: %s\n", r->shown, err);
             return 2;
         }
+        const int only = opt->mono ? opt->channel - 1 : -1;
         sound_output out;
-        if (sound_output_open(&out, places_fd(i), r->format, &r->in, r->channels, err,
-                              sizeof err) != 0) {
-            fprintf(stderr, "align: cannot write %s: %s\n", r->shown, err);
-            return 2;
+        const int chatter = chatter_begin();
+        int copied = COPY_FAILED, verified = 0;
+        if (sound_output_open(&out, places_fd(i), r->format, &r->in, r->channels, only, err,
+                              sizeof err) == 0) {
+            copied = sound_copy_delayed(&r->in, &out, r->shift, only, opt->channel - 1, r->target,
+                                        err, sizeof err);
+            /* A test hook: the encoder prints, as libsndfile's ALAC encoder does at times. */
+            if (getenv("CRESTSYNC_TEST_CHATTER"))
+                printf("compressed frame too big: 1 vs. 0\n");
+            char close_err[512] = "";
+            if (sound_output_close(&out, close_err, sizeof close_err) != 0 && copied == COPY_OK) {
+                copied = COPY_FAILED;
+                snprintf(err, sizeof err, "%s", close_err);
+            }
+            /* A test hook: the output loses its last bytes, as a write that failed unseen
+               would leave it. */
+            if (copied == COPY_OK && getenv("CRESTSYNC_TEST_LOSE_LAST_BYTES")) {
+                struct stat st;
+                if (fstat(places_fd(i), &st) == 0 && ftruncate(places_fd(i), st.st_size - 64) != 0)
+                    copied = COPY_FAILED;
+            }
+            verified = copied == COPY_OK && sound_output_verify(&out, (int64_t)r->frames + r->shift,
+                                                                err, sizeof err) == 0;
         }
-        int copied = sound_copy_delayed(&r->in, &out, r->shift, opt->mono ? opt->channel - 1 : -1,
-                                        opt->channel - 1, r->target, err, sizeof err);
-        char close_err[512] = "";
-        if (sound_output_close(&out, close_err, sizeof close_err) != 0 && copied == COPY_OK) {
-            copied = COPY_FAILED;
-            snprintf(err, sizeof err, "%s", close_err);
-        }
-        if (copied == COPY_OK &&
-            sound_output_verify(&out, places_fd(i), (int64_t)r->frames + r->shift, err,
-                                sizeof err) != 0) {
+        chatter_end(chatter, "writing", r->shown);
+        if (copied == COPY_OK && !verified) {
             fprintf(stderr,
                     "align: cannot write %s in its own format: %s (--float writes a "
                     "32-bit float WAV)\n",

@@ -1,6 +1,6 @@
 // Which outputs fit their container: WAV, AIFF and AU sizes are 32-bit, so samples past 4 GiB
 // are refused there (the header would wrap), and taken by the 64-bit containers.
-#include "driver/sound_blocks.h"
+#include "soundtool/sound_output.h"
 
 #include <gtest/gtest.h>
 

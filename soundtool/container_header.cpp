@@ -1,0 +1,256 @@
+// Sound-file headers read and patched by hand, for the fields libsndfile does not keep: WAV,
+// WAVEX and RF64 (RIFF chunks), W64 (GUID chunks), AIFF and AIFC (IFF chunks), CAF.
+#include "container_header.h"
+
+#ifdef CRESTSYNC_HAVE_SNDFILE
+
+#include <errno.h>
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+static const uint8_t W64_RIFF[16] = {0x72, 0x69, 0x66, 0x66, 0x2E, 0x91, 0xCF, 0x11,
+                                     0xA5, 0xD6, 0x28, 0xDB, 0x04, 0xC1, 0x00, 0x00};
+static const uint8_t W64_FMT[16] = {0x66, 0x6D, 0x74, 0x20, 0xF3, 0xAC, 0xD3, 0x11,
+                                    0x8C, 0xD1, 0x00, 0xC0, 0x4F, 0x8E, 0xDB, 0x8A};
+static const uint8_t ZERO_GUID[16] = {0};
+enum { HEADER_SCAN = 1 << 20 }; /* the header fields sit in the first MiB of any real file */
+
+static int read_at(int fd, int64_t at, void *to, size_t n) {
+    ssize_t got;
+    do
+        got = pread(fd, to, n, (off_t)at);
+    while (got < 0 && errno == EINTR);
+    return got == (ssize_t)n ? 0 : -1;
+}
+
+static int write_at(int fd, int64_t at, const void *from, size_t n) {
+    ssize_t put;
+    do
+        put = pwrite(fd, from, n, (off_t)at);
+    while (put < 0 && errno == EINTR);
+    return put == (ssize_t)n ? 0 : -1;
+}
+
+static uint32_t le16(const uint8_t *p) {
+    return (uint32_t)p[0] | (uint32_t)p[1] << 8;
+}
+static uint32_t le32(const uint8_t *p) {
+    return le16(p) | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+}
+static uint64_t le64(const uint8_t *p) {
+    return le32(p) | (uint64_t)le32(p + 4) << 32;
+}
+static uint32_t be16(const uint8_t *p) {
+    return (uint32_t)p[0] << 8 | p[1];
+}
+static uint32_t be32(const uint8_t *p) {
+    return be16(p) << 16 | be16(p + 2);
+}
+static uint64_t be64(const uint8_t *p) {
+    return (uint64_t)be32(p) << 32 | be32(p + 4);
+}
+static void put_le16(uint8_t *p, uint32_t v) {
+    p[0] = (uint8_t)v;
+    p[1] = (uint8_t)(v >> 8);
+}
+static void put_le32(uint8_t *p, uint32_t v) {
+    put_le16(p, v);
+    put_le16(p + 2, v >> 16);
+}
+static void put_be16(uint8_t *p, uint32_t v) {
+    p[0] = (uint8_t)(v >> 8);
+    p[1] = (uint8_t)v;
+}
+
+/* AIFF's 80-bit float: sign and exponent, then a 64-bit mantissa with its integer bit. */
+static long double extended_value(const uint8_t *p) {
+    const int exponent = (int)(be16(p) & 0x7FFF);
+    const uint64_t mantissa = be64(p + 2);
+    if (exponent == 0 && mantissa == 0)
+        return 0.0L;
+    const long double v = ldexpl((long double)mantissa, exponent - 16383 - 63);
+    return (p[0] & 0x80) ? -v : v;
+}
+
+static long double double_value(const uint8_t *p) {
+    const uint64_t bits = be64(p);
+    double d;
+    memcpy(&d, &bits, 8);
+    return (long double)d;
+}
+
+/* The fmt chunk's data at AT (SIZE bytes) into FACTS. */
+static int read_fmt(int fd, int64_t at, uint64_t size, container_facts *facts) {
+    uint8_t fmt[40] = {0};
+    if (size < 16 || read_at(fd, at, fmt, size < 40 ? (size_t)size : 40) != 0)
+        return 1;
+    facts->fields_at = at;
+    facts->rate = (long double)le32(fmt + 4);
+    facts->declared_bits = (int)le16(fmt + 14);
+    facts->extensible = le16(fmt) == 0xFFFE && size >= 40;
+    if (facts->extensible) {
+        facts->declared_bits = (int)le16(fmt + 18);
+        facts->channel_mask = le32(fmt + 20);
+        memcpy(facts->sub_format, fmt + 24, 16);
+    }
+    return 0;
+}
+
+static int read_riff(int fd, const uint8_t *head, container_facts *facts) {
+    facts->kind = HEADER_RIFF;
+    (void)head;
+    for (int64_t at = 12; at < HEADER_SCAN;) {
+        uint8_t chunk[8];
+        if (read_at(fd, at, chunk, 8) != 0)
+            return 1;
+        const uint64_t size = le32(chunk + 4);
+        if (memcmp(chunk, "fmt ", 4) == 0)
+            return read_fmt(fd, at + 8, size, facts);
+        if (memcmp(chunk, "data", 4) == 0)
+            return 1;
+        at += 8 + (int64_t)size + (int64_t)(size & 1);
+    }
+    return 1;
+}
+
+static int read_w64(int fd, container_facts *facts) {
+    facts->kind = HEADER_W64;
+    for (int64_t at = 40; at < HEADER_SCAN;) {
+        uint8_t chunk[24];
+        if (read_at(fd, at, chunk, 24) != 0)
+            return 1;
+        const uint64_t size = le64(chunk + 16);
+        if (size < 24)
+            return 1;
+        if (memcmp(chunk, W64_FMT, 16) == 0)
+            return read_fmt(fd, at + 24, size - 24, facts);
+        at += (int64_t)((size + 7) & ~(uint64_t)7);
+    }
+    return 1;
+}
+
+static int read_aiff(int fd, container_facts *facts) {
+    facts->kind = HEADER_AIFF;
+    for (int64_t at = 12; at < HEADER_SCAN;) {
+        uint8_t chunk[8];
+        if (read_at(fd, at, chunk, 8) != 0)
+            return 1;
+        const uint64_t size = be32(chunk + 4);
+        if (memcmp(chunk, "COMM", 4) == 0) {
+            uint8_t comm[18];
+            if (size < 18 || read_at(fd, at + 8, comm, 18) != 0)
+                return 1;
+            facts->fields_at = at + 8;
+            facts->declared_bits = (int)be16(comm + 6);
+            memcpy(facts->rate_bytes, comm + 8, 10);
+            facts->rate = extended_value(comm + 8);
+            return 0;
+        }
+        at += 8 + (int64_t)size + (int64_t)(size & 1);
+    }
+    return 1;
+}
+
+static int read_caf(int fd, container_facts *facts) {
+    facts->kind = HEADER_CAF;
+    for (int64_t at = 8; at < HEADER_SCAN;) {
+        uint8_t chunk[12];
+        if (read_at(fd, at, chunk, 12) != 0)
+            return 1;
+        const uint64_t size = be64(chunk + 4);
+        if (memcmp(chunk, "desc", 4) == 0) {
+            uint8_t desc[32];
+            if (size < 32 || read_at(fd, at + 12, desc, 32) != 0)
+                return 1;
+            facts->fields_at = at + 12;
+            memcpy(facts->rate_bytes, desc, 8);
+            facts->rate = double_value(desc);
+            facts->declared_bits = (int)be32(desc + 28);
+            return 0;
+        }
+        if (size > (uint64_t)HEADER_SCAN)
+            return 1;
+        at += 12 + (int64_t)size;
+    }
+    return 1;
+}
+
+int container_read(int fd, container_facts *facts) {
+    memset(facts, 0, sizeof *facts);
+    uint8_t head[16];
+    if (read_at(fd, 0, head, sizeof head) != 0)
+        return 0;
+    int failed = 0;
+    if ((memcmp(head, "RIFF", 4) == 0 || memcmp(head, "RF64", 4) == 0) &&
+        memcmp(head + 8, "WAVE", 4) == 0)
+        failed = read_riff(fd, head, facts);
+    else if (memcmp(head, W64_RIFF, 16) == 0)
+        failed = read_w64(fd, facts);
+    else if (memcmp(head, "FORM", 4) == 0 &&
+             (memcmp(head + 8, "AIFF", 4) == 0 || memcmp(head + 8, "AIFC", 4) == 0))
+        failed = read_aiff(fd, facts);
+    else if (memcmp(head, "caff", 4) == 0)
+        failed = read_caf(fd, facts);
+    if (failed)
+        memset(facts, 0, sizeof *facts);
+    return failed;
+}
+
+int container_patch(int fd, const container_facts *want) {
+    container_facts now;
+    if (container_read(fd, &now) != 0 || now.kind != want->kind)
+        return 1;
+    const int64_t at = now.fields_at;
+    uint8_t b[40];
+    switch (now.kind) {
+    case HEADER_RIFF:
+    case HEADER_W64:
+        if (read_at(fd, at, b, now.extensible ? 40 : 16) != 0)
+            return 1;
+        if (!now.extensible && !want->extensible) {
+            if (want->declared_bits)
+                put_le16(b + 14, (uint32_t)want->declared_bits);
+            return write_at(fd, at, b, 16);
+        }
+        if (!now.extensible || !want->extensible)
+            return 0; /* nothing to carry between the two kinds of fmt */
+        if (want->declared_bits)
+            put_le16(b + 18, (uint32_t)want->declared_bits);
+        put_le32(b + 20, want->channel_mask);
+        /* The sub-format's first two bytes are the coding (PCM 1, float 3): the output's. */
+        if (memcmp(want->sub_format, ZERO_GUID, 16) != 0)
+            memcpy(b + 26, want->sub_format + 2, 14);
+        return write_at(fd, at, b, 40);
+    case HEADER_AIFF:
+        if (read_at(fd, at, b, 18) != 0)
+            return 1;
+        if (want->declared_bits)
+            put_be16(b + 6, (uint32_t)want->declared_bits);
+        memcpy(b + 8, want->rate_bytes, 10);
+        return write_at(fd, at, b, 18);
+    case HEADER_CAF:
+        return write_at(fd, at, want->rate_bytes, 8);
+    default:
+        return 0;
+    }
+}
+
+int container_same_rate(const container_facts *a, const container_facts *b) {
+    return a->rate == b->rate;
+}
+
+void container_rate_text(long double rate, char *text, size_t size) {
+    /* A rate that a double holds (any CAF rate, most AIFF ones) in the fewest digits that read
+       back as that double; any other in those that read back as the long double. */
+    const int as_double = (long double)(double)rate == rate;
+    for (int decimals = 0; decimals <= 30; decimals++) {
+        snprintf(text, size, "%.*Lf", decimals, rate);
+        if (as_double ? strtod(text, nullptr) == (double)rate : strtold(text, nullptr) == rate)
+            return;
+    }
+}
+
+#endif

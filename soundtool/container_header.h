@@ -1,0 +1,37 @@
+// What a sound file's header says exactly, where libsndfile rounds or assumes: the rate as the
+// container stores it (AIFF's 80-bit and CAF's 64-bit floats hold fractions), the declared bit
+// depth (12 or 20 bits in a wider sample), and the channel layout of a WAVEX file (its mask and
+// sub-format, B-format among them). An output written by libsndfile is patched to say the same.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+enum { HEADER_OTHER = 0, HEADER_RIFF = 1, HEADER_W64 = 2, HEADER_AIFF = 3, HEADER_CAF = 4 };
+
+struct container_facts {
+    int kind;               /* HEADER_*; HEADER_OTHER: nothing read (the facts are libsndfile's) */
+    long double rate;       /* as stored */
+    uint8_t rate_bytes[10]; /* AIFF: the 80-bit float; CAF: the 64-bit one (8 bytes) */
+    int declared_bits;      /* WAV: bits per sample (valid bits of WAVEX); AIFF: sample size */
+    int extensible;         /* WAV: WAVE_FORMAT_EXTENSIBLE */
+    uint32_t channel_mask;
+    uint8_t sub_format[16];
+    int64_t fields_at; /* the offset of the fmt chunk's, COMM's or desc's data */
+};
+
+/* Reads the facts of the file open on FD. Returns 0 (FACTS->kind HEADER_OTHER for containers
+   that are not read here), or nonzero when a header of a known kind is too short. */
+int container_read(int fd, container_facts *facts);
+
+/* Writes WANT's rate, depth and layout into the header of the file open on FD, which has the
+   same kind of header (what libsndfile wrote). A declared depth of 0 and an all-zero
+   sub-format leave the output's own; the format code in a sub-format always stays the
+   output's. Returns 0, or nonzero. */
+int container_patch(int fd, const container_facts *want);
+
+/* Whether two rates as stored are the same. */
+int container_same_rate(const container_facts *a, const container_facts *b);
+
+/* The shortest decimal text that reads back as RATE. */
+void container_rate_text(long double rate, char *text, size_t size);

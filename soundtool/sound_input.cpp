@@ -1,0 +1,546 @@
+// The reader of sound files: which codings travel unchanged and how, the open with its checks
+// (a regular file, a frame count the host can hold, the header's exact facts), the choice of
+// raw bytes, passes that each start again from the file's first byte, and a channel (or all)
+// kept whole for the module or a wavestore~.
+#ifdef CRESTSYNC_HAVE_SNDFILE
+
+#include "sound_input.h"
+
+#include "flac_input.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+/* Codings whose samples libsndfile hands over and takes back unchanged, and how. u-law
+   decodes to 16-bit words and has a code for zero; A-law has none, so its leading silence
+   could not be exact, and it is not among them. Outputs that libsndfile encodes are read back
+   and checked (ALAC's encoder, for one, does not keep every sample). */
+static const sound_coding LOSSLESS[] = {
+    {SF_FORMAT_PCM_S8, SAMPLES_INT, 8},   {SF_FORMAT_PCM_U8, SAMPLES_INT, 8},
+    {SF_FORMAT_PCM_16, SAMPLES_INT, 16},  {SF_FORMAT_PCM_24, SAMPLES_INT, 24},
+    {SF_FORMAT_PCM_32, SAMPLES_INT, 32},  {SF_FORMAT_ULAW, SAMPLES_INT, 16},
+    {SF_FORMAT_ALAC_16, SAMPLES_INT, 16}, {SF_FORMAT_ALAC_20, SAMPLES_INT, 20},
+    {SF_FORMAT_ALAC_24, SAMPLES_INT, 24}, {SF_FORMAT_ALAC_32, SAMPLES_INT, 32},
+    {SF_FORMAT_FLOAT, SAMPLES_FLOAT, 0},  {SF_FORMAT_DOUBLE, SAMPLES_DOUBLE, 0},
+};
+
+const sound_coding *sound_lossless_coding(int format) {
+    for (const sound_coding &c : LOSSLESS)
+        if ((format & SF_FORMAT_SUBMASK) == c.subformat)
+            return &c;
+    return nullptr;
+}
+
+const char *sound_format_name(int format) {
+    SF_FORMAT_INFO info;
+    memset(&info, 0, sizeof info);
+    info.format = format;
+    if (sf_command(nullptr, SFC_GET_FORMAT_INFO, &info, sizeof info) != 0 || !info.name)
+        return "an unknown format";
+    return info.name;
+}
+
+/* Containers whose sample data libsndfile reads and writes as the bytes of the file. */
+static const int RAW_CONTAINERS[] = {SF_FORMAT_WAV, SF_FORMAT_WAVEX, SF_FORMAT_AIFF, SF_FORMAT_AU,
+                                     SF_FORMAT_CAF, SF_FORMAT_W64,   SF_FORMAT_RF64};
+
+int sound_raw_width_of(int format) {
+    int container = 0;
+    for (int c : RAW_CONTAINERS)
+        container |= (format & SF_FORMAT_TYPEMASK) == c;
+    switch (container ? format & SF_FORMAT_SUBMASK : 0) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_ULAW:
+        return 1;
+    case SF_FORMAT_PCM_16:
+        return 2;
+    case SF_FORMAT_PCM_24:
+        return 3;
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_FLOAT:
+        return 4;
+    case SF_FORMAT_DOUBLE:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+/* The 16-bit value of a u-law code (G.711), as a raw word's upper half. */
+static int32_t ulaw_word(uint8_t code) {
+    const int u = ~code & 0xFF;
+    const int magnitude = (((u & 0x0F) << 3) + 0x84) << ((u & 0x70) >> 4);
+    const int value = (u & 0x80) ? 0x84 - magnitude : magnitude - 0x84;
+    return (int32_t)((uint32_t)value << 16);
+}
+
+/* The sample at P, stored WIDTH bytes wide, most significant first when BIG, as an unsigned
+   number. */
+static inline uint64_t load_bytes(const uint8_t *p, int width, int big) {
+    uint64_t v = 0;
+    if (big)
+        for (int i = 0; i < width; i++)
+            v = v << 8 | p[i];
+    else
+        for (int i = width - 1; i >= 0; i--)
+            v = v << 8 | p[i];
+    return v;
+}
+
+int32_t sound_word_at(const sound_input *in, const void *block, size_t at) {
+    if (!in->raw_width)
+        return ((const int32_t *)block)[at];
+    const int w = in->raw_width;
+    if (in->raw_ulaw)
+        return ulaw_word(((const uint8_t *)block)[at]);
+    uint32_t v = (uint32_t)load_bytes((const uint8_t *)block + at * w, w, in->raw_big)
+                 << (32 - 8 * w);
+    return (int32_t)(in->raw_unsigned ? v ^ 0x80000000u : v);
+}
+
+double sound_double_at(const sound_input *in, const void *block, size_t at) {
+    if (in->kind == SAMPLES_DOUBLE && !in->raw_width)
+        return ((const double *)block)[at];
+    if (in->kind == SAMPLES_DOUBLE) {
+        uint64_t v = load_bytes((const uint8_t *)block + at * 8, 8, in->raw_big);
+        double d;
+        memcpy(&d, &v, 8);
+        return d;
+    }
+    float f;
+    if (!in->raw_width) {
+        f = ((const float *)block)[at];
+    } else {
+        uint32_t v = (uint32_t)load_bytes((const uint8_t *)block + at * 4, 4, in->raw_big);
+        memcpy(&f, &v, 4);
+    }
+    return (double)f;
+}
+
+float sound_float_at(const sound_input *in, const void *block, size_t at) {
+    if (in->kind == SAMPLES_INT)
+        return sound_raw_to_float(sound_word_at(in, block, at));
+    return (float)sound_double_at(in, block, at);
+}
+
+size_t sound_block_bytes(const sound_input *in) {
+    const size_t sample = in->raw_width ? (size_t)in->raw_width : sound_sample_size(in->kind);
+    return (size_t)in->block_frames * (size_t)in->info.channels * sample;
+}
+
+/* The next block from libsndfile's handle SF, decoded or (RAW_WIDTH) as bytes. */
+static int64_t read_sf_block(SNDFILE *sf, const sound_input *in, int raw_width, void *block) {
+    if (raw_width) {
+        const sf_count_t frame = (sf_count_t)raw_width * in->info.channels;
+        const sf_count_t got = sf_read_raw(sf, block, in->block_frames * frame);
+        return got < 0 ? got : got / frame;
+    }
+    if (in->kind == SAMPLES_INT)
+        return sf_readf_int(sf, (int *)block, in->block_frames);
+    if (in->kind == SAMPLES_DOUBLE)
+        return sf_readf_double(sf, (double *)block, in->block_frames);
+    return sf_readf_float(sf, (float *)block, in->block_frames);
+}
+
+int64_t sound_read_block(sound_input *in, void *block, char *err, size_t errlen) {
+    if (in->flac)
+        return flac_input_read(in->flac, (int32_t *)block, in->block_frames, err, errlen);
+    const int64_t got = read_sf_block(in->sf, in, in->raw_width, block);
+    if (got < 0)
+        snprintf(err, errlen, "%s", sf_strerror(in->sf));
+    return got;
+}
+
+/* A libsndfile handle on the file from its first byte, or null. */
+static SNDFILE *open_from_start(const sound_input *in, SF_INFO *info) {
+    memset(info, 0, sizeof *info);
+    int fd = lseek(in->watch, 0, SEEK_SET) == 0 ? fcntl(in->watch, F_DUPFD_CLOEXEC, 3) : -1;
+    SNDFILE *sf = fd >= 0 ? sf_open_fd(fd, SFM_READ, info, SF_TRUE) : nullptr;
+    if (!sf && fd >= 0)
+        close(fd);
+    return sf;
+}
+
+/* Whether the raw bytes' decoding (RAW, read by the handle BYTES) agrees with libsndfile's
+   (read by IN's handle), sample for sample, until every channel has shown it on a sample that
+   is not zero and whose bytes do not read the same in either order, or to the end: a silent
+   lead-in proves nothing about a byte order or a coding. */
+static int raw_agrees(sound_input *in, const sound_input *raw, SNDFILE *bytes) {
+    const int channels = in->info.channels;
+    void *decoded = malloc(sound_block_bytes(in)), *as_read = malloc(sound_block_bytes(raw));
+    char *shown = (char *)calloc((size_t)channels, 1);
+    int unshown = channels, same = decoded && as_read && shown;
+    while (same && unshown > 0) {
+        const int64_t a = read_sf_block(in->sf, in, 0, decoded);
+        const int64_t b = read_sf_block(bytes, raw, raw->raw_width, as_read);
+        same = a == b && a >= 0;
+        if (a <= 0)
+            break;
+        for (size_t at = 0; same && at < (size_t)a * channels; at++) {
+            const uint8_t *p = (const uint8_t *)as_read + at * raw->raw_width;
+            int zero;
+            if (in->kind == SAMPLES_INT) {
+                const int32_t x = sound_word_at(in, decoded, at);
+                same = x == sound_word_at(raw, as_read, at);
+                zero = x == 0;
+            } else {
+                const double x = sound_double_at(in, decoded, at),
+                             y = sound_double_at(raw, as_read, at);
+                same = memcmp(&x, &y, sizeof x) == 0;
+                zero = !(x != 0.0);
+            }
+            int symmetric = raw->raw_width > 1;
+            for (int i = 0; symmetric && i < raw->raw_width / 2; i++)
+                symmetric = p[i] == p[raw->raw_width - 1 - i];
+            const int c = (int)(at % (size_t)channels);
+            if (same && !zero && !symmetric && !shown[c]) {
+                shown[c] = 1;
+                unshown--;
+            }
+        }
+    }
+    free(decoded);
+    free(as_read);
+    free(shown);
+    return same;
+}
+
+/* Raw bytes are used only where raw_agrees shows their decoding to be libsndfile's, so that a
+   container, coding or byte order misread falls back to libsndfile. The bytes are read by a
+   second, independent opening of the same file (through /proc; without it, no raw bytes). */
+static void choose_raw(sound_input *in) {
+    const int width = sound_raw_width_of(in->info.format);
+    if (!width)
+        return;
+    sound_input raw = *in;
+    raw.raw_width = width;
+    raw.raw_big = sf_command(in->sf, SFC_RAW_DATA_NEEDS_ENDSWAP, nullptr, 0) == SF_TRUE;
+    raw.raw_unsigned = (in->info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_U8;
+    raw.raw_ulaw = (in->info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_ULAW;
+    /* A test hook: the raw bytes misread, in the wrong byte order, as a wrong container would. */
+    if (getenv("CRESTSYNC_TEST_RAW_MISREAD"))
+        raw.raw_big = !raw.raw_big;
+    char proc[64];
+    snprintf(proc, sizeof proc, "/proc/self/fd/%d", in->watch);
+    const int fd = open(proc, O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    SF_INFO info;
+    memset(&info, 0, sizeof info);
+    SNDFILE *bytes = nullptr;
+    if (fd >= 0 && fstat(fd, &st) == 0 && st.st_dev == in->file.st_dev &&
+        st.st_ino == in->file.st_ino)
+        bytes = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);
+    else if (fd >= 0)
+        close(fd);
+    if (bytes && info.frames == in->info.frames && info.format == in->info.format &&
+        raw_agrees(in, &raw, bytes)) {
+        in->raw_width = raw.raw_width;
+        in->raw_big = raw.raw_big;
+        in->raw_unsigned = raw.raw_unsigned;
+        in->raw_ulaw = raw.raw_ulaw;
+    }
+    if (bytes)
+        sf_close(bytes);
+}
+
+int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, char *err,
+                        size_t errlen) {
+    memset(in, 0, sizeof *in);
+    in->watch = -1;
+    if (fstat(fd, &in->file) != 0 || (in->watch = fcntl(fd, F_DUPFD_CLOEXEC, 3)) < 0) {
+        snprintf(err, errlen, "cannot read %s: %s", name, strerror(errno));
+        return 1;
+    }
+    in->sf = open_from_start(in, &in->info);
+    if (!in->sf) {
+        snprintf(err, errlen, "cannot read %s: %s", name, sf_strerror(nullptr));
+        sound_input_close(in);
+        return 1;
+    }
+    if (in->info.channels < 1 || in->info.samplerate < 1) {
+        snprintf(err, errlen, "cannot read %s: %d channels at %d Hz", name, in->info.channels,
+                 in->info.samplerate);
+        sound_input_close(in);
+        return 1;
+    }
+    if (in->info.frames > INT32_MAX) {
+        snprintf(err, errlen, "cannot read %s: its header gives %lld frames, more than %d", name,
+                 (long long)in->info.frames, INT32_MAX);
+        sound_input_close(in);
+        return 1;
+    }
+    container_read(in->watch, &in->header);
+    if (in->header.kind == HEADER_OTHER)
+        in->header.rate = (long double)in->info.samplerate;
+    const sound_coding *c = sound_lossless_coding(in->info.format);
+    /* Lossy codings are decoded to floats, which only a float output can take. */
+    in->kind = c ? c->kind : SAMPLES_FLOAT;
+    in->bits = c ? c->bits : 0;
+    if ((in->info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC) {
+        char why[512] = "";
+        flac_facts facts;
+        in->flac = flac_input_open(in->watch, &facts, why, sizeof why);
+        if (in->flac && (facts.channels != in->info.channels || facts.rate != in->info.samplerate))
+            snprintf(why, sizeof why, "libsndfile and the FLAC library read different headers");
+        if (!in->flac || why[0]) {
+            snprintf(err, errlen, "cannot read %s: %s", name, why);
+            sound_input_close(in);
+            return 1;
+        }
+        in->kind = SAMPLES_INT;
+        in->bits = facts.bits;
+        in->header.declared_bits = facts.bits;
+    }
+    const int64_t frame = (int64_t)in->info.channels * (int64_t)sound_sample_size(in->kind);
+    in->block_frames = SOUND_BLOCK_BYTES / frame;
+    in->block_frames = in->block_frames < 64 ? 64 : in->block_frames;
+    if (!in->flac && !(flags & SOUND_OPEN_DECODED))
+        choose_raw(in);
+    return 0;
+}
+
+int sound_input_open(sound_input *in, const char *path, char *err, size_t errlen) {
+    memset(in, 0, sizeof *in);
+    in->watch = -1;
+    /* Non-blocking, so that a FIFO is not waited on before it is refused. */
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        snprintf(err, errlen, "cannot read %s: %s", path, strerror(errno));
+        return 1;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        snprintf(err, errlen, "cannot read %s: %s", path,
+                 S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file");
+        close(fd);
+        return 1;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const int status = sound_input_open_fd(in, fd, path, 0, err, errlen);
+    close(fd);
+    return status;
+}
+
+void sound_input_close(sound_input *in) {
+    if (in->sf)
+        sf_close(in->sf);
+    in->sf = nullptr;
+    flac_input_close(in->flac);
+    in->flac = nullptr;
+    if (in->watch >= 0)
+        close(in->watch);
+    in->watch = -1;
+}
+
+int sound_input_unchanged(const sound_input *in) {
+    struct stat now;
+    return in->watch >= 0 && fstat(in->watch, &now) == 0 && now.st_size == in->file.st_size &&
+           now.st_mtim.tv_sec == in->file.st_mtim.tv_sec &&
+           now.st_mtim.tv_nsec == in->file.st_mtim.tv_nsec &&
+           now.st_ctim.tv_sec == in->file.st_ctim.tv_sec &&
+           now.st_ctim.tv_nsec == in->file.st_ctim.tv_nsec;
+}
+
+int sound_input_restart(sound_input *in, char *err, size_t errlen) {
+    if (in->flac)
+        return flac_input_restart(in->flac, err, errlen) == 0 ? PASS_OK : PASS_FAILED;
+    /* A fresh handle instead of a seek, which some files' readers cannot do (an ID3 tag before
+       the audio, say). */
+    if (in->sf)
+        sf_close(in->sf);
+    SF_INFO info;
+    in->sf = open_from_start(in, &info);
+    if (!in->sf) {
+        snprintf(err, errlen, "it cannot be read again: %s", sf_strerror(nullptr));
+        return PASS_FAILED;
+    }
+    return info.frames == in->info.frames && info.channels == in->info.channels &&
+                   info.format == in->info.format && info.samplerate == in->info.samplerate
+               ? PASS_OK
+               : PASS_CHANGED;
+}
+
+/* Whether libsndfile's reading of the header found a data chunk longer than the file: its
+   log then has a line like "data : 2000 (should be 1200)". */
+static int header_claims_more(SNDFILE *sf) {
+    enum { LOG_BYTES = 16384 };
+    char *log = (char *)calloc(LOG_BYTES, 1);
+    if (!log)
+        return 0;
+    sf_command(sf, SFC_GET_LOG_INFO, log, LOG_BYTES);
+    int claims = 0;
+    for (const char *line = log; *line && !claims;) {
+        const size_t n = strcspn(line, "\n");
+        const int data_chunk = strncmp(line, "data :", 6) == 0 || strncmp(line, "SSND :", 6) == 0;
+        const char *should = strstr(line, "(should be ");
+        claims = data_chunk && should && should < line + n;
+        line += n + (line[n] == '\n');
+    }
+    free(log);
+    return claims;
+}
+
+int sound_input_end(sound_input *in, int64_t frames, char *err, size_t errlen) {
+    int short_stream = 0;
+    if (in->flac) {
+        if (flac_input_end(in->flac, &short_stream, err, errlen) != 0)
+            return 1;
+    } else if (sf_error(in->sf) != SF_ERR_NO_ERROR) {
+        snprintf(err, errlen, "%s", sf_strerror(in->sf));
+        return 1;
+    } else {
+        short_stream = header_claims_more(in->sf);
+    }
+    in->frames = frames;
+    in->truncated = frames < in->info.frames || short_stream;
+    return 0;
+}
+
+/* Channel CHANNEL of FRAMES frames of BLOCK as raw words, the common byte layouts taken
+   straight from the file's bytes. */
+static void channel_words(const sound_input *in, const void *block, int64_t frames, int channel,
+                          int32_t *words) {
+    const size_t stride = (size_t)in->info.channels;
+    const uint8_t *p = (const uint8_t *)block + (size_t)channel * in->raw_width;
+    const size_t step = stride * in->raw_width;
+    const int little = in->raw_width && !in->raw_big && !in->raw_unsigned && !in->raw_ulaw;
+    if (little && in->raw_width == 2) {
+        for (int64_t k = 0; k < frames; k++, p += step)
+            words[k] = (int32_t)((uint32_t)p[0] << 16 | (uint32_t)p[1] << 24);
+    } else if (little && in->raw_width == 3) {
+        for (int64_t k = 0; k < frames; k++, p += step)
+            words[k] = (int32_t)((uint32_t)p[0] << 8 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 24);
+    } else if (little && in->raw_width == 4) {
+        for (int64_t k = 0; k < frames; k++, p += step)
+            memcpy(&words[k], p, 4);
+    } else {
+        for (int64_t k = 0; k < frames; k++)
+            words[k] = sound_word_at(in, block, (size_t)k * stride + channel);
+    }
+}
+
+void sound_channel_floats(const sound_input *in, const void *block, int64_t frames, int channel,
+                          float *floats, int32_t *words) {
+    const size_t stride = (size_t)in->info.channels;
+    if (in->kind == SAMPLES_INT) {
+        channel_words(in, block, frames, channel, words);
+        for (int64_t k = 0; k < frames; k++)
+            floats[k] = sound_raw_to_float(words[k]);
+    } else if (in->kind == SAMPLES_FLOAT && (!in->raw_width || !in->raw_big)) {
+        const float *f = (const float *)block + channel; /* the bytes are floats as they are */
+        for (int64_t k = 0; k < frames; k++)
+            memcpy(&floats[k], f + (size_t)k * stride, 4);
+    } else {
+        for (int64_t k = 0; k < frames; k++)
+            floats[k] = sound_float_at(in, block, (size_t)k * stride + channel);
+    }
+}
+
+int sound_keep_format(const sound_input *in) {
+    if (in->kind != SAMPLES_INT)
+        return KEEP_FLOAT32;
+    return in->bits <= 16 ? KEEP_INT16 : in->bits <= 24 ? KEEP_INT24 : KEEP_INT32;
+}
+
+/* FRAMES raw words packed at TO in the little-endian layout KEEP (2, 3 or 4 bytes). */
+static void pack_words(const int32_t *words, int64_t frames, int keep, uint8_t *to) {
+    for (int64_t k = 0; k < frames; k++) {
+        const uint32_t w = (uint32_t)words[k];
+        if (keep == KEEP_INT16) {
+            to[2 * k] = (uint8_t)(w >> 16);
+            to[2 * k + 1] = (uint8_t)(w >> 24);
+        } else if (keep == KEEP_INT24) {
+            to[3 * k] = (uint8_t)(w >> 8);
+            to[3 * k + 1] = (uint8_t)(w >> 16);
+            to[3 * k + 2] = (uint8_t)(w >> 24);
+        } else {
+            memcpy(to + 4 * k, &w, 4);
+        }
+    }
+}
+
+/* Channel C of FRAMES frames of BLOCK into TO in the layout KEEP, STEP kept samples apart. */
+static void keep_channel(const sound_input *in, const void *block, int64_t frames, int c, int keep,
+                         uint8_t *to, size_t step, float *floats, int32_t *words) {
+    const size_t width = sound_keep_width(keep);
+    if (keep == KEEP_FLOAT32)
+        sound_channel_floats(in, block, frames, c, floats, words);
+    else
+        channel_words(in, block, frames, c, words);
+    if (step == 1 && keep == KEEP_FLOAT32) {
+        memcpy(to, floats, (size_t)frames * 4);
+    } else if (step == 1) {
+        pack_words(words, frames, keep, to);
+    } else {
+        for (int64_t k = 0; k < frames; k++) {
+            if (keep == KEEP_FLOAT32)
+                memcpy(to + (size_t)k * step * 4, &floats[k], 4);
+            else
+                pack_words(&words[k], 1, keep, to + (size_t)k * step * width);
+        }
+    }
+}
+
+int sound_read_kept(sound_input *in, int channel, int keep, void **kept, size_t *size, char *err,
+                    size_t errlen) {
+    const int first = channel < 0 ? 0 : channel;
+    const int count = channel < 0 ? in->info.channels : 1;
+    const size_t width = sound_keep_width(keep) * (size_t)count;
+    void *block = malloc(sound_block_bytes(in));
+    int32_t *words = (int32_t *)malloc((size_t)in->block_frames * 4);
+    float *floats = (float *)malloc((size_t)in->block_frames * 4);
+    int64_t frames = 0;
+    int status = 0;
+    if (!block || !words || !floats) {
+        snprintf(err, errlen, "out of memory");
+        status = 1;
+    }
+    int restarted = status == 0 ? sound_input_restart(in, err, errlen) : PASS_OK;
+    if (restarted == PASS_CHANGED)
+        snprintf(err, errlen, "its header changed while it was read");
+    status = status ? status : restarted != PASS_OK;
+    /* Room for what the header says from the start, grown by doubling beyond it. */
+    int64_t want = in->info.frames > 0 ? in->info.frames : 0;
+    while (status == 0) {
+        const int64_t got = sound_read_block(in, block, err, errlen);
+        if (got < 0)
+            status = 1;
+        if (got <= 0)
+            break;
+        if (frames + got > INT32_MAX) {
+            snprintf(err, errlen, "it has more than %d frames", INT32_MAX);
+            status = 1;
+            break;
+        }
+        want = want < frames + got ? (frames + got) * 2 : want;
+        if ((size_t)want * width > *size) {
+            void *bigger = realloc(*kept, (size_t)want * width);
+            if (!bigger) {
+                snprintf(err, errlen, "out of memory");
+                status = 1;
+                break;
+            }
+            *kept = bigger;
+            *size = (size_t)want * width;
+        }
+        uint8_t *to = (uint8_t *)*kept + (size_t)frames * width;
+        for (int c = 0; c < count; c++)
+            keep_channel(in, block, got, first + c, keep, to + (size_t)c * sound_keep_width(keep),
+                         (size_t)count, floats, words);
+        frames += got;
+    }
+    free(block);
+    free(words);
+    free(floats);
+    if (status == 0)
+        status = sound_input_end(in, frames, err, errlen);
+    return status;
+}
+
+#endif

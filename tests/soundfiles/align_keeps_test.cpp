@@ -1,0 +1,593 @@
+// What `crestsync-host align` keeps of every file, past what libsndfile would: samples through
+// every encoded coding at any shift, channel count and length; the header's layout, depth and
+// rate; u-law bytes; and what it refuses: damaged FLAC, rates that differ as stored, outputs
+// that could not keep the input's rate. Each table row is a fault that a user met.
+#include "align_harness.h"
+
+#include <FLAC/stream_encoder.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+/* Frames that a block of the tool's reader holds for CHANNELS (128 KiB of 4-byte samples). */
+int32_t block_frames(int channels) {
+    return (128 << 10) / (channels * 4);
+}
+
+std::string names_of(const std::vector<std::string> &args) {
+    std::string text;
+    for (const std::string &a : args)
+        text += a + " ";
+    return text;
+}
+
+/* Whether libsndfile writes the samples of the file at PATH, behind SHIFT frames of zeros,
+   back unchanged in its own format (its ALAC encoder does not for every input: 20-bit
+   stereo, for one). */
+bool libsndfile_keeps(const std::string &path, int32_t shift) {
+    sound_data in = read_sound(path);
+    in.ints.insert(in.ints.begin(), (size_t)shift * in.info.channels, 0);
+    in.info.frames += shift;
+    SF_INFO info = in.info;
+    const std::string copy = path + ".copy";
+    SNDFILE *sf = sf_open(copy.c_str(), SFM_WRITE, &info);
+    if (!sf)
+        return false;
+    fflush(stdout);
+    const int saved = dup(1), quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, 1); /* the encoder's chatter */
+    sf_writef_int(sf, in.ints.data(), in.info.frames);
+    sf_close(sf);
+    fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
+    close(quiet);
+    sound_data back = read_sound(copy);
+    unlink(copy.c_str());
+    return back.ok && back.ints == in.ints;
+}
+
+/* Outputs that libsndfile encodes, and --float ones, are read back and hold exactly what was
+   given: for every coding, 1 to 7 channels, lengths under and over one block, and shifts 0,
+   odd and even (the files' peaks at P, P - 3, P - 4). */
+TEST(AlignKeeps, EncodedOutputsAtAnyShiftAndWidth) {
+    struct coding {
+        const char *name;
+        int format;
+        bool as_float;
+    } codings[] = {
+        {"flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, false},
+        {"flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24, false},
+        {"flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_S8, false},
+        {"caf", SF_FORMAT_CAF | SF_FORMAT_ALAC_16, false},
+        {"caf", SF_FORMAT_CAF | SF_FORMAT_ALAC_20, false},
+        {"caf", SF_FORMAT_CAF | SF_FORMAT_ALAC_24, false},
+        {"caf", SF_FORMAT_CAF | SF_FORMAT_ALAC_32, false},
+        {"wav", SF_FORMAT_WAV | SF_FORMAT_ULAW, false},
+        {"au", SF_FORMAT_AU | SF_FORMAT_ULAW, false},
+        {"wav", SF_FORMAT_WAVEX | SF_FORMAT_PCM_24, true},
+        {"wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, true},
+    };
+    for (const coding &c : codings) {
+        for (int channels : {1, 2, 3, 5, 7}) {
+            for (bool long_one : {false, true}) {
+                const int32_t frames = long_one ? block_frames(channels) + 101 : 300;
+                const int32_t peak = frames - 150;
+                std::string dir = fresh_dir();
+                std::vector<std::string> args = {"-o", "out"};
+                if (c.as_float)
+                    args.push_back("--float");
+                const int32_t peaks[] = {peak, peak - 3, peak - 4};
+                for (int f = 0; f < 3; f++) {
+                    fixture fx = {"f" + std::to_string(f) + "." + c.name, c.format, channels,
+                                  frames, std::vector<int32_t>(channels, peak - 20)};
+                    fx.peaks[0] = peaks[f];
+                    write_fixture(dir, fx);
+                    args.push_back(fx.name);
+                }
+                const std::string what = "format " + std::to_string(c.format) + ", " +
+                                         std::to_string(channels) + " channels, " +
+                                         std::to_string(frames) + " frames: " + names_of(args);
+                run_result r = run_align(dir, args);
+                bool kept = true;
+                for (int f = 0; f < 3; f++)
+                    kept = kept && (c.as_float ||
+                                    libsndfile_keeps(dir + "/f" + std::to_string(f) + "." + c.name,
+                                                     peak - peaks[f]));
+                if (!kept) {
+                    EXPECT_EQ(r.status, 2) << what << "\n" << describe(r);
+                    EXPECT_NE(r.err.find("libsndfile did not write its samples unchanged"),
+                              std::string::npos)
+                        << what << "\n"
+                        << describe(r);
+                    continue;
+                }
+                ASSERT_EQ(r.status, 0) << what << "\n" << describe(r);
+                for (int f = 0; f < 3; f++) {
+                    const std::string name = "f" + std::to_string(f) + "." + c.name;
+                    std::string why;
+                    EXPECT_TRUE(delayed_copy(read_sound(dir + "/" + name),
+                                             read_sound(dir + "/out/" + name), peak - peaks[f], {},
+                                             &why))
+                        << what << ": " << name << ": " << why;
+                }
+            }
+        }
+    }
+}
+
+/* A FLAC input is decoded by the reference library: a frame missing, a byte changed at the
+   start, middle or end, or samples that do not match the stored MD5 stop the run (exit 2,
+   naming the file and, where the decoder knows it, the frame) and leave nothing; a file cut
+   in half is aligned as far as it goes, with a warning; an ID3 tag before the stream is read
+   past, in both readings. */
+TEST(AlignKeeps, FlacInputsAreCheckedByTheirDecoder) {
+    std::string base = fresh_dir();
+    write_fixture(base, {"whole.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 60000, {30000}});
+    const std::string whole = slurp(base + "/whole.flac");
+    const std::vector<long> frames = flac_frame_offsets(base + "/whole.flac");
+    ASSERT_GT(frames.size(), 6u);
+    const size_t last = frames.size() - 2; /* the last frame starts there */
+    auto flipped = [&](size_t frame) {
+        std::string b = whole;
+        b[(size_t)(frames[frame] + frames[frame + 1]) / 2] ^= 0x10;
+        return b;
+    };
+    std::string dropped = whole.substr(0, (size_t)frames[3]) + whole.substr((size_t)frames[4]);
+    std::string md5 = whole;
+    md5[30] ^= 0x01; /* inside STREAMINFO's MD5 */
+    const std::string id3 =
+        std::string("ID3\x04\x00\x00\x00\x00\x00\x10", 10) + std::string(16, '\0') + whole;
+    struct damage {
+        const char *what;
+        std::string bytes;
+        int status;
+        const char *err_has;
+    } cases[] = {
+        {"a frame dropped", dropped, 2, "align: cannot read in.flac: its "},
+        {"a byte changed at the start", flipped(0), 2,
+         "align: cannot read in.flac: its FLAC data is damaged at frame 0"},
+        {"a byte changed in the middle", flipped(frames.size() / 2), 2,
+         "align: cannot read in.flac: its FLAC data is damaged at frame "},
+        {"a byte changed at the end", flipped(last), 2,
+         "align: cannot read in.flac: its FLAC data is damaged at frame "},
+        {"its MD5 does not match", md5, 2,
+         "align: cannot read in.flac: its decoded samples do not match the MD5 checksum stored "
+         "in it\n"},
+        {"cut in half, inside a frame",
+         whole.substr(0, (size_t)(frames[frames.size() / 2] + frames[frames.size() / 2 + 1]) / 2),
+         0, "align: warning: in.flac is shorter than its header says; its "},
+        {"an ID3 tag first", id3, 0, ""},
+    };
+    for (const damage &c : cases) {
+        std::string dir = fresh_dir();
+        spit(dir + "/in.flac", c.bytes);
+        write_fixture(dir, {"late.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 40000, {35000}});
+        std::map<std::string, std::string> before = snapshot(dir);
+        run_result r = run_align(dir, {"-o", "out", "in.flac", "late.wav"});
+        EXPECT_EQ(r.status, c.status) << c.what << "\n" << describe(r);
+        EXPECT_NE(r.err.find(c.err_has), std::string::npos) << c.what << "\n" << describe(r);
+        if (c.status != 0) {
+            EXPECT_EQ(snapshot(dir), before) << c.what;
+            continue;
+        }
+        sound_data out = read_sound(dir + "/out/in.flac");
+        EXPECT_TRUE(out.ok) << c.what;
+        if (*c.err_has == '\0') {
+            std::string why;
+            EXPECT_TRUE(delayed_copy(read_sound(base + "/whole.flac"), out, 5000, {}, &why))
+                << c.what << ": " << why;
+        }
+    }
+}
+
+/* The raw bytes are taken only where their decoding has been shown to agree with libsndfile's
+   on samples that are not silence: with a misread byte order (the test hook) and a lead-in of
+   silence longer than a block, big-endian and float AIFF and CAF files still align on their
+   true peaks, bit for bit. */
+TEST(AlignKeeps, RawBytesNeedAgreementPastSilence) {
+    const fixture files[] = {
+        {"be16.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2, 70000, {60000, 61000}},
+        {"be24.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_24, 1, 70000, {65000}},
+        {"float.aiff", SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 2, 70000, {62000, 100}},
+        {"float.caf", SF_FORMAT_CAF | SF_FORMAT_FLOAT, 1, 70000, {64000}},
+    };
+    std::string dir = fresh_dir();
+    std::vector<std::string> args = {"-o", "out"};
+    for (const fixture &f : files) {
+        write_fixture(dir, f);
+        /* Silence up to frame 50000, in every channel. */
+        SF_INFO info = {};
+        SNDFILE *sf = sf_open((dir + "/" + f.name).c_str(), SFM_RDWR, &info);
+        ASSERT_TRUE(sf) << f.name;
+        std::vector<double> zeros((size_t)50000 * f.channels, 0.0);
+        sf_seek(sf, 0, SEEK_SET);
+        ASSERT_EQ(sf_writef_double(sf, zeros.data(), 50000), 50000) << f.name;
+        sf_close(sf);
+        args.push_back(f.name);
+    }
+    run_setup setup;
+    setup.dir = dir;
+    setup.env = {"CRESTSYNC_TEST_RAW_MISREAD=1"};
+    run_result r = run_with(setup, args);
+    ASSERT_EQ(r.status, 0) << describe(r);
+    EXPECT_NE(r.out.find("common peak index: 65000\n"), std::string::npos) << describe(r);
+    for (const fixture &f : files) {
+        std::string why;
+        EXPECT_TRUE(delayed_copy(read_sound(dir + "/" + f.name), read_sound(dir + "/out/" + f.name),
+                                 65000 - f.peaks[0], {}, &why))
+            << f.name << ": " << why;
+    }
+}
+
+/* Little-endian and big-endian 32-bit values, as stored. */
+std::string le32(uint32_t v) {
+    return std::string{(char)v, (char)(v >> 8), (char)(v >> 16), (char)(v >> 24)};
+}
+std::string le16(uint32_t v) {
+    return std::string{(char)v, (char)(v >> 8)};
+}
+std::string be16(uint32_t v) {
+    return std::string{(char)(v >> 8), (char)v};
+}
+
+/* Changes the file at PATH: BYTES put at OFFSET into the data of its chunk ID. */
+void patch(const std::string &path, const char *id, long offset, const std::string &bytes) {
+    std::string b = slurp(path);
+    long at = chunk_data(b, id);
+    ASSERT_GE(at, 0) << path << " has no " << id;
+    b.replace((size_t)(at + offset), bytes.size(), bytes);
+    spit(path, b);
+}
+
+/* The bytes of chunk ID's fields (its first N bytes) in the file at PATH. */
+std::string fields(const std::string &path, const char *id, size_t n) {
+    std::string b = slurp(path);
+    long at = chunk_data(b, id);
+    return at < 0 ? "(no " + std::string(id) + ")" : b.substr((size_t)at, n);
+}
+
+const std::string B_FORMAT =
+    std::string("\x01\x00\x00\x00\x21\x07\xd3\x11\x86\x44\xc8\xc1\xca\x00\x00\x00", 16);
+/* 44055.944 Hz as an 80-bit float, and as CAF's 64-bit one. */
+const std::string AIFF_44055_944 = std::string("\x40\x0e\xac\x17\xf1\xa9\xfb\xe7\x70\x00", 10);
+const std::string CAF_44055_944 = std::string("\x40\xe5\x82\xfe\x35\x3f\x7c\xee", 8);
+
+/* The header's layout, depth and rate, as stored, come out as they went in: WAVEX masks (none,
+   partial, with the high bit) and B-format, declared depths of 12 and 20 bits in WAV, WAVEX
+   and AIFF, fractional AIFF and CAF rates; u-law bytes and a title tag too. Each row's chunk
+   fields are compared byte for byte, and its samples behind the shift. */
+TEST(AlignKeeps, HeadersSayWhatTheInputsSay) {
+    struct header_case {
+        const char *what;
+        fixture file;
+        const char *chunk;
+        long offset;     /* where the patch goes in the chunk's data */
+        std::string set; /* the patch */
+        size_t compared; /* bytes of the chunk's data that must be the input's (COMM: past
+                            its frame count) */
+        std::vector<std::string> flags;
+        std::string expect; /* the output's chunk fields, when not the input's */
+    } cases[] = {
+        {"WAVEX without positions",
+         {"m0.wav", SF_FORMAT_WAVEX | SF_FORMAT_PCM_24, 4, 400, {100, 1, 2, 3}},
+         "fmt ",
+         20,
+         le32(0),
+         40,
+         {},
+         ""},
+        {"WAVEX with a partial mask",
+         {"m3.wav", SF_FORMAT_WAVEX | SF_FORMAT_PCM_16, 4, 400, {100, 1, 2, 3}},
+         "fmt ",
+         20,
+         le32(0x3),
+         40,
+         {},
+         ""},
+        {"WAVEX mask with the high bit",
+         {"mh.wav", SF_FORMAT_WAVEX | SF_FORMAT_PCM_16, 8, 400, {100, 1, 2, 3, 4, 5, 6, 7}},
+         "fmt ",
+         20,
+         le32(0x800000FF),
+         40,
+         {},
+         ""},
+        {"WAVEX B-format",
+         {"bf.wav", SF_FORMAT_WAVEX | SF_FORMAT_PCM_24, 4, 400, {100, 1, 2, 3}},
+         "fmt ",
+         24,
+         B_FORMAT,
+         40,
+         {},
+         ""},
+        {"WAVEX of 20 valid bits",
+         {"v20.wav", SF_FORMAT_WAVEX | SF_FORMAT_PCM_24, 2, 400, {100, 1}},
+         "fmt ",
+         18,
+         le16(20),
+         40,
+         {},
+         ""},
+        {"WAV of 12 bits",
+         {"p12.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 400, {100}},
+         "fmt ",
+         14,
+         le16(12),
+         16,
+         {},
+         ""},
+        {"WAV of 20 bits",
+         {"p20.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1, 400, {100}},
+         "fmt ",
+         14,
+         le16(20),
+         16,
+         {},
+         ""},
+        {"AIFF of 12 bits",
+         {"a12.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 400, {100}},
+         "COMM",
+         6,
+         be16(12),
+         18,
+         {},
+         ""},
+        {"AIFF of 20 bits",
+         {"a20.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 2, 400, {100, 1}},
+         "COMM",
+         6,
+         be16(20),
+         18,
+         {},
+         ""},
+        {"AIFF at 44055.944 Hz",
+         {"fr.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 400, {100}, 44056},
+         "COMM",
+         8,
+         AIFF_44055_944,
+         18,
+         {},
+         ""},
+        {"CAF at 44055.944 Hz",
+         {"fr.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 1, 400, {100}, 44056},
+         "desc",
+         0,
+         CAF_44055_944,
+         32,
+         {},
+         ""},
+        {"B-format as floats",
+         {"bff.wav", SF_FORMAT_WAVEX | SF_FORMAT_PCM_24, 4, 400, {100, 1, 2, 3}},
+         "fmt ",
+         24,
+         B_FORMAT,
+         0,
+         {"--float"},
+         ""},
+        {"one channel of a partial mask",
+         {"mono.wav", SF_FORMAT_WAVEX | SF_FORMAT_PCM_16, 4, 400, {1, 100, 2, 3}},
+         "fmt ",
+         20,
+         le32(0x30),
+         0,
+         {"--mono", "-c", "2"},
+         le32(0x20)},
+    };
+    for (const header_case &c : cases) {
+        std::string dir = fresh_dir();
+        write_fixture(dir, c.file);
+        patch(dir + "/" + c.file.name, c.chunk, c.offset, c.set);
+        /* A later file at the same rate, as stored. */
+        std::string late = c.file.name.substr(c.file.name.rfind('.'));
+        late = "late" + late;
+        fixture later = {late,
+                         c.file.format,
+                         c.file.channels,
+                         600,
+                         std::vector<int32_t>(c.file.channels, 300),
+                         c.file.rate};
+        write_fixture(dir, later);
+        if (c.chunk == std::string("COMM") && c.offset == 8)
+            patch(dir + "/" + late, "COMM", 8, c.set);
+        if (c.chunk == std::string("desc"))
+            patch(dir + "/" + late, "desc", 0, c.set);
+        std::vector<std::string> args = c.flags;
+        for (const std::string &a : {std::string("-o"), std::string("out"), c.file.name, late})
+            args.push_back(a);
+        run_result r = run_align(dir, args);
+        ASSERT_EQ(r.status, 0) << c.what << "\n" << describe(r);
+        const std::string in = dir + "/" + c.file.name, out = dir + "/out/" + c.file.name;
+        const size_t from = c.chunk == std::string("COMM") ? 6 : 0;
+        if (c.compared)
+            EXPECT_EQ(fields(out, c.chunk, c.compared).substr(from),
+                      fields(in, c.chunk, c.compared).substr(from))
+                << c.what;
+        else if (!c.expect.empty())
+            EXPECT_EQ(fields(out, c.chunk, c.offset + c.expect.size()).substr(c.offset), c.expect)
+                << c.what;
+        else /* the patch itself, with the output's own coding in a sub-format */
+            EXPECT_EQ(fields(out, c.chunk, c.offset + 16).substr(c.offset + 2), c.set.substr(2))
+                << c.what;
+        std::string why;
+        std::vector<int> channels;
+        if (std::find(c.flags.begin(), c.flags.end(), "--mono") != c.flags.end())
+            channels.push_back(1);
+        EXPECT_TRUE(delayed_copy(read_sound(in), read_sound(out), 200, channels, &why))
+            << c.what << ": " << why;
+    }
+}
+
+/* AIFF and CAF channel maps (B-format, quad positions) are carried as libsndfile reads them. */
+TEST(AlignKeeps, ChannelMapsCarried) {
+    struct map_case {
+        const char *name;
+        int format;
+        int map[4];
+    } cases[] = {
+        {"b.caf",
+         SF_FORMAT_CAF | SF_FORMAT_PCM_16,
+         {SF_CHANNEL_MAP_AMBISONIC_B_W, SF_CHANNEL_MAP_AMBISONIC_B_X, SF_CHANNEL_MAP_AMBISONIC_B_Y,
+          SF_CHANNEL_MAP_AMBISONIC_B_Z}},
+        {"quad.aiff",
+         SF_FORMAT_AIFF | SF_FORMAT_PCM_24,
+         {SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_RIGHT, SF_CHANNEL_MAP_REAR_LEFT,
+          SF_CHANNEL_MAP_REAR_RIGHT}},
+    };
+    for (const map_case &c : cases) {
+        std::string dir = fresh_dir();
+        SF_INFO info = {};
+        info.samplerate = 48000, info.channels = 4, info.format = c.format;
+        SNDFILE *sf = sf_open((dir + "/" + c.name).c_str(), SFM_WRITE, &info);
+        ASSERT_TRUE(sf);
+        ASSERT_EQ(sf_command(sf, SFC_SET_CHANNEL_MAP_INFO, (void *)c.map, sizeof c.map), SF_TRUE);
+        std::vector<short> v(4 * 400, 0);
+        v[4 * 100] = 20000;
+        sf_writef_short(sf, v.data(), 400);
+        sf_close(sf);
+        write_fixture(dir, {"late.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 400, {300}});
+        run_result r = run_align(dir, {"-o", "out", c.name, "late.wav"});
+        ASSERT_EQ(r.status, 0) << c.name << "\n" << describe(r);
+        SF_INFO back = {};
+        sf = sf_open((dir + "/out/" + c.name).c_str(), SFM_READ, &back);
+        ASSERT_TRUE(sf) << c.name;
+        int map[4] = {0};
+        EXPECT_EQ(sf_command(sf, SFC_GET_CHANNEL_MAP_INFO, map, sizeof map), SF_TRUE) << c.name;
+        sf_close(sf);
+        EXPECT_EQ(memcmp(map, c.map, sizeof map), 0)
+            << c.name << ": " << map[0] << " " << map[1] << " " << map[2] << " " << map[3];
+    }
+}
+
+/* u-law outputs are the input's bytes (0x7F, its negative zero, stays 0x7F), behind leading
+   0xFF codes; the title tag and the WAVEX mask are carried. */
+TEST(AlignKeeps, UlawBytesAndTags) {
+    std::string dir = fresh_dir();
+    write_fixture(dir, {"u.wav", SF_FORMAT_WAV | SF_FORMAT_ULAW, 1, 400, {100}});
+    patch(dir + "/u.wav", "data", 10, "\x7f\xff\x7f");
+    {
+        SF_INFO info = {};
+        info.samplerate = 48000, info.channels = 2,
+        info.format = SF_FORMAT_WAVEX | SF_FORMAT_PCM_16;
+        SNDFILE *sf = sf_open((dir + "/tag.wav").c_str(), SFM_WRITE, &info);
+        ASSERT_TRUE(sf);
+        sf_set_string(sf, SF_STR_TITLE, "hall, row 7");
+        std::vector<short> v(2 * 600, 3);
+        v[2 * 300] = 20000;
+        sf_writef_short(sf, v.data(), 600);
+        sf_close(sf);
+        patch(dir + "/tag.wav", "fmt ", 20, le32(0x600));
+    }
+    run_result r = run_align(dir, {"-o", "out", "u.wav", "tag.wav"});
+    ASSERT_EQ(r.status, 0) << describe(r);
+    const std::string in = slurp(dir + "/u.wav"), out = slurp(dir + "/out/u.wav");
+    const long in_at = chunk_data(in, "data"), out_at = chunk_data(out, "data");
+    EXPECT_EQ(out.substr((size_t)out_at, 200), std::string(200, '\xff'));
+    EXPECT_EQ(out.substr((size_t)out_at + 200, 400), in.substr((size_t)in_at, 400));
+    EXPECT_EQ(fields(dir + "/out/tag.wav", "fmt ", 40), fields(dir + "/tag.wav", "fmt ", 40));
+    SF_INFO info = {};
+    SNDFILE *sf = sf_open((dir + "/out/tag.wav").c_str(), SFM_READ, &info);
+    ASSERT_TRUE(sf);
+    const char *title = sf_get_string(sf, SF_STR_TITLE);
+    EXPECT_STREQ(title ? title : "(none)", "hall, row 7");
+    sf_close(sf);
+}
+
+/* libsndfile's ALAC encoder prints "compressed frame too big" on standard output at times
+   (the test hook prints it where the encoder runs): with --json, standard output holds the
+   report alone, and the chatter is one warning naming the file. */
+TEST(AlignKeeps, LibraryChatterStaysOffTheReport) {
+    std::string dir = fresh_dir();
+    write_fixture(dir, {"f.caf", SF_FORMAT_CAF | SF_FORMAT_ALAC_16, 1, 400, {300}});
+    run_setup setup;
+    setup.dir = dir;
+    setup.env = {"CRESTSYNC_TEST_CHATTER=1"};
+    run_result r = run_with(setup, {"--json", "-o", "out", "f.caf"});
+    ASSERT_EQ(r.status, 0) << describe(r);
+    EXPECT_EQ(r.out.rfind("{\"common_peak\": ", 0), 0u) << describe(r);
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << describe(r);
+    EXPECT_EQ(r.err, "align: warning: libsndfile printed, writing out/f.caf: compressed frame "
+                     "too big: 1 vs. 0\n");
+}
+
+/* A FLAC file of BITS bits (the reference encoder's, which writes any depth): FRAMES mono frames
+   of a ramp with a full-scale peak at PEAK. */
+void write_flac_of(const std::string &path, int bits, int32_t frames, int32_t peak) {
+    FLAC__StreamEncoder *e = FLAC__stream_encoder_new();
+    FLAC__stream_encoder_set_channels(e, 1);
+    FLAC__stream_encoder_set_bits_per_sample(e, (uint32_t)bits);
+    FLAC__stream_encoder_set_sample_rate(e, 48000);
+    ASSERT_EQ(FLAC__stream_encoder_init_file(e, path.c_str(), nullptr, nullptr),
+              FLAC__STREAM_ENCODER_INIT_STATUS_OK);
+    std::vector<FLAC__int32> v((size_t)frames);
+    const int32_t top = (1 << (bits - 1)) - 1;
+    for (int32_t k = 0; k < frames; k++)
+        v[(size_t)k] = k == peak ? top : (k % 32 - 16) * (top / 64);
+    ASSERT_TRUE(FLAC__stream_encoder_process_interleaved(e, v.data(), (uint32_t)frames));
+    FLAC__stream_encoder_finish(e);
+    FLAC__stream_encoder_delete(e);
+}
+
+/* libsndfile reads (and writes) FLAC at 8, 16 and 24 bits only: a 12- or 20-bit FLAC input is
+   refused as unreadable, with or without --float, and nothing is written. */
+TEST(AlignKeeps, FlacDepthsLibsndfileCannotRead) {
+    for (int bits : {12, 20}) {
+        std::string dir = fresh_dir();
+        write_flac_of(dir + "/odd.flac", bits, 500, 300);
+        write_fixture(dir, {"early.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 500, {100}});
+        std::map<std::string, std::string> before = snapshot(dir);
+        for (const char *mode : {"-m", "--float"}) {
+            run_result r = run_align(dir, {mode, "-o", "out", "odd.flac", "early.wav"});
+            EXPECT_EQ(r.status, 2) << bits << "\n" << describe(r);
+            EXPECT_EQ(r.err, "align: cannot read odd.flac: File contains data in an unimplemented "
+                             "format.\n");
+            EXPECT_EQ(snapshot(dir), before) << bits;
+        }
+    }
+}
+
+/* Rates are compared as their containers hold them, and an output that could not hold its
+   input's rate is refused: exit 2, nothing written. */
+TEST(AlignKeeps, RatesAsStored) {
+    std::string dir = fresh_dir();
+    write_fixture(dir, {"fr.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 400, {100}, 44056});
+    patch(dir + "/fr.aiff", "COMM", 8, AIFF_44055_944);
+    write_fixture(dir, {"whole.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 400, {300}, 44055});
+    write_fixture(dir, {"big.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 40, {30}, 16777217});
+    struct rate_case {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    } cases[] = {
+        {{"fr.aiff", "whole.aiff"},
+         2,
+         "align: whole.aiff is at 44055 Hz but fr.aiff at 44055.944 Hz; only files of one rate can "
+         "be aligned\n"},
+        {{"--float", "fr.aiff"},
+         2,
+         "align: cannot write fr.aiff as a 32-bit float WAV: its rate, 44055.944 Hz, is no whole "
+         "number, which a WAV file cannot hold\n"},
+        {{"big.wav"}, 0, ""},
+    };
+    for (const rate_case &c : cases) {
+        std::map<std::string, std::string> before = snapshot(dir);
+        run_result r = run_align(dir, c.args);
+        EXPECT_EQ(r.status, c.status) << names_of(c.args) << "\n" << describe(r);
+        EXPECT_EQ(r.err, c.err) << names_of(c.args);
+        if (c.status != 0) {
+            EXPECT_EQ(snapshot(dir), before) << names_of(c.args);
+        }
+    }
+    sound_data big = read_sound(dir + "/aligned/big.wav");
+    EXPECT_EQ(big.info.samplerate, 16777217);
+}
+
+} // namespace

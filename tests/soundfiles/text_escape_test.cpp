@@ -1,0 +1,53 @@
+// File names as the plot (XML) and the JSON report write them: strict UTF-8, every byte that
+// is not part of a well-formed sequence and every character the document cannot hold
+// replaced, never passed on.
+#include "soundtool/text_escape.h"
+
+#include <gtest/gtest.h>
+#include <stdio.h>
+
+#include <string>
+
+namespace {
+
+std::string written(int (*write)(FILE *, const char *), const std::string &text) {
+    char *buffer = nullptr;
+    size_t size = 0;
+    FILE *f = open_memstream(&buffer, &size);
+    write(f, text.c_str());
+    fclose(f);
+    std::string out(buffer, size);
+    free(buffer);
+    return out;
+}
+
+const std::string FFFD = "\xEF\xBF\xBD";
+
+TEST(TextEscape, StrictUtf8InXmlAndJson) {
+    struct escape_case {
+        const char *what;
+        std::string text, xml, json;
+    } cases[] = {
+        {"plain", "hall.wav", "hall.wav", "\"hall.wav\""},
+        {"markup", "a&b<c>\"d", "a&amp;b&lt;c&gt;&quot;d", "\"a&b<c>\\\"d\""},
+        {"backslashes", "a\\b\\", "a\\b\\", "\"a\\\\b\\\\\""},
+        {"U+001F", "a\x1f", "a" + FFFD, "\"a\\u001f\""},
+        {"two-byte é", "\xC3\xA9", "\xC3\xA9", "\"\xC3\xA9\""},
+        {"overlong slash", "\xC0\xAF", FFFD + FFFD, "\"\\ufffd\\ufffd\""},
+        {"overlong three bytes", "\xE0\x80\xAF", FFFD + FFFD + FFFD, "\"\\ufffd\\ufffd\\ufffd\""},
+        {"a surrogate", "\xED\xA0\x80", FFFD + FFFD + FFFD, "\"\\ufffd\\ufffd\\ufffd\""},
+        {"a bad continuation", "\xE2\x28\xA1", FFFD + "(" + FFFD, "\"\\ufffd(\\ufffd\""},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", FFFD + FFFD + FFFD + FFFD,
+         "\"\\ufffd\\ufffd\\ufffd\\ufffd\""},
+        {"cut short at the end", "a\xE2\x82", "a" + FFFD + FFFD, "\"a\\ufffd\\ufffd\""},
+        {"four bytes", "\xF0\x9F\x8E\xB5", "\xF0\x9F\x8E\xB5", "\"\xF0\x9F\x8E\xB5\""},
+        {"U+FFFE", "\xEF\xBF\xBE", FFFD, "\"\xEF\xBF\xBE\""},
+        {"C1 control", "\xC2\x85", FFFD, "\"\xC2\x85\""},
+    };
+    for (const escape_case &c : cases) {
+        EXPECT_EQ(written(text_write_xml, c.text), c.xml) << c.what;
+        EXPECT_EQ(written(text_write_json, c.text), c.json) << c.what;
+    }
+}
+
+} // namespace
