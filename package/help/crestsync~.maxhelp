@@ -176,7 +176,7 @@
          "patching_rect": [
           10.0,
           160.0,
-          249.0,
+          251.0,
           22.0
          ],
          "text": "align crestsync.ir1 crestsync.ir2 crestsync.ir3"
@@ -310,6 +310,7 @@
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-11",
          "maxclass": "message",
          "numinlets": 2,
@@ -389,6 +390,7 @@
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-15",
          "maxclass": "message",
          "numinlets": 2,
@@ -468,6 +470,7 @@
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-19",
          "maxclass": "message",
          "numinlets": 2,
@@ -639,7 +642,7 @@
          "patching_rect": [
           40.0,
           550.0,
-          147.0,
+          149.0,
           22.0
          ],
          "text": "replace crestsync-ir1.wav"
@@ -678,7 +681,7 @@
          "patching_rect": [
           310.0,
           550.0,
-          147.0,
+          149.0,
           22.0
          ],
          "text": "replace crestsync-ir2.wav"
@@ -717,7 +720,7 @@
          "patching_rect": [
           580.0,
           550.0,
-          147.0,
+          149.0,
           22.0
          ],
          "text": "replace crestsync-ir3.wav"
@@ -853,6 +856,7 @@
           "obj-12",
           0
          ],
+         "hidden": 1,
          "source": [
           "obj-11",
           0
@@ -930,6 +934,7 @@
           "obj-16",
           0
          ],
+         "hidden": 1,
          "source": [
           "obj-15",
           0
@@ -1007,6 +1012,7 @@
           "obj-20",
           0
          ],
+         "hidden": 1,
          "source": [
           "obj-19",
           0
@@ -1291,7 +1297,7 @@
          "patching_rect": [
           10.0,
           160.0,
-          529.0,
+          531.0,
           22.0
          ],
          "text": "alignto crestsync.out1 crestsync.out2 crestsync.out3 crestsync.src1 crestsync.src2 crestsync.src3"
@@ -1426,6 +1432,7 @@
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-11",
          "maxclass": "message",
          "numinlets": 2,
@@ -1505,6 +1512,7 @@
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-15",
          "maxclass": "message",
          "numinlets": 2,
@@ -1584,6 +1592,7 @@
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-19",
          "maxclass": "message",
          "numinlets": 2,
@@ -1700,6 +1709,7 @@
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-25",
          "maxclass": "message",
          "numinlets": 2,
@@ -1779,6 +1789,7 @@
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-29",
          "maxclass": "message",
          "numinlets": 2,
@@ -1858,6 +1869,7 @@
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-33",
          "maxclass": "message",
          "numinlets": 2,
@@ -2008,7 +2020,7 @@
          "patching_rect": [
           40.0,
           585.0,
-          147.0,
+          149.0,
           22.0
          ],
          "text": "replace crestsync-ir1.wav"
@@ -2047,7 +2059,7 @@
          "patching_rect": [
           310.0,
           585.0,
-          147.0,
+          149.0,
           22.0
          ],
          "text": "replace crestsync-ir2.wav"
@@ -2086,7 +2098,7 @@
          "patching_rect": [
           580.0,
           585.0,
-          147.0,
+          149.0,
           22.0
          ],
          "text": "replace crestsync-ir3.wav"
@@ -2222,6 +2234,7 @@
           "obj-12",
           0
          ],
+         "hidden": 1,
          "source": [
           "obj-11",
           0
@@ -2299,6 +2312,7 @@
           "obj-16",
           0
          ],
+         "hidden": 1,
          "source": [
           "obj-15",
           0
@@ -2376,6 +2390,7 @@
           "obj-20",
           0
          ],
+         "hidden": 1,
          "source": [
           "obj-19",
           0
@@ -2453,6 +2468,7 @@
           "obj-26",
           0
          ],
+         "hidden": 1,
          "source": [
           "obj-25",
           0
@@ -2530,6 +2546,7 @@
           "obj-30",
           0
          ],
+         "hidden": 1,
          "source": [
           "obj-29",
           0
@@ -2607,6 +2624,7 @@
           "obj-34",
           0
          ],
+         "hidden": 1,
          "source": [
           "obj-33",
           0
@@ -2748,7 +2766,7 @@
      "patching_rect": [
       80.0,
       120.0,
-      57.0,
+      58.0,
       22.0
      ],
      "text": "p alignto"
@@ -2826,7 +2844,7 @@
        {
         "box": {
          "id": "obj-2",
-         "linecount": 2,
+         "linecount": 3,
          "maxclass": "comment",
          "numinlets": 1,
          "numoutlets": 0,
@@ -2834,9 +2852,9 @@
           10.0,
           118.0,
           840.0,
-          33.0
+          47.0
          ],
-         "text": "An attribute is set with an attrui (here), by message (resize 0) or typed in the box (crestsync~ @resize 0); a request reads them as they are when it runs. Here two mono impulse responses go into two targets of two channels, made 100 ms long."
+         "text": "An attribute is set with an attrui (here), by message (resize 0) or typed in the box (crestsync~ @resize 0); a request reads them as they are when it runs. Here two mono impulse responses go into two targets of two channels. A click on the request first makes both targets 4800 samples of silence at 48 kHz (100 ms) again, so that every click shows what the attributes do."
         }
        },
        {
@@ -2852,7 +2870,7 @@
          "parameter_enable": 0,
          "patching_rect": [
           10.0,
-          158.0,
+          172.0,
           150.0,
           22.0
          ]
@@ -2866,7 +2884,7 @@
          "numoutlets": 0,
          "patching_rect": [
           230.0,
-          158.0,
+          172.0,
           620.0,
           20.0
          ],
@@ -2886,7 +2904,7 @@
          "parameter_enable": 0,
          "patching_rect": [
           40.0,
-          184.0,
+          198.0,
           150.0,
           22.0
          ]
@@ -2895,16 +2913,17 @@
        {
         "box": {
          "id": "obj-6",
+         "linecount": 2,
          "maxclass": "comment",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
           230.0,
-          184.0,
+          198.0,
           620.0,
-          20.0
+          33.0
          ],
-         "text": "The channel read from every source, 1 to 4. These sources are mono: 2 stops the request."
+         "text": "The channel read from every source, 1 to 4. These sources are mono: with 2 the request stops with \"could not read buffer crestsync.pair1 (no buffers altered)\"."
         }
        },
        {
@@ -2920,7 +2939,7 @@
          "parameter_enable": 0,
          "patching_rect": [
           70.0,
-          210.0,
+          237.0,
           150.0,
           22.0
          ]
@@ -2934,7 +2953,7 @@
          "numoutlets": 0,
          "patching_rect": [
           230.0,
-          210.0,
+          237.0,
           620.0,
           20.0
          ],
@@ -2952,8 +2971,8 @@
          ],
          "patching_rect": [
           100.0,
-          238.0,
-          362.0,
+          265.0,
+          364.0,
           22.0
          ],
          "text": "alignto crestsync.fit1 crestsync.fit2 crestsync.pair1 crestsync.pair2"
@@ -2961,7 +2980,28 @@
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-10",
+         "maxclass": "newobj",
+         "numinlets": 1,
+         "numoutlets": 2,
+         "outlettype": [
+          "",
+          "bang"
+         ],
+         "patching_rect": [
+          100.0,
+          293.0,
+          35.0,
+          22.0
+         ],
+         "text": "t a b"
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-11",
          "maxclass": "newobj",
          "numinlets": 1,
          "numoutlets": 1,
@@ -2969,32 +3009,16 @@
           "bang"
          ],
          "patching_rect": [
-          10.0,
-          266.0,
-          73.0,
+          160.0,
+          293.0,
+          63.0,
           22.0
          ],
-         "text": "crestsync~"
+         "text": "loadbang"
         }
        },
        {
         "box": {
-         "id": "obj-11",
-         "maxclass": "comment",
-         "numinlets": 1,
-         "numoutlets": 0,
-         "patching_rect": [
-          95.0,
-          266.0,
-          590.0,
-          20.0
-         ],
-         "text": "Bangs when both targets were written; the bang also redraws the targets' displays and lengths."
-        }
-       },
-       {
-        "box": {
-         "hidden": 1,
          "id": "obj-12",
          "maxclass": "newobj",
          "numinlets": 1,
@@ -3003,17 +3027,37 @@
           "bang"
          ],
          "patching_rect": [
-          700.0,
-          266.0,
-          65.0,
+          10.0,
+          321.0,
+          73.0,
           22.0
          ],
-         "text": "loadbang"
+         "text": "crestsync~"
         }
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-13",
+         "maxclass": "newobj",
+         "numinlets": 1,
+         "numoutlets": 2,
+         "outlettype": [
+          "bang",
+          "bang"
+         ],
+         "patching_rect": [
+          100.0,
+          321.0,
+          349.0,
+          22.0
+         ],
+         "text": "t b b"
+        }
+       },
+       {
+        "box": {
+         "id": "obj-14",
          "maxclass": "button",
          "numinlets": 1,
          "numoutlets": 1,
@@ -3022,8 +3066,8 @@
          ],
          "parameter_enable": 0,
          "patching_rect": [
-          40.0,
-          294.0,
+          70.0,
+          349.0,
           24.0,
           24.0
          ]
@@ -3032,28 +3076,42 @@
        {
         "box": {
          "hidden": 1,
-         "id": "obj-14",
+         "id": "obj-15",
          "maxclass": "newobj",
          "numinlets": 1,
-         "numoutlets": 3,
+         "numoutlets": 2,
          "outlettype": [
-          "bang",
           "bang",
           "bang"
          ],
          "patching_rect": [
-          10.0,
-          350.0,
-          50.0,
+          100.0,
+          349.0,
+          35.0,
           22.0
          ],
-         "text": "t b b b"
+         "text": "t b b"
+        }
+       },
+       {
+        "box": {
+         "id": "obj-16",
+         "maxclass": "comment",
+         "numinlets": 1,
+         "numoutlets": 0,
+         "patching_rect": [
+          145.0,
+          349.0,
+          290.0,
+          20.0
+         ],
+         "text": "Bangs when both targets were written."
         }
        },
        {
         "box": {
          "hidden": 1,
-         "id": "obj-15",
+         "id": "obj-17",
          "maxclass": "newobj",
          "numinlets": 1,
          "numoutlets": 8,
@@ -3068,9 +3126,9 @@
           ""
          ],
          "patching_rect": [
-          80.0,
-          294.0,
-          125.0,
+          130.0,
+          377.0,
+          111.0,
           22.0
          ],
          "text": "info~ crestsync.fit1"
@@ -3079,109 +3137,7 @@
        {
         "box": {
          "hidden": 1,
-         "id": "obj-16",
-         "maxclass": "newobj",
-         "numinlets": 2,
-         "numoutlets": 1,
-         "outlettype": [
-          ""
-         ],
-         "patching_rect": [
-          195.0,
-          322.0,
-          174.0,
-          22.0
-         ],
-         "text": "expr int($f1 * $f2 / 1000. + 0.5)"
-        }
-       },
-       {
-        "box": {
-         "id": "obj-17",
-         "maxclass": "comment",
-         "numinlets": 1,
-         "numoutlets": 0,
-         "patching_rect": [
-          80.0,
-          350.0,
-          95.0,
-          20.0
-         ],
-         "text": "crestsync.fit1:"
-        }
-       },
-       {
-        "box": {
          "id": "obj-18",
-         "maxclass": "flonum",
-         "numinlets": 1,
-         "numoutlets": 2,
-         "outlettype": [
-          "",
-          "bang"
-         ],
-         "parameter_enable": 0,
-         "patching_rect": [
-          180.0,
-          350.0,
-          60.0,
-          22.0
-         ]
-        }
-       },
-       {
-        "box": {
-         "id": "obj-19",
-         "maxclass": "comment",
-         "numinlets": 1,
-         "numoutlets": 0,
-         "patching_rect": [
-          242.0,
-          350.0,
-          30.0,
-          20.0
-         ],
-         "text": "ms,"
-        }
-       },
-       {
-        "box": {
-         "id": "obj-20",
-         "maxclass": "number",
-         "numinlets": 1,
-         "numoutlets": 2,
-         "outlettype": [
-          "",
-          "bang"
-         ],
-         "parameter_enable": 0,
-         "patching_rect": [
-          275.0,
-          350.0,
-          50.0,
-          22.0
-         ]
-        }
-       },
-       {
-        "box": {
-         "id": "obj-21",
-         "maxclass": "comment",
-         "numinlets": 1,
-         "numoutlets": 0,
-         "patching_rect": [
-          327.0,
-          350.0,
-          60.0,
-          20.0
-         ],
-         "text": "samples"
-        }
-       },
-       {
-        "box": {
-         "hidden": 1,
-         "id": "obj-22",
          "maxclass": "newobj",
          "numinlets": 1,
          "numoutlets": 8,
@@ -3197,8 +3153,8 @@
          ],
          "patching_rect": [
           490.0,
-          294.0,
-          125.0,
+          377.0,
+          111.0,
           22.0
          ],
          "text": "info~ crestsync.fit2"
@@ -3207,7 +3163,7 @@
        {
         "box": {
          "hidden": 1,
-         "id": "obj-23",
+         "id": "obj-19",
          "maxclass": "newobj",
          "numinlets": 2,
          "numoutlets": 1,
@@ -3215,8 +3171,8 @@
           ""
          ],
          "patching_rect": [
-          605.0,
-          322.0,
+          240.0,
+          405.0,
           174.0,
           22.0
          ],
@@ -3225,22 +3181,79 @@
        },
        {
         "box": {
-         "id": "obj-24",
-         "maxclass": "comment",
-         "numinlets": 1,
-         "numoutlets": 0,
-         "patching_rect": [
-          490.0,
-          350.0,
-          95.0,
-          20.0
+         "hidden": 1,
+         "id": "obj-20",
+         "maxclass": "newobj",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
          ],
-         "text": "crestsync.fit2:"
+         "patching_rect": [
+          585.0,
+          405.0,
+          174.0,
+          22.0
+         ],
+         "text": "expr int($f1 * $f2 / 1000. + 0.5)"
         }
        },
        {
         "box": {
-         "id": "obj-25",
+         "hidden": 1,
+         "id": "obj-21",
+         "maxclass": "newobj",
+         "numinlets": 1,
+         "numoutlets": 4,
+         "outlettype": [
+          "bang",
+          "bang",
+          "bang",
+          "bang"
+         ],
+         "patching_rect": [
+          10.0,
+          433.0,
+          55.0,
+          22.0
+         ],
+         "text": "t b b b b"
+        }
+       },
+       {
+        "box": {
+         "fontface": 1,
+         "id": "obj-22",
+         "maxclass": "comment",
+         "numinlets": 1,
+         "numoutlets": 0,
+         "patching_rect": [
+          70.0,
+          433.0,
+          62.0,
+          20.0
+         ],
+         "text": "Targets"
+        }
+       },
+       {
+        "box": {
+         "id": "obj-23",
+         "maxclass": "comment",
+         "numinlets": 1,
+         "numoutlets": 0,
+         "patching_rect": [
+          135.0,
+          433.0,
+          95.0,
+          20.0
+         ],
+         "text": "crestsync.fit1:"
+        }
+       },
+       {
+        "box": {
+         "id": "obj-24",
          "maxclass": "flonum",
          "numinlets": 1,
          "numoutlets": 2,
@@ -3250,8 +3263,8 @@
          ],
          "parameter_enable": 0,
          "patching_rect": [
-          590.0,
-          350.0,
+          230.0,
+          433.0,
           60.0,
           22.0
          ]
@@ -3259,14 +3272,14 @@
        },
        {
         "box": {
-         "id": "obj-26",
+         "id": "obj-25",
          "maxclass": "comment",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
-          652.0,
-          350.0,
-          30.0,
+          292.0,
+          433.0,
+          34.0,
           20.0
          ],
          "text": "ms,"
@@ -3274,7 +3287,7 @@
        },
        {
         "box": {
-         "id": "obj-27",
+         "id": "obj-26",
          "maxclass": "number",
          "numinlets": 1,
          "numoutlets": 2,
@@ -3284,11 +3297,26 @@
          ],
          "parameter_enable": 0,
          "patching_rect": [
-          685.0,
-          350.0,
+          328.0,
+          433.0,
           50.0,
           22.0
          ]
+        }
+       },
+       {
+        "box": {
+         "id": "obj-27",
+         "maxclass": "comment",
+         "numinlets": 1,
+         "numoutlets": 0,
+         "patching_rect": [
+          380.0,
+          433.0,
+          62.0,
+          20.0
+         ],
+         "text": "samples"
         }
        },
        {
@@ -3298,91 +3326,80 @@
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
-          737.0,
-          350.0,
-          60.0,
+          480.0,
+          433.0,
+          95.0,
           20.0
          ],
-         "text": "samples"
+         "text": "crestsync.fit2:"
         }
        },
        {
         "box": {
-         "hidden": 1,
          "id": "obj-29",
-         "maxclass": "message",
-         "numinlets": 2,
-         "numoutlets": 1,
+         "maxclass": "flonum",
+         "numinlets": 1,
+         "numoutlets": 2,
          "outlettype": [
-          ""
+          "",
+          "bang"
          ],
+         "parameter_enable": 0,
          "patching_rect": [
-          40.0,
-          380.0,
-          29.0,
+          575.0,
+          433.0,
+          60.0,
           22.0
-         ],
-         "text": "0."
+         ]
         }
        },
        {
         "box": {
-         "hidden": 1,
          "id": "obj-30",
-         "maxclass": "message",
-         "numinlets": 2,
-         "numoutlets": 1,
-         "outlettype": [
-          ""
-         ],
+         "maxclass": "comment",
+         "numinlets": 1,
+         "numoutlets": 0,
          "patching_rect": [
-          73.0,
-          380.0,
-          35.0,
-          22.0
+          637.0,
+          433.0,
+          34.0,
+          20.0
          ],
-         "text": "100."
+         "text": "ms,"
         }
        },
        {
         "box": {
          "id": "obj-31",
-         "maxclass": "message",
-         "numinlets": 2,
-         "numoutlets": 1,
+         "maxclass": "number",
+         "numinlets": 1,
+         "numoutlets": 2,
          "outlettype": [
-          ""
+          "",
+          "bang"
          ],
+         "parameter_enable": 0,
          "patching_rect": [
-          113.0,
-          380.0,
-          111.0,
+          673.0,
+          433.0,
+          50.0,
           22.0
-         ],
-         "text": "set crestsync.fit1 1"
+         ]
         }
        },
        {
         "box": {
-         "buffername": "crestsync.fit1",
          "id": "obj-32",
-         "maxclass": "waveform~",
-         "numinlets": 5,
-         "numoutlets": 6,
-         "outlettype": [
-          "float",
-          "float",
-          "float",
-          "float",
-          "list",
-          ""
-         ],
+         "maxclass": "comment",
+         "numinlets": 1,
+         "numoutlets": 0,
          "patching_rect": [
-          40.0,
-          420.0,
-          195.0,
-          40.0
-         ]
+          725.0,
+          433.0,
+          62.0,
+          20.0
+         ],
+         "text": "samples"
         }
        },
        {
@@ -3396,9 +3413,9 @@
           ""
          ],
          "patching_rect": [
-          245.0,
-          380.0,
-          29.0,
+          40.0,
+          461.0,
+          22.0,
           22.0
          ],
          "text": "0."
@@ -3415,8 +3432,8 @@
           ""
          ],
          "patching_rect": [
-          278.0,
-          380.0,
+          73.0,
+          461.0,
           35.0,
           22.0
          ],
@@ -3425,6 +3442,7 @@
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-35",
          "maxclass": "message",
          "numinlets": 2,
@@ -3433,12 +3451,12 @@
           ""
          ],
          "patching_rect": [
-          318.0,
-          380.0,
+          113.0,
+          461.0,
           111.0,
           22.0
          ],
-         "text": "set crestsync.fit1 2"
+         "text": "set crestsync.fit1 1"
         }
        },
        {
@@ -3457,8 +3475,8 @@
           ""
          ],
          "patching_rect": [
-          245.0,
-          420.0,
+          40.0,
+          491.0,
           195.0,
           40.0
          ]
@@ -3475,35 +3493,40 @@
           ""
          ],
          "patching_rect": [
-          450.0,
-          380.0,
-          29.0,
+          250.0,
+          461.0,
+          111.0,
           22.0
          ],
-         "text": "0."
+         "text": "set crestsync.fit1 2"
+        }
+       },
+       {
+        "box": {
+         "buffername": "crestsync.fit1",
+         "id": "obj-38",
+         "maxclass": "waveform~",
+         "numinlets": 5,
+         "numoutlets": 6,
+         "outlettype": [
+          "float",
+          "float",
+          "float",
+          "float",
+          "list",
+          ""
+         ],
+         "patching_rect": [
+          245.0,
+          491.0,
+          195.0,
+          40.0
+         ]
         }
        },
        {
         "box": {
          "hidden": 1,
-         "id": "obj-38",
-         "maxclass": "message",
-         "numinlets": 2,
-         "numoutlets": 1,
-         "outlettype": [
-          ""
-         ],
-         "patching_rect": [
-          483.0,
-          380.0,
-          35.0,
-          22.0
-         ],
-         "text": "100."
-        }
-       },
-       {
-        "box": {
          "id": "obj-39",
          "maxclass": "message",
          "numinlets": 2,
@@ -3512,8 +3535,8 @@
           ""
          ],
          "patching_rect": [
-          523.0,
-          380.0,
+          455.0,
+          461.0,
           111.0,
           22.0
          ],
@@ -3537,7 +3560,7 @@
          ],
          "patching_rect": [
           450.0,
-          420.0,
+          491.0,
           195.0,
           40.0
          ]
@@ -3554,45 +3577,8 @@
           ""
          ],
          "patching_rect": [
-          655.0,
-          380.0,
-          29.0,
-          22.0
-         ],
-         "text": "0."
-        }
-       },
-       {
-        "box": {
-         "hidden": 1,
-         "id": "obj-42",
-         "maxclass": "message",
-         "numinlets": 2,
-         "numoutlets": 1,
-         "outlettype": [
-          ""
-         ],
-         "patching_rect": [
-          688.0,
-          380.0,
-          35.0,
-          22.0
-         ],
-         "text": "100."
-        }
-       },
-       {
-        "box": {
-         "id": "obj-43",
-         "maxclass": "message",
-         "numinlets": 2,
-         "numoutlets": 1,
-         "outlettype": [
-          ""
-         ],
-         "patching_rect": [
-          728.0,
-          380.0,
+          660.0,
+          461.0,
           111.0,
           22.0
          ],
@@ -3602,7 +3588,7 @@
        {
         "box": {
          "buffername": "crestsync.fit2",
-         "id": "obj-44",
+         "id": "obj-42",
          "maxclass": "waveform~",
          "numinlets": 5,
          "numoutlets": 6,
@@ -3616,7 +3602,7 @@
          ],
          "patching_rect": [
           655.0,
-          420.0,
+          491.0,
           195.0,
           40.0
          ]
@@ -3625,7 +3611,7 @@
        {
         "box": {
          "hidden": 1,
-         "id": "obj-45",
+         "id": "obj-43",
          "maxclass": "newobj",
          "numinlets": 1,
          "numoutlets": 3,
@@ -3635,9 +3621,9 @@
           "bang"
          ],
          "patching_rect": [
-          40.0,
-          468.0,
-          50.0,
+          10.0,
+          539.0,
+          45.0,
           22.0
          ],
          "text": "t b b b"
@@ -3646,17 +3632,55 @@
        {
         "box": {
          "fontface": 1,
-         "id": "obj-46",
+         "id": "obj-44",
          "maxclass": "comment",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
-          100.0,
-          468.0,
+          70.0,
+          539.0,
           64.0,
           20.0
          ],
          "text": "Sources"
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-45",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          40.0,
+          567.0,
+          22.0,
+          22.0
+         ],
+         "text": "0."
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-46",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          73.0,
+          567.0,
+          35.0,
+          22.0
+         ],
+         "text": "100."
         }
        },
        {
@@ -3670,45 +3694,8 @@
           ""
          ],
          "patching_rect": [
-          40.0,
-          498.0,
-          29.0,
-          22.0
-         ],
-         "text": "0."
-        }
-       },
-       {
-        "box": {
-         "hidden": 1,
-         "id": "obj-48",
-         "maxclass": "message",
-         "numinlets": 2,
-         "numoutlets": 1,
-         "outlettype": [
-          ""
-         ],
-         "patching_rect": [
-          73.0,
-          498.0,
-          35.0,
-          22.0
-         ],
-         "text": "100."
-        }
-       },
-       {
-        "box": {
-         "id": "obj-49",
-         "maxclass": "message",
-         "numinlets": 2,
-         "numoutlets": 1,
-         "outlettype": [
-          ""
-         ],
-         "patching_rect": [
           113.0,
-          498.0,
+          567.0,
           112.0,
           22.0
          ],
@@ -3718,6 +3705,48 @@
        {
         "box": {
          "buffername": "crestsync.pair1",
+         "id": "obj-48",
+         "maxclass": "waveform~",
+         "numinlets": 5,
+         "numoutlets": 6,
+         "outlettype": [
+          "float",
+          "float",
+          "float",
+          "float",
+          "list",
+          ""
+         ],
+         "patching_rect": [
+          40.0,
+          597.0,
+          195.0,
+          40.0
+         ]
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-49",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          455.0,
+          567.0,
+          112.0,
+          22.0
+         ],
+         "text": "set crestsync.pair2"
+        }
+       },
+       {
+        "box": {
+         "buffername": "crestsync.pair2",
          "id": "obj-50",
          "maxclass": "waveform~",
          "numinlets": 5,
@@ -3731,8 +3760,8 @@
           ""
          ],
          "patching_rect": [
-          40.0,
-          538.0,
+          450.0,
+          597.0,
           195.0,
           40.0
          ]
@@ -3742,19 +3771,19 @@
         "box": {
          "hidden": 1,
          "id": "obj-51",
-         "maxclass": "message",
-         "numinlets": 2,
+         "maxclass": "newobj",
+         "numinlets": 1,
          "numoutlets": 1,
          "outlettype": [
-          ""
+          "bang"
          ],
          "patching_rect": [
-          450.0,
-          498.0,
-          29.0,
+          300.0,
+          567.0,
+          63.0,
           22.0
          ],
-         "text": "0."
+         "text": "loadbang"
         }
        },
        {
@@ -3768,16 +3797,17 @@
           ""
          ],
          "patching_rect": [
-          483.0,
-          498.0,
-          35.0,
+          245.0,
+          597.0,
+          149.0,
           22.0
          ],
-         "text": "100."
+         "text": "replace crestsync-ir1.wav"
         }
        },
        {
         "box": {
+         "hidden": 1,
          "id": "obj-53",
          "maxclass": "message",
          "numinlets": 2,
@@ -3786,54 +3816,51 @@
           ""
          ],
          "patching_rect": [
-          523.0,
-          498.0,
-          112.0,
+          655.0,
+          597.0,
+          149.0,
           22.0
          ],
-         "text": "set crestsync.pair2"
+         "text": "replace crestsync-ir2.wav"
         }
        },
        {
         "box": {
-         "buffername": "crestsync.pair2",
+         "hidden": 1,
          "id": "obj-54",
-         "maxclass": "waveform~",
-         "numinlets": 5,
-         "numoutlets": 6,
+         "maxclass": "newobj",
+         "numinlets": 1,
+         "numoutlets": 2,
          "outlettype": [
           "float",
-          "float",
-          "float",
-          "float",
-          "list",
-          ""
+          "bang"
          ],
          "patching_rect": [
-          450.0,
-          538.0,
-          195.0,
-          40.0
-         ]
+          245.0,
+          645.0,
+          134.0,
+          22.0
+         ],
+         "text": "buffer~ crestsync.pair1"
         }
        },
        {
         "box": {
          "hidden": 1,
          "id": "obj-55",
-         "maxclass": "newobj",
-         "numinlets": 1,
+         "maxclass": "message",
+         "numinlets": 2,
          "numoutlets": 1,
          "outlettype": [
-          "bang"
+          ""
          ],
          "patching_rect": [
-          700.0,
-          558.0,
-          65.0,
+          441.5,
+          645.0,
+          197.0,
           22.0
          ],
-         "text": "loadbang"
+         "text": "sr 48000, sizeinsamps 4800, clear"
         }
        },
        {
@@ -3842,36 +3869,37 @@
          "id": "obj-56",
          "maxclass": "newobj",
          "numinlets": 1,
-         "numoutlets": 1,
+         "numoutlets": 2,
          "outlettype": [
+          "float",
           "bang"
          ],
          "patching_rect": [
-          10.0,
-          646.0,
-          32.0,
+          655.0,
+          645.0,
+          134.0,
           22.0
          ],
-         "text": "t b"
+         "text": "buffer~ crestsync.pair2"
         }
        },
        {
         "box": {
          "hidden": 1,
          "id": "obj-57",
-         "maxclass": "message",
-         "numinlets": 2,
+         "maxclass": "newobj",
+         "numinlets": 1,
          "numoutlets": 1,
          "outlettype": [
-          ""
+          "bang"
          ],
          "patching_rect": [
-          40.0,
-          586.0,
-          147.0,
+          10.0,
+          673.0,
+          25.0,
           22.0
          ],
-         "text": "replace crestsync-ir1.wav"
+         "text": "t b"
         }
        },
        {
@@ -3886,12 +3914,12 @@
           "bang"
          ],
          "patching_rect": [
-          40.0,
-          616.0,
-          133.0,
+          441.5,
+          673.0,
+          156.0,
           22.0
          ],
-         "text": "buffer~ crestsync.pair1"
+         "text": "buffer~ crestsync.fit1 100 2"
         }
        },
        {
@@ -3906,67 +3934,8 @@
           "bang"
          ],
          "patching_rect": [
-          245.0,
-          616.0,
-          156.0,
-          22.0
-         ],
-         "text": "buffer~ crestsync.fit1 100 2"
-        }
-       },
-       {
-        "box": {
-         "hidden": 1,
-         "id": "obj-60",
-         "maxclass": "message",
-         "numinlets": 2,
-         "numoutlets": 1,
-         "outlettype": [
-          ""
-         ],
-         "patching_rect": [
-          450.0,
-          586.0,
-          147.0,
-          22.0
-         ],
-         "text": "replace crestsync-ir2.wav"
-        }
-       },
-       {
-        "box": {
-         "hidden": 1,
-         "id": "obj-61",
-         "maxclass": "newobj",
-         "numinlets": 1,
-         "numoutlets": 2,
-         "outlettype": [
-          "float",
-          "bang"
-         ],
-         "patching_rect": [
-          450.0,
-          616.0,
-          133.0,
-          22.0
-         ],
-         "text": "buffer~ crestsync.pair2"
-        }
-       },
-       {
-        "box": {
-         "hidden": 1,
-         "id": "obj-62",
-         "maxclass": "newobj",
-         "numinlets": 1,
-         "numoutlets": 2,
-         "outlettype": [
-          "float",
-          "bang"
-         ],
-         "patching_rect": [
-          655.0,
-          616.0,
+          607.5,
+          673.0,
           156.0,
           22.0
          ],
@@ -3978,7 +3947,7 @@
        {
         "patchline": {
          "destination": [
-          "obj-10",
+          "obj-12",
           0
          ],
          "source": [
@@ -3990,7 +3959,7 @@
        {
         "patchline": {
          "destination": [
-          "obj-10",
+          "obj-12",
           0
          ],
          "source": [
@@ -4002,7 +3971,7 @@
        {
         "patchline": {
          "destination": [
-          "obj-10",
+          "obj-12",
           0
          ],
          "source": [
@@ -4017,8 +3986,22 @@
           "obj-10",
           0
          ],
+         "hidden": 1,
          "source": [
           "obj-9",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-12",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-10",
           0
          ]
         }
@@ -4029,8 +4012,22 @@
           "obj-13",
           0
          ],
+         "hidden": 1,
          "source": [
           "obj-10",
+          1
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-13",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-11",
           0
          ]
         }
@@ -4038,12 +4035,38 @@
        {
         "patchline": {
          "destination": [
-          "obj-14",
+          "obj-55",
           0
          ],
          "hidden": 1,
          "source": [
-          "obj-10",
+          "obj-13",
+          1
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-58",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-55",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-59",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-55",
           0
          ]
         }
@@ -4056,7 +4079,19 @@
          ],
          "hidden": 1,
          "source": [
-          "obj-10",
+          "obj-13",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-14",
+          0
+         ],
+         "source": [
+          "obj-12",
           0
          ]
         }
@@ -4071,6 +4106,19 @@
          "source": [
           "obj-12",
           0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-17",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-15",
+          1
          ]
         }
        },
@@ -4083,6 +4131,32 @@
          "hidden": 1,
          "source": [
           "obj-15",
+          1
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-21",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-15",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-24",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-17",
           5
          ]
         }
@@ -4090,12 +4164,12 @@
        {
         "patchline": {
          "destination": [
-          "obj-16",
+          "obj-19",
           0
          ],
          "hidden": 1,
          "source": [
-          "obj-15",
+          "obj-17",
           0
          ]
         }
@@ -4103,12 +4177,38 @@
        {
         "patchline": {
          "destination": [
-          "obj-16",
+          "obj-19",
           1
          ],
          "hidden": 1,
          "source": [
-          "obj-15",
+          "obj-17",
+          5
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-26",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-19",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-29",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-18",
           5
          ]
         }
@@ -4121,7 +4221,7 @@
          ],
          "hidden": 1,
          "source": [
-          "obj-16",
+          "obj-18",
           0
          ]
         }
@@ -4129,78 +4229,13 @@
        {
         "patchline": {
          "destination": [
-          "obj-22",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-10",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-22",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-12",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-25",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-22",
-          5
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-23",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-22",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-23",
+          "obj-20",
           1
          ],
          "hidden": 1,
          "source": [
-          "obj-22",
+          "obj-18",
           5
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-27",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-23",
-          0
          ]
         }
        },
@@ -4212,71 +4247,7 @@
          ],
          "hidden": 1,
          "source": [
-          "obj-14",
-          2
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-29",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-14",
-          1
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-30",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-14",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-32",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-29",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-32",
-          1
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-30",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-32",
-          0
-         ],
-         "source": [
-          "obj-31",
+          "obj-20",
           0
          ]
         }
@@ -4289,33 +4260,20 @@
          ],
          "hidden": 1,
          "source": [
-          "obj-14",
-          2
+          "obj-21",
+          3
          ]
         }
        },
        {
         "patchline": {
          "destination": [
-          "obj-33",
+          "obj-36",
           0
          ],
          "hidden": 1,
          "source": [
-          "obj-14",
-          1
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-34",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-14",
+          "obj-35",
           0
          ]
         }
@@ -4349,38 +4307,13 @@
        {
         "patchline": {
          "destination": [
-          "obj-36",
-          0
-         ],
-         "source": [
-          "obj-35",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-39",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-14",
-          2
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
           "obj-37",
           0
          ],
          "hidden": 1,
          "source": [
-          "obj-14",
-          1
+          "obj-21",
+          3
          ]
         }
        },
@@ -4388,19 +4321,6 @@
         "patchline": {
          "destination": [
           "obj-38",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-14",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-40",
           0
          ],
          "hidden": 1,
@@ -4413,13 +4333,39 @@
        {
         "patchline": {
          "destination": [
-          "obj-40",
+          "obj-38",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-33",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-38",
           1
          ],
          "hidden": 1,
          "source": [
-          "obj-38",
+          "obj-34",
           0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-39",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-21",
+          3
          ]
         }
        },
@@ -4429,6 +4375,7 @@
           "obj-40",
           0
          ],
+         "hidden": 1,
          "source": [
           "obj-39",
           0
@@ -4438,13 +4385,26 @@
        {
         "patchline": {
          "destination": [
-          "obj-43",
+          "obj-40",
           0
          ],
          "hidden": 1,
          "source": [
-          "obj-14",
-          2
+          "obj-33",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-40",
+          1
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-34",
+          0
          ]
         }
        },
@@ -4456,8 +4416,8 @@
          ],
          "hidden": 1,
          "source": [
-          "obj-14",
-          1
+          "obj-21",
+          3
          ]
         }
        },
@@ -4465,19 +4425,6 @@
         "patchline": {
          "destination": [
           "obj-42",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-14",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-44",
           0
          ],
          "hidden": 1,
@@ -4490,12 +4437,25 @@
        {
         "patchline": {
          "destination": [
-          "obj-44",
+          "obj-42",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-33",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-42",
           1
          ],
          "hidden": 1,
          "source": [
-          "obj-42",
+          "obj-34",
           0
          ]
         }
@@ -4503,25 +4463,39 @@
        {
         "patchline": {
          "destination": [
-          "obj-44",
-          0
-         ],
-         "source": [
-          "obj-43",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-49",
+          "obj-33",
           0
          ],
          "hidden": 1,
          "source": [
-          "obj-45",
+          "obj-21",
           2
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-34",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-21",
+          1
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-43",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-21",
+          0
          ]
         }
        },
@@ -4533,8 +4507,21 @@
          ],
          "hidden": 1,
          "source": [
-          "obj-45",
-          1
+          "obj-43",
+          2
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-48",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-47",
+          0
          ]
         }
        },
@@ -4554,26 +4541,26 @@
        {
         "patchline": {
          "destination": [
-          "obj-50",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-47",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-50",
+          "obj-48",
           1
          ],
          "hidden": 1,
          "source": [
-          "obj-48",
+          "obj-46",
           0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-49",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-43",
+          2
          ]
         }
        },
@@ -4583,6 +4570,7 @@
           "obj-50",
           0
          ],
+         "hidden": 1,
          "source": [
           "obj-49",
           0
@@ -4592,50 +4580,76 @@
        {
         "patchline": {
          "destination": [
+          "obj-50",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-45",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-50",
+          1
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-46",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-45",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-43",
+          1
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-46",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-43",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-52",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-51",
+          0
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
           "obj-53",
           0
          ],
          "hidden": 1,
          "source": [
-          "obj-45",
-          2
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-51",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-45",
-          1
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-52",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-45",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-54",
-          0
-         ],
-         "hidden": 1,
-         "source": [
           "obj-51",
           0
          ]
@@ -4645,7 +4659,7 @@
         "patchline": {
          "destination": [
           "obj-54",
-          1
+          0
          ],
          "hidden": 1,
          "source": [
@@ -4657,9 +4671,10 @@
        {
         "patchline": {
          "destination": [
-          "obj-54",
+          "obj-56",
           0
          ],
+         "hidden": 1,
          "source": [
           "obj-53",
           0
@@ -4674,98 +4689,33 @@
          ],
          "hidden": 1,
          "source": [
-          "obj-55",
-          0
+          "obj-54",
+          1
          ]
         }
        },
        {
         "patchline": {
          "destination": [
-          "obj-58",
+          "obj-57",
+          0
+         ],
+         "hidden": 1,
+         "source": [
+          "obj-56",
+          1
+         ]
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-43",
           0
          ],
          "hidden": 1,
          "source": [
           "obj-57",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-56",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-58",
-          1
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-60",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-55",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-61",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-60",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-56",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-61",
-          1
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-45",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-56",
-          0
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-14",
-          0
-         ],
-         "hidden": 1,
-         "source": [
-          "obj-56",
           0
          ]
         }
@@ -5361,7 +5311,7 @@
      "patching_rect": [
       248.0,
       120.0,
-      63.0,
+      64.0,
       22.0
      ],
      "text": "p console"
@@ -5441,7 +5391,7 @@
           840.0,
           33.0
          ],
-         "text": "The reference page of crestsync~ describes every message and attribute; the other tabs show them at work, and the console tab lists what the Max Console may say."
+         "text": "The reference page of crestsync~ describes every message and attribute: right-click a crestsync~ box in another tab and choose \"Open crestsync~ Reference\". The other tabs show them at work, and the console tab lists what the Max Console may say."
         }
        }
       ],
@@ -5470,7 +5420,7 @@
      "patching_rect": [
       10.0,
       165.0,
-      153.0,
+      154.0,
       22.0
      ],
      "text": "js helpstarter.js crestsync~"

@@ -3,9 +3,11 @@
 # its layout can be looked at without the host: boxes at their patching_rect with their text
 # wrapped as the package check estimates it, in Liberation Sans (Arial's widths, which the
 # estimate uses), inlets and outlets on their edges, cords from outlet to inlet, hidden boxes
-# and cords faint and dashed (a shown cord at a hidden box, a fault, in red), the headers with
-# the reference page's text, and every display as simulate.py runs the patcher: each waveform~
-# filled with the channel it is set to over its time span, each number box with its value.
+# and cords faint and dashed as an unlocked patcher shows them (a shown cord at a hidden box, a
+# fault, in red), the headers with the reference page's text, and every display as simulate.py
+# runs the patcher: each waveform~ filled with the channel it is set to over its time span (no
+# text in it, as the host draws none; its buffer, channel and span are the display's SVG title),
+# each number box with its value.
 # Without options the patchers are drawn as they open; with --aligned, as after one click on
 # each request, and a patcher with attrui boxes once more for each of simulate.SETTINGS.
 #   Usage: draw_help.py [--aligned] HELP.maxhelp OUTPUT_DIR    (writes N-NAME[-SETTING].svg)
@@ -98,8 +100,7 @@ def draw_display(out, tab, key, x, y, w, h, dash):
     start = shown["start"] or 0
     span = "%g to %g ms" % (start, start + shown["length"]) if shown["length"] else \
         "whole buffer"
-    text_lines(out, ["%s%s, %s" % (shown["buffer"] or "", channel, span)], x + 4, y, 10.0, False,
-               "#c8d2da")
+    out.append("<title>%s</title>" % escape("%s%s, %s" % (shown["buffer"] or "", channel, span)))
 
 
 def draw_box(out, tab, key, patcher, reference):

@@ -1,6 +1,7 @@
 # Reading a patcher file (.maxhelp, .maxpat) for our scripts: every patcher in it (tabs and
-# other sub-patchers included), their boxes and cords, where a box's inlets and outlets sit,
-# and how much room a box's text takes. Used by draw_help.py and the package check.
+# other sub-patchers included), their boxes and cords, which boxes send a message on to a box
+# (through triggers that pass it as it came), where a box's inlets and outlets sit, and how much
+# room a box's text takes. Used by draw_help.py and the package check.
 import json
 
 # Advance widths of Arial (metrically the same as Helvetica) in thousandths of the font size;
@@ -65,14 +66,41 @@ def walk(top, name="top"):
     return found
 
 
+# Trigger arguments that pass the message a trigger gets on as it came.
+PASSES_ON = ("a",)
+
+
+def senders_into(boxes, cords, key):
+    """Ids of the boxes whose own message reaches the left inlet of box KEY: along a cord, or
+    through triggers (`t a b`) whose outlet passes it on as it came. BOXES by id, CORDS as
+    cords_of gives them."""
+    found, todo, seen = [], [key], set()
+    while todo:
+        into = todo.pop()
+        for src, outlet, dst, inlet, _ in cords:
+            if dst != into or inlet != 0 or src not in boxes or src in seen:
+                continue
+            seen.add(src)
+            words = str(boxes[src].get("text", "")).split()
+            if box_class(boxes[src]) in ("t", "trigger") and \
+                    words[1 + outlet:2 + outlet] and words[1 + outlet] in PASSES_ON:
+                todo.append(src)
+            else:
+                found.append(src)
+    return found
+
+
 def is_tab(patcher):
     return patcher.get("showontab") == 1
 
 
 def text_width(text, fontsize, bold=False):
-    """Estimated width of one line of text in pixels."""
-    width = sum(_WIDTHS.get(c, 556) for c in text) * fontsize / 1000.0
-    return width * _BOLD_FACTOR if bold else width
+    """Estimated width of one line of text in pixels: the wider of the text with its glyphs
+    placed at fractional pixels and with every glyph's width rounded to whole pixels, as a
+    renderer without subpixel placement draws it."""
+    scale = fontsize / 1000.0 * (_BOLD_FACTOR if bold else 1.0)
+    glyphs = [_WIDTHS.get(c, 556) * scale for c in text]
+    return max(sum(glyphs), sum(float(int(g + 0.5)) for g in glyphs))
 
 
 def wrap(text, width, fontsize, bold=False):

@@ -1,7 +1,8 @@
 # Runs the wiring of one help patcher as the host would, for the boxes the help uses, so that
 # the drawings and the package check see what a tab shows: its loadbangs when it opens, a click
-# on a message box, an attrui set to a value. Buffers are lists of channels of samples with a
-# rate; a crestsync~ request goes to a function given, the model below (crestsync~ as the
+# on a message box or a button, an attrui set to a value. Buffers are lists of channels of
+# samples with a rate; a buffer~ made with a length in ms gets the host's rate (a Tab's
+# host_rate); a crestsync~ request goes to a function given, the model below (crestsync~ as the
 # module does it, for the drawings) or the real module (the package check runs it).
 import math
 import os
@@ -11,7 +12,8 @@ import patcher as P
 
 OBJECT = "crestsync~"
 ATTRIBUTES = {"resize": 1, "readchan": 1, "writechan": 1}   # the object's defaults
-# The rate `buffer~ NAME MS CHANNELS` is made at: the host's audio rate, taken as 44.1 kHz.
+# The rate `buffer~ NAME MS CHANNELS` is made at: the host's audio rate, 44.1 kHz unless a Tab
+# is given another.
 HOST_RATE = 44100.0
 # The info~ outlets the help reads: the buffer's sample rate and its length in ms.
 INFO_RATE_OUTLET, INFO_MS_OUTLET = 0, 5
@@ -38,6 +40,12 @@ def atoms(text):
         except ValueError:
             found.append(word)
     return found
+
+
+def messages(text):
+    """The messages a message box sends when clicked, one after the other: its text split at
+    commas, each as atoms."""
+    return [atoms(part) for part in str(text).split(",") if part.split()]
 
 
 def first_peak(values):
@@ -83,7 +91,7 @@ class Tab:
     shows: a waveform~ its buffer, channel and time span; a number, flonum or attrui its
     value."""
 
-    def __init__(self, patcher, media, request=model_request):
+    def __init__(self, patcher, media, request=model_request, host_rate=HOST_RATE):
         self.boxes = {b.get("id"): b for b in P.boxes_of(patcher)}
         self.cords = P.cords_of(patcher)
         self.media, self.request = media, request
@@ -92,9 +100,9 @@ class Tab:
             kind, words = P.box_class(box), atoms(box.get("text", ""))
             if kind == "buffer~" and len(words) > 1:
                 ms, count = (words[2:3] or [0.0])[0], (words[3:4] or [1.0])[0]
-                frames = int(ms * HOST_RATE / 1000.0)
+                frames = int(ms * host_rate / 1000.0)
                 self.buffers[words[1]] = Buffer([[0.0] * frames for _ in range(int(count))],
-                                                HOST_RATE)
+                                                host_rate)
             elif kind == "waveform~":
                 self.shown[key] = {"buffer": box.get("buffername"), "channel": 1,
                                    "start": None, "length": None}
@@ -137,7 +145,8 @@ class Tab:
         kind, words = P.box_class(box), atoms(box.get("text", ""))
         number = message[0] if message and isinstance(message[0], float) else None
         if box.get("maxclass") == "message" and inlet == 0:
-            self.send(key, 0, words)
+            for each in messages(box.get("text", "")):
+                self.send(key, 0, each)
         elif kind == "button":
             self.send(key, 0, ["bang"])
         elif kind in ("t", "trigger"):
@@ -152,6 +161,17 @@ class Tab:
             if sound is not None:
                 self.buffers[words[1]] = Buffer(*sound)
                 self.send(key, 1, ["bang"])
+        elif kind == "buffer~" and inlet == 0 and words[1:2] and message:
+            buffer = self.buffers[words[1]]
+            if message[0] == "sr" and len(message) > 1:
+                buffer.rate = float(message[1])
+            elif message[0] == "sizeinsamps" and len(message) > 1:
+                frames = max(0, int(message[1]))
+                buffer.channels = [(c + [0.0] * frames)[:frames] for c in buffer.channels]
+            elif message == ["clear"]:
+                buffer.channels = [[0.0] * len(c) for c in buffer.channels]
+            else:
+                raise ValueError("buffer~ message %r is more than this model runs" % message)
         elif kind == "waveform~":
             shown = self.shown[key]
             if inlet == 0 and message[:1] == ["set"] and len(message) > 1:
@@ -194,8 +214,9 @@ def expression(text, held):
 
 
 def requests_of(tab):
-    """Ids of the align and alignto message boxes wired to the object, in box order."""
+    """Ids of the align and alignto message boxes whose message reaches the object, in box
+    order."""
+    senders = {s for key, box in tab.boxes.items() if P.box_class(box) == OBJECT
+               for s in P.senders_into(tab.boxes, tab.cords, key)}
     return [key for key, box in tab.boxes.items() if box.get("maxclass") == "message" and
-            atoms(box.get("text", ""))[:1] in (["align"], ["alignto"]) and
-            any(s == key and P.box_class(tab.boxes.get(d, {})) == OBJECT
-                for s, _, d, _, _ in tab.cords)]
+            atoms(box.get("text", ""))[:1] in (["align"], ["alignto"]) and key in senders]

@@ -2,24 +2,30 @@
 # Holds the package against the class the module registers: the help patch (every tab and
 # sub-patcher of it) and the reference page document every message and attribute as
 # crestsync-host reports them and the ports the object's front end makes, the help patch's
-# examples work and its console tab quotes every console message the object can post, its tabs
-# and layout are what the hosts' users expect (help_tabs.py, help_layout.py), its attributes tab
-# shows what each attribute does (help_settings.py), its text fits in the face it is drawn in
-# (font_widths.py), its drawings are made and the package README's is current, the installed
-# package folder (and zip) is complete, and its description, READMEs and module agree on the
-# hosts that can load it and where they look for packages.
+# examples work as its comments say, clicked on its simulated tabs (help_views.py), and its
+# console tab quotes every console message the object can post, its tabs and layout are what the
+# hosts' users expect (help_tabs.py, help_layout.py), its attributes tab shows what each
+# attribute does in any order of clicks (help_settings.py), its text fits in the face it is
+# drawn in (font_widths.py), its drawings are made and the package README's is current, the
+# installed package folder (and zip) is complete, and its description, READMEs and module agree
+# on the hosts that can load it and where they look for packages.
 # Only the host itself can show: that it loads the module and honours package-info.json, and
 # which packages folders Max 6.1 searches; the tabs, and whether its tab bar leaves room for
 # the window's content; the header scripts finding the reference page, and helpstarter.js
-# filling the "?" tab (and whether Max 6.1 has it); its fonts (text room is estimated from
-# Arial's widths); the box counts it gives (help_layout.py's table is our assumption, info~'s
-# outlets above all: simulate.py reads the rate from the first and the length in ms from the
-# sixth); buffer~ banging its right outlet once a file is read, and boxes of one name sharing
-# their samples; waveform~ showing its buffername as it opens, redrawing on `set NAME CHANNEL`
-# (channels counted from 1), taking the display start and length in ms in its left two inlets,
-# keeping that span when the object resizes its buffer, what it draws past its buffer's end,
-# and its vertical scale; the rate of a buffer~ made with a length in ms (simulate.py takes
-# 44.1 kHz); what Max 6.1, without tabs, shows.
+# filling the "?" tab (and whether Max 6.1 has it); that an object box's context menu offers
+# "Open crestsync~ Reference" (the "?" tab names it); its fonts (text room is estimated from
+# Arial's widths, each glyph also rounded to whole pixels); the box counts it gives
+# (help_layout.py's table is our assumption, info~'s outlets above all: simulate.py reads the
+# rate from the first and the length in ms from the sixth); a trigger's `a` outlet passing a
+# message on as it came, and a message box with commas sending its parts one after the other;
+# buffer~ banging its right outlet once a file is read, taking `sr RATE` (the rate, samples
+# kept), `sizeinsamps N` (the length, channels kept) and `clear` (silence) at once, before the
+# next message, and boxes of one name sharing their samples; waveform~ showing its buffername as
+# it opens, redrawing on `set NAME CHANNEL` (channels counted from 1), taking the display start
+# and length in ms in its left two inlets, keeping that span when the object resizes its
+# buffer, what it draws past its buffer's end, and its vertical scale; the rate of a buffer~
+# made with a length in ms (simulate.py takes 44.1 kHz; help_settings.py opens the attributes
+# tab at other rates too); what Max 6.1, without tabs, shows.
 import argparse
 import json
 import os
@@ -29,7 +35,6 @@ import struct
 import subprocess
 import sys
 import tempfile
-import wave
 import xml.etree.ElementTree as ElementTree
 import zipfile
 import zlib
@@ -44,6 +49,7 @@ import font_widths  # noqa: E402
 import help_layout  # noqa: E402
 import help_settings  # noqa: E402
 import help_tabs  # noqa: E402
+import help_views  # noqa: E402
 import patcher  # noqa: E402
 import simulate  # noqa: E402
 
@@ -53,6 +59,9 @@ REF_TYPES = {"long": "int", "float32": "float", "float64": "float", "symbol": "s
 HELP = "help/crestsync~.maxhelp"
 # The drawing of the help that the package README shows, installed beside the help.
 README_DRAWING = "help/drawings/3-attributes.svg"
+# What the package README says of the drawing beside the tab a user sees: the wiring, which the
+# locked tab hides, is drawn too.
+README_DRAWING_SAYS = "hidden boxes and cords"
 REFPAGE = "docs/refpages/crestsync~.maxref.xml"
 MEDIA = ["media/crestsync-ir1.wav", "media/crestsync-ir2.wav", "media/crestsync-ir3.wav"]
 TOP_FILES = ["package-info.json", "README.md", "LICENSE", "icon.png"]
@@ -251,32 +260,37 @@ def box_class(box):
 
 
 def check_help(help_patch, cls, package_root):
+    """Every message and attribute has a control whose message reaches the object (straight or
+    through triggers that pass it on): a message box or an attrui, nothing else."""
     boxes, wires, where = help_patch["boxes"], help_patch["wires"], help_patch["where"]
     objects = [b for b in boxes if box_class(b) == cls["name"]]
     if not objects:
         fail("the help patch has no %s box" % cls["name"])
     settable = messages_of(cls) | set(cls["attrs"])
-    reached = set()
-    for src, _, dst, _ in wires:
-        if box_class(dst) != cls["name"]:
-            continue
-        if src["maxclass"] == "message":
-            selector = src["text"].split()[0]
-        elif src["maxclass"] == "attrui":
-            selector = src.get("attr")
-        else:
-            fail("help box %s (%s) sends to %s directly" % (where[id(src)], src["maxclass"],
-                                                            where[id(dst)]))
-            continue
-        if selector not in settable:
-            fail("help box %s sends %s, which %s does not take" % (where[id(src)], selector,
-                                                                  cls["name"]))
-        reached.add(selector)
+    reached, feeds = set(), {}
+    for _, inner, _ in patcher.walk(help_patch["top"]):
+        by_id = {b.get("id"): b for b in patcher.boxes_of(inner)}
+        for key, dst in by_id.items():
+            if box_class(dst) != cls["name"]:
+                continue
+            for src in (by_id[k] for k in patcher.senders_into(by_id, patcher.cords_of(inner),
+                                                               key)):
+                if src["maxclass"] == "message":
+                    selector = src["text"].split()[0]
+                    feeds[id(src)] = selector
+                elif src["maxclass"] == "attrui":
+                    selector = src.get("attr")
+                else:
+                    fail("help box %s (%s) sends to %s directly" %
+                         (where[id(src)], src["maxclass"], where[id(dst)]))
+                    continue
+                if selector not in settable:
+                    fail("help box %s sends %s, which %s does not take" %
+                         (where[id(src)], selector, cls["name"]))
+                reached.add(selector)
     for missing in sorted(settable - reached):
         fail("the help patch has no control sending %s to %s" % (missing, cls["name"]))
     # Number boxes that set a clipped attribute offer its range.
-    feeds = {id(src): src["text"].split()[0] for src, _, dst, _ in wires
-             if box_class(dst) == cls["name"] and src["maxclass"] == "message"}
     for src, _, dst, _ in wires:
         attr = cls["attrs"].get(feeds.get(id(dst)))
         if src["maxclass"] == "number" and attr and attr["range"] != "none":
@@ -293,97 +307,6 @@ def check_help(help_patch, cls, package_root):
             if word.lower().endswith(".wav") and \
                     not os.path.isfile(os.path.join(package_root, "media", word)):
                 fail("help box %s names %s, which media/ lacks" % (where[id(box)], word))
-
-
-def read_wav_floats(path):
-    """A 16-bit mono file as a buffer~ holds it: samples / 32768."""
-    with wave.open(path) as w:
-        if w.getnchannels() != 1 or w.getsampwidth() != 2:
-            fail("%s is not 16-bit mono" % path)
-            return [], 0
-        data = struct.unpack("<%dh" % w.getnframes(), w.readframes(w.getnframes()))
-        return [v / 32768.0 for v in data], w.getframerate()
-
-
-def parse_print(lines, name):
-    frames, samples = None, None
-    for line in lines:
-        if line.startswith(name + ": "):
-            match = re.search(r"frames=(\d+)", line)
-            frames = int(match.group(1)) if match else None
-        elif line.startswith(name + "[0]:"):
-            samples = [help_settings.float32(float(v)) for v in line.split()[1:]]
-    return frames, samples
-
-
-def check_help_runs(args, help_patch, cls, package_root):
-    """Sends each message the help patch wires to the object, with the patch's buffers as it
-    fills them: a request without an error bangs and lines up every target's peak; a request
-    with errors posts only texts the patch's comments quote. Gives the (tab, selector) of
-    every working request."""
-    boxes, wires = help_patch["boxes"], help_patch["wires"]
-    fills = {}
-    for src, _, dst, _ in wires:
-        words = src.get("text", "").split()
-        if box_class(dst) == "buffer~" and src["maxclass"] == "message" and words[0] == "replace":
-            fills[dst["text"].split()[1]] = os.path.join(package_root, "media", words[1])
-    setup, sources = [], {}
-    # `buffer~ NAME [MS [CHANNELS]]`, made at the host's default rate unless a file fills it.
-    buffers = {}
-    for box in boxes:
-        if box_class(box) == "buffer~":
-            words = box["text"].split()[1:] + ["0", "1"]
-            buffers[words[0]] = (int(float(words[1]) * simulate.HOST_RATE / 1000.0), int(words[2]))
-    for name, (frames, channels) in sorted(buffers.items()):
-        if name in fills and os.path.isfile(fills[name]):
-            values, rate = read_wav_floats(fills[name])
-            sources[name] = values
-            setup.append("buffer %s %d 1 %d" % (name, len(values), rate))
-            for at in range(0, len(values), 64):
-                setup.append("set %s 0 %d %s" % (name, at, " ".join(
-                    "%.9g" % v for v in values[at:at + 64])))
-        else:
-            setup.append("buffer %s %d %d %d" % (name, frames, channels, simulate.HOST_RATE))
-    comments = "\n".join(b.get("text", "") for b in boxes if b["maxclass"] == "comment")
-    requests = [(src["text"], help_patch["tab"][id(src)]) for src, _, dst, _ in wires
-                if box_class(dst) == cls["name"] and src["maxclass"] == "message" and
-                src["text"].split()[0] in messages_of(cls)]
-    working = set()
-    for request, tab in requests:
-        words = request.split()
-        script = "\n".join(setup + ["new " + cls["name"], "send " + request] +
-                           ["print " + w for w in words[1:] if w in buffers]) + "\n"
-        out = run_driver(args, script)
-        reports = [l for l in out if l.startswith(("error:", "warning:", "fault:"))]
-        if reports:
-            for line in reports:
-                text = line.split(": ", 2)[2] if line.count(": ") >= 2 else line
-                if line.startswith("fault:") or '"%s"' % text not in comments:
-                    fail('help request "%s" posts "%s", which the comments do not quote' %
-                         (request, line))
-            continue
-        working.add((tab, words[0]))
-        if out.count("bang") != 1:
-            fail('help request "%s" did not bang once:\n%s' % (request, "\n".join(out)))
-        names = words[1:]
-        if words[0] == "align":
-            pairs = [(n, n) for n in names]
-        else:
-            half = len(names) // 2
-            pairs = list(zip(names[:half], names[half:]))
-        latest = max(simulate.first_peak(sources[s]) for _, s in pairs)
-        for target, source in pairs:
-            frames, samples = parse_print(out, target)
-            shift = latest - simulate.first_peak(sources[source])
-            want = [0.0] * shift + sources[source]
-            if frames != len(want) or samples != want:
-                index = next((i for i, (a, b) in enumerate(zip(samples or [], want)) if a != b),
-                             min(len(samples or []), len(want)))
-                fail('help request "%s": %s has %s frames, wants %d; first difference at %d' %
-                     (request, target, frames, len(want), index))
-    for missing in sorted(messages_of(cls) - {selector for _, selector in working}):
-        fail("the help patch has no working %s request" % missing)
-    return working
 
 
 # ---- the reference page
@@ -626,16 +549,22 @@ def check_install(args, package_root):
 def check_help_drawing(package_root):
     """package/help/draw_help.py draws every patcher of the help patch as well-formed SVG, with
     the displays as the patch opens and as after a click on each request (--aligned; a patcher
-    with attrui boxes also once for each other setting), and the drawing the package README
-    shows is the one it draws now."""
+    with attrui boxes also once for each other setting) and no text in a waveform~, where the
+    host draws none; the drawing the package README shows is the one it draws now, and the
+    README says that the drawing shows the hidden wiring."""
     top = patcher.load(os.path.join(package_root, HELP))
     patchers = patcher.walk(top)
     settings = sum(len(simulate.SETTINGS) for _, p, _ in patchers
                    if any(b.get("maxclass") == "attrui" for b in patcher.boxes_of(p)))
     with open(os.path.join(package_root, "README.md"), encoding="utf-8") as f:
-        shown = re.findall(r"!\[[^\]]*\]\(([^)\s]+\.svg)\)", f.read())
+        readme = f.read()
+    shown = re.findall(r"!\[[^\]]*\]\(([^)\s]+\.svg)\)", readme)
     if len(shown) != 1:
         fail("the package README shows %d drawings of the help, wants one" % len(shown))
+    elif README_DRAWING_SAYS not in " ".join(
+            readme.split("![")[0].strip().split("\n\n")[-1].split()):
+        fail("the package README does not say, before its drawing, that it shows the %s" %
+             README_DRAWING_SAYS)
     for options, count in (([], len(patchers)), (["--aligned"], len(patchers) + settings)):
         with tempfile.TemporaryDirectory() as folder:
             done = subprocess.run([sys.executable, "-B", os.path.join(package_root, "help",
@@ -652,10 +581,18 @@ def check_help_drawing(package_root):
                                                                     count))
             for name in drawn:
                 try:
-                    ElementTree.parse(os.path.join(folder, name))
+                    svg = ElementTree.parse(os.path.join(folder, name)).getroot()
                 except ElementTree.ParseError as e:
                     fail("draw_help.py %s drew %s, which is not well-formed: %s" %
                          (" ".join(options), name, e))
+                    continue
+                displays = [b["patching_rect"] for b in patcher.boxes_of(
+                    patchers[int(name.split("-")[0])][1]) if b.get("maxclass") == "waveform~"]
+                for text in svg.iter("{http://www.w3.org/2000/svg}text"):
+                    x, y = float(text.get("x")), float(text.get("y"))
+                    if any(l < x < l + w and t < y < t + h for l, t, w, h in displays):
+                        fail("%s draws %r in a waveform~ of %s, which the host leaves without "
+                             "text" % (" ".join(["draw_help.py"] + options), text.text, name))
             for path in shown if options else []:
                 mine = os.path.join(folder, os.path.basename(path))
                 try:
@@ -776,7 +713,10 @@ def main():
                              if b["maxclass"] == "comment" and
                              help_patch["tab"][id(b)] == "console")
         check_console_messages(texts, "the help patch's console tab", comments)
-        working = check_help_runs(args, help_patch, cls, package_root)
+        views = help_views.views_of(help_patch["top"], os.path.join(package_root, "media"),
+                                    lambda script: run_driver(args, script), cls["attrs"])
+        working = help_views.check_requests(views, messages_of(cls), fail)
+        help_views.check_help_views(views, fail)
         help_layout.check_help_layout(help_patch["top"], fail)
         help_tabs.check_help_tabs(help_patch["top"], cls, working, versions,
                                   refpage_digest(os.path.join(package_root, REFPAGE)),

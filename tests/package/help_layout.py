@@ -1,9 +1,11 @@
 # The layout of every patcher of the help patch (top, tabs, sub-patchers), as far as the file
 # shows it: only boxes the host versions of the package know, with the inlet and outlet counts
 # those versions give them, and only keys those versions write; every box inside its window,
-# apart from the others and large enough for its text as patcher.py estimates it; every cord
-# from an existing outlet to an existing inlet, none at a comment, hidden where it joins a hidden
-# box, and none across a box it does not join, so that the patcher reads when it is unlocked.
+# apart from the others and large enough for its text as patcher.py estimates it (a comment
+# wide enough for its longest word); every cord from an existing outlet to an existing inlet,
+# none at a comment, hidden exactly where it joins a hidden box (a hidden cord between shown
+# boxes would leave them unjoined in the locked patcher), and none across a box it does not
+# join, so that the patcher reads when it is unlocked.
 import re
 
 import patcher as P
@@ -123,6 +125,10 @@ def check_box(where, box, patcher, width, height, fail):
         if box.get("linecount", 1) < len(lines):
             fail("%s: comment linecount %s, its text wraps to %d lines" %
                  (where, box.get("linecount", 1), len(lines)))
+        for line in lines:
+            if P.text_box_width(line, size, bold) > w:
+                fail("%s: comment of width %g cannot hold %r, which needs %.0f" %
+                     (where, w, line, P.text_box_width(line, size, bold)))
     elif box.get("maxclass") in ("message", "newobj"):
         need = P.text_box_width(text, size, bold)
         if w < need:
@@ -162,9 +168,13 @@ def check_patcher(path, patcher, width, height, fail):
             fail("%s reaches an inlet %s lacks" % (where, P.box_class(boxes[dst])))
         if "comment" in (boxes[src].get("maxclass"), boxes[dst].get("maxclass")):
             fail("%s hangs off a comment" % where)
-        # A shown cord to a hidden box would hang in the air of the locked patcher.
-        if 1 in (boxes[src].get("hidden"), boxes[dst].get("hidden")) and line.get("hidden") != 1:
+        # A shown cord to a hidden box would hang in the air of the locked patcher; a hidden one
+        # between shown boxes leaves them unjoined there.
+        joins_hidden = 1 in (boxes[src].get("hidden"), boxes[dst].get("hidden"))
+        if joins_hidden and line.get("hidden") != 1:
             fail("%s joins a hidden box but is not hidden (\"hidden\": 1)" % where)
+        elif not joins_hidden and line.get("hidden") == 1:
+            fail("%s joins two shown boxes but is hidden" % where)
         if (src, outlet, dst, inlet) in seen:
             fail("%s is there twice" % where)
         seen.add((src, outlet, dst, inlet))

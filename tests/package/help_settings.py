@@ -1,64 +1,132 @@
-# The attributes tab shows what each attribute does: simulated as it opens and after a click
-# on its request, with the attributes at their defaults and with each attrui at the other
-# setting of simulate.SETTINGS, the request run by the real module through crestsync-host, the
-# tab shows every channel of every target and each target's length in ms and in samples, no two
-# settings look the same, and draw_help.py's model of the request draws what the module does.
+# The attributes tab shows what each attribute does, in the order a user clicks. Simulated with
+# the request run by the real module (help_views.ModuleRequest): after a click on its request,
+# with the attributes at their defaults and with each attrui at the other setting of
+# simulate.SETTINGS, the tab shows every channel of every target and lengths its labels'
+# buffers have, the comment beside a setting's attrui quotes the console lines the request then
+# posts and says what it does to the targets (SAYS), no two settings look the same, and each
+# looks the same at every host rate of HOST_RATES and in draw_help.py's model of the request. In
+# one walk through the tab that goes once from every setting to every other, each click looks as
+# it does on the freshly opened tab: every click starts from the same targets.
 import itertools
-import re
-import struct
 
 import displays as D
+import help_views as V
 import patcher as P
 import simulate as S
 
 TAB = "attributes"
+# Host audio rates the tab is opened at: what it shows does not depend on them.
+HOST_RATES = (S.HOST_RATE, 48000.0, 96000.0)
 
 
-def float32(value):
-    """A printed sample (%.9g) back to the 32-bit float the buffer holds."""
-    return struct.unpack("<f", struct.pack("<f", value))[0]
+class State:
+    """The tab opened, set to SETTING (None: the defaults) and its request clicked once."""
+
+    def __init__(self, patcher, media, request, setting, host_rate=S.HOST_RATE):
+        self.setting, self.request = setting, request
+        self.opened = S.Tab(patcher, media, request, host_rate).open()
+        self.tab = S.Tab(patcher, media, request, host_rate).open()
+        if setting:
+            self.tab.set_attribute(*setting)
+        self.keys = S.requests_of(self.tab)
+        for key in self.keys[:1]:
+            self.tab.click(key)
+        self.picture = D.picture(self.tab)
 
 
-def module_request(run):
-    """A request function for simulate.Tab that runs the request on the tab's buffers through
-    RUN (a crestsync-host script -> its output lines) and reads the buffers back."""
-    def request(message, attributes, buffers):
-        script = []
-        for name, buffer in sorted(buffers.items()):
-            script.append("buffer %s %d %d %.9g" % (name, buffer.frames(), len(buffer.channels),
-                                                    buffer.rate))
-            for c, values in enumerate(buffer.channels):
-                for at in range(0, len(values), 64):
-                    script.append("set %s %d %d %s" % (name, c, at, " ".join(
-                        "%.9g" % v for v in values[at:at + 64])))
-        script.append("new %s %s" % (S.OBJECT, " ".join(
-            "@%s %d" % item for item in sorted(attributes.items()))))
-        script.append("send " + " ".join("%.9g" % w if isinstance(w, float) else w
-                                         for w in message))
-        script += ["print " + name for name in sorted(buffers)]
-        out = run("\n".join(script) + "\n")
-        for line in out:
-            head = re.match(r"(\S+): buffer~ frames=(\d+) channels=(\d+) rate=(\S+)", line)
-            sample = re.match(r"(\S+)\[(\d+)\]:(.*)", line)
-            if head and head.group(1) in buffers:
-                frames, count = int(head.group(2)), int(head.group(3))
-                buffers[head.group(1)] = S.Buffer([[0.0] * frames for _ in range(count)],
-                                                  float(head.group(4)))
-            elif sample and sample.group(1) in buffers:
-                buffers[sample.group(1)].channels[int(sample.group(2))] = \
-                    [float32(float(v)) for v in sample.group(3).split()]
-        return "bang" in out
-    return request
+def label(setting):
+    return "%s %s" % setting if setting else "the defaults"
 
 
-def lengths(tab, names):
-    """(ms, samples) of each buffer NAME of TAB, as info~ gives them and rounded as shown."""
-    found = {}
-    for name in names:
-        buffer = tab.buffers[name]
-        ms = 1000.0 * buffer.frames() / buffer.rate
-        found[name] = (ms, float(int(ms * buffer.rate / 1000.0 + 0.5)))
+def attributes_of(setting):
+    found = dict(S.ATTRIBUTES)
+    if setting:
+        found[setting[0]] = setting[1]
     return found
+
+
+def aligned(state):
+    """Target -> what the request writes into it, from the sources as the tab opened."""
+    words = str(state.tab.boxes[state.keys[0]].get("text", "")).split()
+    return V.aligned(state.opened.buffers, *V.split_request(words),
+                     channel=int(attributes_of(state.setting)["readchan"]) - 1)
+
+
+def length_written(state):
+    return all(state.tab.buffers[t].frames() == len(v) for t, v in aligned(state).items())
+
+
+def length_kept(state):
+    before = state.request.runs[-1]["before"]
+    return all(state.tab.buffers[t].frames() == before[t][0] for t in aligned(state))
+
+
+def channel_written(state):
+    into = int(attributes_of(state.setting)["writechan"]) - 1
+    for target, values in aligned(state).items():
+        channels = state.tab.buffers[target].channels
+        for c, held in enumerate(channels):
+            wanted = (values + [0.0] * len(held))[:len(held)] if c == into % len(channels) \
+                else [0.0] * len(held)
+            if held != wanted:
+                return False
+    return True
+
+
+# What the comment beside an attribute's attrui says the request does to the targets under a
+# value of it (None: any value): (attribute, value, words, check of a State).
+SAYS = [("resize", 1, "takes the length of what is written into it", length_written),
+        ("resize", 0, "keeps its length", length_kept),
+        ("writechan", None, "The channel written in every target", channel_written)]
+
+
+def every_change(count):
+    """States 0 to COUNT - 1 in an order that starts and ends at 0 and goes once from every
+    state to every other (an Euler circuit of the complete directed graph)."""
+    left = {a: [b for b in range(count) if b != a] for a in range(count)}
+    stack, walk = [0], []
+    while stack:
+        if left[stack[-1]]:
+            stack.append(left[stack[-1]].pop())
+        else:
+            walk.append(stack.pop())
+    return walk[::-1]
+
+
+def check_state(state, fail):
+    where = "help tab %s with %s" % (TAB, label(state.setting))
+    if len(state.keys) != 1:
+        fail("help tab %s has %d requests, wants one" % (TAB, len(state.keys)))
+        return False
+    words = str(state.tab.boxes[state.keys[0]].get("text", "")).split()
+    targets, _ = V.split_request(words)
+    shown = {(v[0], v[1]) for k, v in state.picture.items()
+             if P.box_class(state.tab.boxes[k]) == "waveform~"}
+    for name in targets:
+        for channel in range(1, len(state.tab.buffers[name].channels) + 1):
+            if (name, channel) not in shown:
+                fail("%s: no waveform~ shows channel %d of the target %s" % (where, channel, name))
+    V.check_readouts(where, state.tab, fail)
+    controls = {b.get("attr"): b for b in state.tab.boxes.values() if b.get("maxclass") == "attrui"}
+    reports = [line for run in state.request.runs for line in run["reports"]]
+    comment = V.text_of(V.beside(state.tab.boxes, controls[state.setting[0]])) \
+        if state.setting and state.setting[0] in controls else ""
+    for line in reports:
+        if not state.setting or '"%s"' % V.console_text(line) not in comment:
+            fail('%s: the request posts "%s", which the comment beside the attrui (%r) does not '
+                 'quote' % (where, line, comment))
+    values = attributes_of(state.setting)
+    for name, value, says, check in SAYS if not reports else []:
+        if value is not None and values[name] != value:
+            continue
+        if says not in V.text_of(V.beside(state.tab.boxes, controls.get(name, {}))):
+            fail("%s: the comment beside the attrui of %s does not say %r" % (where, name, says))
+        elif not check(state):
+            fail("%s: the comment beside the attrui of %s says %r, but the targets show "
+                 "otherwise: %s" % (where, name, says, {t: (b.frames(), len(b.channels)) for
+                                                        t, b in state.tab.buffers.items()
+                                                        if t in targets}))
+    return True
 
 
 def check_help_settings(top, media, run, fail):
@@ -66,45 +134,43 @@ def check_help_settings(top, media, run, fail):
     if not tabs:
         fail("the help patch has no %s tab" % TAB)
         return
-    patcher = tabs[0]
-    pictures = {}
-    for setting in [None] + S.SETTINGS:
-        label = "%s %s" % setting if setting else "the defaults"
-        seen = {}
-        for who, request in (("the module", module_request(run)), ("draw_help.py's model",
-                                                                   S.model_request)):
-            tab = S.Tab(patcher, media, request).open()
-            if setting:
-                tab.set_attribute(*setting)
-            requests = S.requests_of(tab)
-            if len(requests) != 1:
-                fail("help tab %s has %d requests, wants one" % (TAB, len(requests)))
-                return
-            tab.click(requests[0])
-            seen[who] = (tab, D.picture(tab))
-        tab, picture = seen["the module"]
-        model = seen["draw_help.py's model"][1]
-        if picture != model:
+    patcher, states = tabs[0], [None] + S.SETTINGS
+    fresh = {}
+    for setting in states:
+        state = State(patcher, media, V.ModuleRequest(run), setting)
+        if not check_state(state, fail):
+            return
+        fresh[setting] = state.picture
+        model = State(patcher, media, S.model_request, setting).picture
+        if model != state.picture:
             fail("help tab %s with %s: draw_help.py's model and the module differ in what %s "
-                 "show" % (TAB, label, ", ".join(sorted(k for k in picture
-                                                       if picture[k] != model.get(k)))))
-        words = tab.boxes[requests[0]]["text"].split()
-        targets = words[1:] if words[0] == "align" else words[1:1 + (len(words) - 1) // 2]
-        shown = {(v[0], v[1]) for k, v in picture.items()
-                 if P.box_class(tab.boxes[k]) == "waveform~"}
-        for name in targets:
-            for channel in range(1, len(tab.buffers[name].channels) + 1):
-                if (name, channel) not in shown:
-                    fail("help tab %s with %s: no waveform~ shows channel %d of the target %s" %
-                         (TAB, label, channel, name))
-        values = [v for k, v in picture.items() if tab.boxes[k].get("maxclass") in
-                  ("number", "flonum")]
-        for name, (ms, samples) in sorted(lengths(tab, targets).items()):
-            if ms not in values or samples not in values:
-                fail("help tab %s with %s: the target %s is %g ms, %d samples long; its "
-                     "number boxes show %s" % (TAB, label, name, ms, samples, values))
-        pictures[label] = {k: v for k, v in picture.items()
-                           if tab.boxes[k].get("maxclass") != "attrui"}
-    for (a, one), (b, other) in itertools.combinations(pictures.items(), 2):
-        if one == other:
-            fail("help tab %s looks the same after its request with %s and with %s" % (TAB, a, b))
+                 "show" % (TAB, label(setting), ", ".join(sorted(
+                     k for k in state.picture if state.picture[k] != model.get(k)))))
+        for rate in HOST_RATES[1:]:
+            other = State(patcher, media, V.ModuleRequest(run), setting, rate).picture
+            if other != state.picture:
+                fail("help tab %s with %s shows %s otherwise at a host rate of %g Hz than at %g"
+                     % (TAB, label(setting), ", ".join(sorted(
+                         k for k in other if other[k] != state.picture.get(k))), rate,
+                        HOST_RATES[0]))
+    controls = {b.get("id") for b in P.boxes_of(patcher) if b.get("maxclass") == "attrui"}
+    for (a, one), (b, other) in itertools.combinations(fresh.items(), 2):
+        if {k: v for k, v in one.items() if k not in controls} == \
+                {k: v for k, v in other.items() if k not in controls}:
+            fail("help tab %s looks the same after its request with %s and with %s" %
+                 (TAB, label(a), label(b)))
+    tab = S.Tab(patcher, media, V.ModuleRequest(run)).open()
+    walk = every_change(len(states))
+    for before, now in zip([0] + walk, walk):
+        if before != now and states[before]:
+            tab.set_attribute(states[before][0], S.ATTRIBUTES[states[before][0]])
+        if before != now and states[now]:
+            tab.set_attribute(*states[now])
+        for key in S.requests_of(tab)[:1]:
+            tab.click(key)
+        if D.picture(tab) != fresh[states[now]]:
+            fail("help tab %s: a click with %s after one with %s looks otherwise than on the "
+                 "freshly opened tab (%s): a click does not start from the same targets" %
+                 (TAB, label(states[now]), label(states[before]), ", ".join(sorted(
+                     k for k, v in D.picture(tab).items() if v != fresh[states[now]].get(k)))))
+

@@ -3,11 +3,12 @@
 # basic, alignto, attributes, console and "?", the help starter on the top patcher, which names
 # the first tab and the "?" one, headers of the hosts' sizes), a "?" tab with a text of its own,
 # a waveform~ for every buffer a request names, storing its buffer's name and set to it when the
-# buffer is loaded and when the object writes it, then given the tab's common time span,
-# attrui boxes for the attributes, buffers filled from a loadbang, the loading wiring hidden and
-# what the help is about shown, worded as the hosts' users say it, and buffer names of the
-# package's own, one buffer~ box each. Cords are followed into left inlets only, as only those
-# make a box send.
+# buffer is loaded and when the object writes it, then given the tab's common time span, an
+# alignto tab's displays labelled as targets and sources, attrui boxes for the attributes,
+# buffers filled from a loadbang, what the help is about shown and all its wiring hidden, worded
+# as the hosts' users say it, and buffer names of the package's own, one buffer~ box each. Cords
+# are followed into left inlets only, as only those make a box send; a message reaches the
+# object straight or through triggers that pass it on (patcher.senders_into).
 import os
 import re
 
@@ -20,8 +21,14 @@ TAB_REQUESTS = {"basic": "align", "alignto": "alignto", "attributes": "alignto"}
 APP_MAJOR, APP_ARCHITECTURE = 7, "x86"
 # Boxes that send from their outlets right to left, one after the other.
 TRIGGERS = ("t", "trigger")
-# Boxes the help shows, beside the object and the messages that reach it.
-SHOWN = ("waveform~", "attrui", "button", "jsui", "comment")
+# Boxes the help shows, beside the object, the messages that reach it and, on the top patcher,
+# the boxes of the tabs (Max 6.1, without tabs, opens them by a double-click); every other box
+# is wiring, and hidden.
+SHOWN = ("waveform~", "attrui", "button", "jsui", "comment", "number", "flonum")
+# A tab whose request is alignto labels its displays of targets and of sources with these.
+GROUP_LABELS = ("Targets", "Sources")
+# The "?" tab names the menu item of an object box that opens its reference page.
+REFERENCE_MENU = "Open %s Reference"
 # The hosts' header scripts: (box class, script, least and most height the hosts' help files
 # give it) for the top patcher, which names the object, and for each tab but "?", which also
 # shows the reference page's digest and description. Both are drawn with no border and let
@@ -78,17 +85,24 @@ def reached(starts, cords):
     return seen
 
 
-def requests_of(cls, cords):
-    """(request words, targets, sources, crestsync~ box) of each align or alignto message wired
-    to the object: align names buffers that are both, alignto the targets then the sources."""
+def senders_of(cls, boxes, cords):
+    """(sending box, crestsync~ box) for each box whose message reaches an object box."""
+    raw = [(s.get("id"), o, d.get("id"), i, line) for s, o, d, i, line in cords]
+    return [(boxes[key], obj) for obj in boxes.values() if P.box_class(obj) == cls["name"]
+            for key in P.senders_into(boxes, raw, obj.get("id"))]
+
+
+def requests_of(cls, boxes, cords):
+    """(request words, targets, sources, crestsync~ box) of each align or alignto message that
+    reaches the object: align names buffers that are both, alignto the targets then the
+    sources."""
     found = []
-    for src, _, dst, _, _ in cords:
+    for src, obj in senders_of(cls, boxes, cords):
         words = words_of(src)
-        if P.box_class(dst) == cls["name"] and src.get("maxclass") == "message" and \
-                words[:1] in (["align"], ["alignto"]):
+        if src.get("maxclass") == "message" and words[:1] in (["align"], ["alignto"]):
             half = (len(words) - 1) // 2
             found.append((words, words[1:] if words[0] == "align" else words[1:1 + half],
-                          words[1:] if words[0] == "align" else words[1 + half:], dst))
+                          words[1:] if words[0] == "align" else words[1 + half:], obj))
     return found
 
 
@@ -111,7 +125,6 @@ def check_saved_for_hosts(top, versions, fail):
     for path, patcher, _ in P.walk(top):
         app = patcher.get("appversion", {})
         saved = tuple(app.get(key) for key in ("major", "minor", "revision"))
-        above = versions[1] is not None and saved > versions[1]  # no max: no upper bound
         if app.get("major") != APP_MAJOR or app.get("architecture") != APP_ARCHITECTURE or \
                 versions[0] is None or None in saved or not versions[0] <= saved or \
                 (versions[1] is not None and not saved <= versions[1]):
@@ -164,6 +177,9 @@ def check_tabs(top, cls, digest, fail):
             if kinds != {"comment"}:
                 fail("help tab ? holds %s, wants a text of its own: comments only" %
                      sorted(kinds))
+            menu = '"%s"' % (REFERENCE_MENU % cls["name"])
+            if not any(menu in str(b.get("text", "")) for b in P.boxes_of(inner)):
+                fail("help tab ? does not say how to open the reference page: wants %s" % menu)
             continue
         check_header("help tab " + name, P.boxes_of(inner), TAB_HEADER, cls["name"], fail)
     # Hosts with tabs do not show the top patcher (showrootpatcherontab 0): its text is read
@@ -204,18 +220,24 @@ def check_tab_contents(top, cls, working, fail):
                  if dst.get("maxclass") == "waveform~" and inlet == 0 and
                  src.get("maxclass") == "message" and words_of(src)[:1] == ["set"] and
                  len(words_of(src)) > 1}
-        for src, _, dst, _, _ in cords:
-            if P.box_class(dst) != cls["name"]:
-                continue
+        for src, _ in senders_of(cls, boxes, cords):
             if src.get("maxclass") == "attrui":
                 attrui_of.setdefault(src.get("attr"), []).append(tab)
             words = words_of(src)
             if src.get("maxclass") == "message" and words[:1] and words[0] in cls["attrs"]:
                 fail("%s: %s sets an attribute of %s; the help uses attrui for that" %
                      (path, src.get("id"), cls["name"]))
-        for words, _, _, _ in requests_of(cls, cords) if tab in TAB_REQUESTS else []:
+        requests = requests_of(cls, boxes, cords) if tab in TAB_REQUESTS else []
+        for words, _, _, _ in requests:
             for name in sorted(set(words[1:]) - shown):
                 fail("%s: %r names %s, which no waveform~ shows" % (path, " ".join(words), name))
+        labels = {str(b.get("text", "")) for b in boxes.values()
+                  if b.get("maxclass") == "comment" and P.font_of(b, {})[1]}
+        if any(words[0] == "alignto" for words, _, _, _ in requests) and \
+                not set(GROUP_LABELS) <= labels:
+            fail("%s: the displays of the alignto request's targets and sources are not "
+                 "labelled %s in bold (labels: %s)" % (path, " and ".join(GROUP_LABELS),
+                                                       sorted(labels)))
         for box in boxes.values():
             if is_loading(box) and box.get("hidden") != 1:
                 fail("%s: loading box %s %r is not hidden" % (path, box.get("id"),
@@ -239,7 +261,7 @@ def check_displays(top, cls, fail):
     for path, boxes, cords in patchers(top):
         buffers = buffers_of(boxes)
         writers = {}
-        for _, targets, _, obj in requests_of(cls, cords):
+        for _, targets, _, obj in requests_of(cls, boxes, cords):
             for name in targets:
                 writers.setdefault(name, []).append(obj)
         spans = {}
@@ -300,8 +322,8 @@ def check_loading(top, cls, media, fail):
     for path, boxes, cords in patchers(top):
         opened = reached([(b, 0) for b in boxes.values() if P.box_class(b) == "loadbang"], cords)
         sources = set()
-        for _, _, names, _ in requests_of(cls, cords) if path.split("/")[-1] in TAB_REQUESTS \
-                else []:
+        for _, _, names, _ in requests_of(cls, boxes, cords) \
+                if path.split("/")[-1] in TAB_REQUESTS else []:
             sources |= set(names)
         buffers = buffers_of(boxes)
         for name in sorted(sources - set(buffers)):
@@ -317,16 +339,22 @@ def check_loading(top, cls, media, fail):
 
 
 def check_shown(top, cls, fail):
-    """The boxes the help is about are not hidden: the object, the displays, the attribute
-    controls, the buttons, the header, the comments, and every message box that reaches the
-    object."""
+    """The boxes the help is about are shown: the object, the displays, the attribute
+    controls, the buttons, the number boxes, the header, the comments, every message box that
+    reaches the object and the top patcher's boxes of the tabs. All others, its wiring, are
+    hidden: in a locked tab they would be clutter, and a click on one would send a part of
+    what the wiring sends."""
     for path, boxes, cords in patchers(top):
         objects = {id(b) for b in boxes.values() if P.box_class(b) == cls["name"]}
         for box in boxes.values():
-            if box.get("hidden") == 1 and (
-                    P.box_class(box) in (cls["name"],) + SHOWN or
-                    (box.get("maxclass") == "message" and reached([(box, 0)], cords) & objects)):
+            about = P.box_class(box) in (cls["name"],) + SHOWN or \
+                (path == "top" and isinstance(box.get("patcher"), dict)) or \
+                (box.get("maxclass") == "message" and bool(reached([(box, 0)], cords) & objects))
+            if about and box.get("hidden") == 1:
                 fail("%s/%s: %s %r is hidden, but the help is about it" %
+                     (path, box.get("id"), P.box_class(box), box.get("text", "")))
+            elif not about and box.get("hidden") != 1:
+                fail("%s/%s: %s %r is wiring, but shown" %
                      (path, box.get("id"), P.box_class(box), box.get("text", "")))
 
 
