@@ -12,7 +12,7 @@
    100.0,
    100.0,
    860.0,
-   700.0
+   760.0
   ],
   "bglocked": 0,
   "openinpresentation": 0,
@@ -98,7 +98,7 @@
        100.0,
        100.0,
        860.0,
-       700.0
+       760.0
       ],
       "bglocked": 0,
       "openinpresentation": 0,
@@ -1219,7 +1219,7 @@
        100.0,
        100.0,
        860.0,
-       700.0
+       760.0
       ],
       "bglocked": 0,
       "openinpresentation": 0,
@@ -1465,9 +1465,9 @@
           ""
          ],
          "patching_rect": [
-          40.0,
+          70.0,
           330.0,
-          260.0,
+          250.0,
           70.0
          ]
         }
@@ -1483,7 +1483,7 @@
           ""
          ],
          "patching_rect": [
-          310.0,
+          300.0,
           295.0,
           29.0,
           22.0
@@ -1502,7 +1502,7 @@
           ""
          ],
          "patching_rect": [
-          343.0,
+          333.0,
           295.0,
           28.0,
           22.0
@@ -1521,7 +1521,7 @@
           ""
          ],
          "patching_rect": [
-          376.0,
+          366.0,
           295.0,
           108.0,
           22.0
@@ -1545,9 +1545,9 @@
           ""
          ],
          "patching_rect": [
-          310.0,
           330.0,
-          260.0,
+          330.0,
+          250.0,
           70.0
          ]
         }
@@ -1563,7 +1563,7 @@
           ""
          ],
          "patching_rect": [
-          580.0,
+          560.0,
           295.0,
           29.0,
           22.0
@@ -1582,7 +1582,7 @@
           ""
          ],
          "patching_rect": [
-          613.0,
+          593.0,
           295.0,
           28.0,
           22.0
@@ -1601,7 +1601,7 @@
           ""
          ],
          "patching_rect": [
-          646.0,
+          626.0,
           295.0,
           108.0,
           22.0
@@ -1625,9 +1625,9 @@
           ""
          ],
          "patching_rect": [
-          580.0,
+          590.0,
           330.0,
-          260.0,
+          250.0,
           70.0
          ]
         }
@@ -1742,9 +1742,9 @@
           ""
          ],
          "patching_rect": [
-          40.0,
+          70.0,
           475.0,
-          260.0,
+          250.0,
           70.0
          ]
         }
@@ -1760,7 +1760,7 @@
           ""
          ],
          "patching_rect": [
-          310.0,
+          300.0,
           440.0,
           29.0,
           22.0
@@ -1779,7 +1779,7 @@
           ""
          ],
          "patching_rect": [
-          343.0,
+          333.0,
           440.0,
           28.0,
           22.0
@@ -1798,7 +1798,7 @@
           ""
          ],
          "patching_rect": [
-          376.0,
+          366.0,
           440.0,
           108.0,
           22.0
@@ -1822,9 +1822,9 @@
           ""
          ],
          "patching_rect": [
-          310.0,
+          330.0,
           475.0,
-          260.0,
+          250.0,
           70.0
          ]
         }
@@ -1840,7 +1840,7 @@
           ""
          ],
          "patching_rect": [
-          580.0,
+          560.0,
           440.0,
           29.0,
           22.0
@@ -1859,7 +1859,7 @@
           ""
          ],
          "patching_rect": [
-          613.0,
+          593.0,
           440.0,
           28.0,
           22.0
@@ -1878,7 +1878,7 @@
           ""
          ],
          "patching_rect": [
-          646.0,
+          626.0,
           440.0,
           108.0,
           22.0
@@ -1902,9 +1902,9 @@
           ""
          ],
          "patching_rect": [
-          580.0,
+          590.0,
           475.0,
-          260.0,
+          250.0,
           70.0
          ]
         }
@@ -2791,7 +2791,7 @@
        100.0,
        100.0,
        860.0,
-       700.0
+       760.0
       ],
       "bglocked": 0,
       "openinpresentation": 0,
@@ -2871,7 +2871,7 @@
          "patching_rect": [
           10.0,
           172.0,
-          150.0,
+          180.0,
           22.0
          ]
         }
@@ -2883,9 +2883,9 @@
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
-          230.0,
+          260.0,
           172.0,
-          620.0,
+          590.0,
           20.0
          ],
          "text": "On: a target takes the length of what is written into it. Off: it keeps its length; the rest is zeroed."
@@ -2905,7 +2905,7 @@
          "patching_rect": [
           40.0,
           198.0,
-          150.0,
+          180.0,
           22.0
          ]
         }
@@ -2918,12 +2918,12 @@
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
-          230.0,
+          260.0,
           198.0,
-          620.0,
-          33.0
+          590.0,
+          34.0
          ],
-         "text": "The channel read from every source, 1 to 4. These sources are mono: with 2 the request stops with \"could not read buffer crestsync.pair1 (no buffers altered)\"."
+         "text": "The channel read from every source, 1 to 4. These sources are mono: with 2 the request stops with \"could not read buffer crestsync.pair1 (no buffers altered)\", and the targets keep the silence the click gave them."
         }
        },
        {
@@ -2940,7 +2940,7 @@
          "patching_rect": [
           70.0,
           237.0,
-          150.0,
+          180.0,
           22.0
          ]
         }
@@ -2952,9 +2952,9 @@
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
-          230.0,
+          260.0,
           237.0,
-          620.0,
+          590.0,
           20.0
          ],
          "text": "The channel written in every target, 1 to 4; past a target's channel count it wraps around."
@@ -3049,7 +3049,7 @@
          "patching_rect": [
           100.0,
           321.0,
-          349.0,
+          359.0,
           22.0
          ],
          "text": "t b b"
@@ -3075,22 +3075,25 @@
        },
        {
         "box": {
-         "hidden": 1,
          "id": "obj-15",
          "maxclass": "newobj",
-         "numinlets": 1,
-         "numoutlets": 2,
-         "outlettype": [
-          "bang",
-          "bang"
-         ],
+         "text": "t b b b b b",
          "patching_rect": [
           100.0,
           349.0,
-          35.0,
+          65.0,
           22.0
          ],
-         "text": "t b b"
+         "hidden": 1,
+         "numinlets": 1,
+         "numoutlets": 5,
+         "outlettype": [
+          "bang",
+          "bang",
+          "bang",
+          "bang",
+          "bang"
+         ]
         }
        },
        {
@@ -3100,9 +3103,9 @@
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
-          145.0,
+          175.0,
           349.0,
-          290.0,
+          262.0,
           20.0
          ],
          "text": "Bangs when both targets were written."
@@ -3110,9 +3113,16 @@
        },
        {
         "box": {
-         "hidden": 1,
          "id": "obj-17",
          "maxclass": "newobj",
+         "text": "info~ crestsync.fit1",
+         "patching_rect": [
+          190.0,
+          377.0,
+          111.0,
+          22.0
+         ],
+         "hidden": 1,
          "numinlets": 1,
          "numoutlets": 8,
          "outlettype": [
@@ -3124,21 +3134,21 @@
           "float",
           "list",
           ""
-         ],
-         "patching_rect": [
-          130.0,
-          377.0,
-          111.0,
-          22.0
-         ],
-         "text": "info~ crestsync.fit1"
+         ]
         }
        },
        {
         "box": {
-         "hidden": 1,
-         "id": "obj-18",
+         "id": "obj-60",
          "maxclass": "newobj",
+         "text": "info~ crestsync.fit1",
+         "patching_rect": [
+          310.0,
+          377.0,
+          111.0,
+          22.0
+         ],
+         "hidden": 1,
          "numinlets": 1,
          "numoutlets": 8,
          "outlettype": [
@@ -3150,14 +3160,59 @@
           "float",
           "list",
           ""
-         ],
+         ]
+        }
+       },
+       {
+        "box": {
+         "id": "obj-18",
+         "maxclass": "newobj",
+         "text": "info~ crestsync.fit2",
          "patching_rect": [
-          490.0,
+          465.0,
           377.0,
           111.0,
           22.0
          ],
-         "text": "info~ crestsync.fit2"
+         "hidden": 1,
+         "numinlets": 1,
+         "numoutlets": 8,
+         "outlettype": [
+          "float",
+          "float",
+          "float",
+          "float",
+          "float",
+          "float",
+          "list",
+          ""
+         ]
+        }
+       },
+       {
+        "box": {
+         "id": "obj-61",
+         "maxclass": "newobj",
+         "text": "info~ crestsync.fit2",
+         "patching_rect": [
+          585.0,
+          377.0,
+          111.0,
+          22.0
+         ],
+         "hidden": 1,
+         "numinlets": 1,
+         "numoutlets": 8,
+         "outlettype": [
+          "float",
+          "float",
+          "float",
+          "float",
+          "float",
+          "float",
+          "list",
+          ""
+         ]
         }
        },
        {
@@ -3171,7 +3226,7 @@
           ""
          ],
          "patching_rect": [
-          240.0,
+          270.0,
           405.0,
           174.0,
           22.0
@@ -3190,34 +3245,12 @@
           ""
          ],
          "patching_rect": [
-          585.0,
+          560.0,
           405.0,
           174.0,
           22.0
          ],
          "text": "expr int($f1 * $f2 / 1000. + 0.5)"
-        }
-       },
-       {
-        "box": {
-         "hidden": 1,
-         "id": "obj-21",
-         "maxclass": "newobj",
-         "numinlets": 1,
-         "numoutlets": 4,
-         "outlettype": [
-          "bang",
-          "bang",
-          "bang",
-          "bang"
-         ],
-         "patching_rect": [
-          10.0,
-          433.0,
-          55.0,
-          22.0
-         ],
-         "text": "t b b b b"
         }
        },
        {
@@ -3238,14 +3271,35 @@
        },
        {
         "box": {
+         "id": "obj-21",
+         "maxclass": "newobj",
+         "text": "t b b b",
+         "patching_rect": [
+          10.0,
+          457.0,
+          45.0,
+          22.0
+         ],
+         "hidden": 1,
+         "numinlets": 1,
+         "numoutlets": 3,
+         "outlettype": [
+          "bang",
+          "bang",
+          "bang"
+         ]
+        }
+       },
+       {
+        "box": {
          "id": "obj-23",
          "maxclass": "comment",
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
-          135.0,
-          433.0,
-          95.0,
+          70.0,
+          457.0,
+          88.0,
           20.0
          ],
          "text": "crestsync.fit1:"
@@ -3263,11 +3317,12 @@
          ],
          "parameter_enable": 0,
          "patching_rect": [
-          230.0,
-          433.0,
+          160.0,
+          457.0,
           60.0,
           22.0
-         ]
+         ],
+         "ignoreclick": 1
         }
        },
        {
@@ -3277,9 +3332,9 @@
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
-          292.0,
-          433.0,
-          34.0,
+          222.0,
+          457.0,
+          32.0,
           20.0
          ],
          "text": "ms,"
@@ -3297,11 +3352,12 @@
          ],
          "parameter_enable": 0,
          "patching_rect": [
-          328.0,
-          433.0,
+          256.0,
+          457.0,
           50.0,
           22.0
-         ]
+         ],
+         "ignoreclick": 1
         }
        },
        {
@@ -3311,9 +3367,9 @@
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
-          380.0,
-          433.0,
-          62.0,
+          308.0,
+          457.0,
+          58.0,
           20.0
          ],
          "text": "samples"
@@ -3326,9 +3382,9 @@
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
-          480.0,
-          433.0,
-          95.0,
+          460.0,
+          457.0,
+          88.0,
           20.0
          ],
          "text": "crestsync.fit2:"
@@ -3346,11 +3402,12 @@
          ],
          "parameter_enable": 0,
          "patching_rect": [
-          575.0,
-          433.0,
+          550.0,
+          457.0,
           60.0,
           22.0
-         ]
+         ],
+         "ignoreclick": 1
         }
        },
        {
@@ -3360,9 +3417,9 @@
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
-          637.0,
-          433.0,
-          34.0,
+          612.0,
+          457.0,
+          32.0,
           20.0
          ],
          "text": "ms,"
@@ -3380,11 +3437,12 @@
          ],
          "parameter_enable": 0,
          "patching_rect": [
-          673.0,
-          433.0,
+          646.0,
+          457.0,
           50.0,
           22.0
-         ]
+         ],
+         "ignoreclick": 1
         }
        },
        {
@@ -3394,9 +3452,9 @@
          "numinlets": 1,
          "numoutlets": 0,
          "patching_rect": [
-          725.0,
-          433.0,
-          62.0,
+          698.0,
+          457.0,
+          58.0,
           20.0
          ],
          "text": "samples"
@@ -3413,8 +3471,8 @@
           ""
          ],
          "patching_rect": [
-          40.0,
-          461.0,
+          10.0,
+          485.0,
           22.0,
           22.0
          ],
@@ -3432,8 +3490,8 @@
           ""
          ],
          "patching_rect": [
-          73.0,
-          461.0,
+          36.0,
+          485.0,
           35.0,
           22.0
          ],
@@ -3451,8 +3509,8 @@
           ""
          ],
          "patching_rect": [
-          113.0,
-          461.0,
+          75.0,
+          485.0,
           111.0,
           22.0
          ],
@@ -3475,9 +3533,9 @@
           ""
          ],
          "patching_rect": [
-          40.0,
-          491.0,
-          195.0,
+          70.0,
+          513.0,
+          185.0,
           40.0
          ]
         }
@@ -3493,8 +3551,8 @@
           ""
          ],
          "patching_rect": [
-          250.0,
-          461.0,
+          270.0,
+          485.0,
           111.0,
           22.0
          ],
@@ -3517,9 +3575,9 @@
           ""
          ],
          "patching_rect": [
-          245.0,
-          491.0,
-          195.0,
+          265.0,
+          513.0,
+          185.0,
           40.0
          ]
         }
@@ -3535,8 +3593,8 @@
           ""
          ],
          "patching_rect": [
-          455.0,
-          461.0,
+          465.0,
+          485.0,
           111.0,
           22.0
          ],
@@ -3559,9 +3617,9 @@
           ""
          ],
          "patching_rect": [
-          450.0,
-          491.0,
-          195.0,
+          460.0,
+          513.0,
+          185.0,
           40.0
          ]
         }
@@ -3578,7 +3636,7 @@
          ],
          "patching_rect": [
           660.0,
-          461.0,
+          485.0,
           111.0,
           22.0
          ],
@@ -3602,10 +3660,70 @@
          ],
          "patching_rect": [
           655.0,
-          491.0,
-          195.0,
+          513.0,
+          185.0,
           40.0
          ]
+        }
+       },
+       {
+        "box": {
+         "id": "obj-62",
+         "maxclass": "comment",
+         "text": "channel 1",
+         "patching_rect": [
+          70.0,
+          557.0,
+          66.0,
+          20.0
+         ],
+         "numinlets": 1,
+         "numoutlets": 0
+        }
+       },
+       {
+        "box": {
+         "id": "obj-63",
+         "maxclass": "comment",
+         "text": "channel 2",
+         "patching_rect": [
+          265.0,
+          557.0,
+          66.0,
+          20.0
+         ],
+         "numinlets": 1,
+         "numoutlets": 0
+        }
+       },
+       {
+        "box": {
+         "id": "obj-64",
+         "maxclass": "comment",
+         "text": "channel 1",
+         "patching_rect": [
+          460.0,
+          557.0,
+          66.0,
+          20.0
+         ],
+         "numinlets": 1,
+         "numoutlets": 0
+        }
+       },
+       {
+        "box": {
+         "id": "obj-65",
+         "maxclass": "comment",
+         "text": "channel 2",
+         "patching_rect": [
+          655.0,
+          557.0,
+          66.0,
+          20.0
+         ],
+         "numinlets": 1,
+         "numoutlets": 0
         }
        },
        {
@@ -3622,7 +3740,7 @@
          ],
          "patching_rect": [
           10.0,
-          539.0,
+          583.0,
           45.0,
           22.0
          ],
@@ -3638,11 +3756,30 @@
          "numoutlets": 0,
          "patching_rect": [
           70.0,
-          539.0,
+          583.0,
           64.0,
           20.0
          ],
          "text": "Sources"
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-47",
+         "maxclass": "message",
+         "numinlets": 2,
+         "numoutlets": 1,
+         "outlettype": [
+          ""
+         ],
+         "patching_rect": [
+          75.0,
+          609.0,
+          112.0,
+          22.0
+         ],
+         "text": "set crestsync.pair1"
         }
        },
        {
@@ -3656,8 +3793,8 @@
           ""
          ],
          "patching_rect": [
-          40.0,
-          567.0,
+          192.0,
+          609.0,
           22.0,
           22.0
          ],
@@ -3675,8 +3812,8 @@
           ""
          ],
          "patching_rect": [
-          73.0,
-          567.0,
+          218.0,
+          609.0,
           35.0,
           22.0
          ],
@@ -3686,7 +3823,7 @@
        {
         "box": {
          "hidden": 1,
-         "id": "obj-47",
+         "id": "obj-49",
          "maxclass": "message",
          "numinlets": 2,
          "numoutlets": 1,
@@ -3694,12 +3831,12 @@
           ""
          ],
          "patching_rect": [
-          113.0,
-          567.0,
+          465.0,
+          609.0,
           112.0,
           22.0
          ],
-         "text": "set crestsync.pair1"
+         "text": "set crestsync.pair2"
         }
        },
        {
@@ -3718,30 +3855,11 @@
           ""
          ],
          "patching_rect": [
-          40.0,
-          597.0,
-          195.0,
+          70.0,
+          637.0,
+          185.0,
           40.0
          ]
-        }
-       },
-       {
-        "box": {
-         "hidden": 1,
-         "id": "obj-49",
-         "maxclass": "message",
-         "numinlets": 2,
-         "numoutlets": 1,
-         "outlettype": [
-          ""
-         ],
-         "patching_rect": [
-          455.0,
-          567.0,
-          112.0,
-          22.0
-         ],
-         "text": "set crestsync.pair2"
         }
        },
        {
@@ -3760,9 +3878,9 @@
           ""
          ],
          "patching_rect": [
-          450.0,
-          597.0,
-          195.0,
+          460.0,
+          637.0,
+          185.0,
           40.0
          ]
         }
@@ -3778,8 +3896,8 @@
           "bang"
          ],
          "patching_rect": [
-          300.0,
-          567.0,
+          270.0,
+          609.0,
           63.0,
           22.0
          ],
@@ -3797,8 +3915,8 @@
           ""
          ],
          "patching_rect": [
-          245.0,
-          597.0,
+          270.0,
+          637.0,
           149.0,
           22.0
          ],
@@ -3817,7 +3935,7 @@
          ],
          "patching_rect": [
           655.0,
-          597.0,
+          637.0,
           149.0,
           22.0
          ],
@@ -3836,31 +3954,12 @@
           "bang"
          ],
          "patching_rect": [
-          245.0,
-          645.0,
+          270.0,
+          685.0,
           134.0,
           22.0
          ],
          "text": "buffer~ crestsync.pair1"
-        }
-       },
-       {
-        "box": {
-         "hidden": 1,
-         "id": "obj-55",
-         "maxclass": "message",
-         "numinlets": 2,
-         "numoutlets": 1,
-         "outlettype": [
-          ""
-         ],
-         "patching_rect": [
-          441.5,
-          645.0,
-          197.0,
-          22.0
-         ],
-         "text": "sr 48000, sizeinsamps 4800, clear"
         }
        },
        {
@@ -3876,7 +3975,7 @@
          ],
          "patching_rect": [
           655.0,
-          645.0,
+          685.0,
           134.0,
           22.0
          ],
@@ -3886,20 +3985,20 @@
        {
         "box": {
          "hidden": 1,
-         "id": "obj-57",
-         "maxclass": "newobj",
-         "numinlets": 1,
+         "id": "obj-55",
+         "maxclass": "message",
+         "numinlets": 2,
          "numoutlets": 1,
          "outlettype": [
-          "bang"
+          ""
          ],
          "patching_rect": [
-          10.0,
-          673.0,
-          25.0,
+          452.0,
+          685.0,
+          197.0,
           22.0
          ],
-         "text": "t b"
+         "text": "sr 48000, sizeinsamps 4800, clear"
         }
        },
        {
@@ -3914,8 +4013,8 @@
           "bang"
          ],
          "patching_rect": [
-          441.5,
-          673.0,
+          452.0,
+          713.0,
           156.0,
           22.0
          ],
@@ -3934,12 +4033,31 @@
           "bang"
          ],
          "patching_rect": [
-          607.5,
-          673.0,
+          618.0,
+          713.0,
           156.0,
           22.0
          ],
          "text": "buffer~ crestsync.fit2 100 2"
+        }
+       },
+       {
+        "box": {
+         "hidden": 1,
+         "id": "obj-57",
+         "maxclass": "newobj",
+         "numinlets": 1,
+         "numoutlets": 1,
+         "outlettype": [
+          "bang"
+         ],
+         "patching_rect": [
+          10.0,
+          713.0,
+          25.0,
+          22.0
+         ],
+         "text": "t b"
         }
        }
       ],
@@ -3986,11 +4104,11 @@
           "obj-10",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-9",
           0
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -3999,11 +4117,11 @@
           "obj-12",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-10",
           0
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4012,11 +4130,11 @@
           "obj-13",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-10",
           1
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4025,11 +4143,11 @@
           "obj-13",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-11",
           0
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4038,11 +4156,11 @@
           "obj-55",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-13",
           1
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4051,11 +4169,11 @@
           "obj-58",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-55",
           0
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4064,11 +4182,11 @@
           "obj-59",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-55",
           0
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4077,11 +4195,11 @@
           "obj-15",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-13",
           0
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4102,11 +4220,24 @@
           "obj-15",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-12",
           0
-         ]
+         ],
+         "hidden": 1
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-60",
+          0
+         ],
+         "source": [
+          "obj-15",
+          4
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4115,11 +4246,24 @@
           "obj-17",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-15",
-          1
-         ]
+          3
+         ],
+         "hidden": 1
+        }
+       },
+       {
+        "patchline": {
+         "destination": [
+          "obj-61",
+          0
+         ],
+         "source": [
+          "obj-15",
+          2
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4128,11 +4272,11 @@
           "obj-18",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-15",
           1
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4141,11 +4285,11 @@
           "obj-21",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-15",
           0
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4154,11 +4298,11 @@
           "obj-24",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-17",
           5
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4167,11 +4311,11 @@
           "obj-19",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-17",
-          0
-         ]
+          5
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4180,11 +4324,11 @@
           "obj-19",
           1
          ],
-         "hidden": 1,
          "source": [
-          "obj-17",
-          5
-         ]
+          "obj-60",
+          0
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4193,11 +4337,11 @@
           "obj-26",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-19",
           0
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4206,11 +4350,11 @@
           "obj-29",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-18",
           5
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4219,11 +4363,11 @@
           "obj-20",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-18",
-          0
-         ]
+          5
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4232,11 +4376,11 @@
           "obj-20",
           1
          ],
-         "hidden": 1,
          "source": [
-          "obj-18",
-          5
-         ]
+          "obj-61",
+          0
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4245,11 +4389,11 @@
           "obj-31",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-20",
           0
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4258,11 +4402,11 @@
           "obj-35",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-21",
-          3
-         ]
+          2
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4271,11 +4415,11 @@
           "obj-36",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-35",
           0
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4284,11 +4428,11 @@
           "obj-36",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-33",
           0
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4297,11 +4441,11 @@
           "obj-36",
           1
          ],
-         "hidden": 1,
          "source": [
           "obj-34",
           0
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4310,11 +4454,11 @@
           "obj-37",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-21",
-          3
-         ]
+          2
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4323,11 +4467,11 @@
           "obj-38",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-37",
           0
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4336,11 +4480,11 @@
           "obj-38",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-33",
           0
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4349,11 +4493,11 @@
           "obj-38",
           1
          ],
-         "hidden": 1,
          "source": [
           "obj-34",
           0
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4362,11 +4506,11 @@
           "obj-39",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-21",
-          3
-         ]
+          2
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4375,11 +4519,11 @@
           "obj-40",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-39",
           0
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4388,11 +4532,11 @@
           "obj-40",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-33",
           0
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4401,11 +4545,11 @@
           "obj-40",
           1
          ],
-         "hidden": 1,
          "source": [
           "obj-34",
           0
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4414,11 +4558,11 @@
           "obj-41",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-21",
-          3
-         ]
+          2
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4427,11 +4571,11 @@
           "obj-42",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-41",
           0
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4440,11 +4584,11 @@
           "obj-42",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-33",
           0
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4453,11 +4597,11 @@
           "obj-42",
           1
          ],
-         "hidden": 1,
          "source": [
           "obj-34",
           0
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4466,11 +4610,11 @@
           "obj-33",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-21",
-          2
-         ]
+          1
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4479,24 +4623,11 @@
           "obj-34",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-21",
-          1
-         ]
-        }
-       },
-       {
-        "patchline": {
-         "destination": [
-          "obj-43",
           0
          ],
-         "hidden": 1,
-         "source": [
-          "obj-21",
-          0
-         ]
+         "hidden": 1
         }
        },
        {
@@ -4505,11 +4636,11 @@
           "obj-47",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-43",
           2
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4518,11 +4649,11 @@
           "obj-48",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-47",
           0
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4531,11 +4662,11 @@
           "obj-48",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-45",
           0
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4544,11 +4675,11 @@
           "obj-48",
           1
          ],
-         "hidden": 1,
          "source": [
           "obj-46",
           0
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4557,11 +4688,11 @@
           "obj-49",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-43",
           2
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4570,11 +4701,11 @@
           "obj-50",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-49",
           0
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4583,11 +4714,11 @@
           "obj-50",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-45",
           0
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4596,11 +4727,11 @@
           "obj-50",
           1
          ],
-         "hidden": 1,
          "source": [
           "obj-46",
           0
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4609,11 +4740,11 @@
           "obj-45",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-43",
           1
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4622,11 +4753,11 @@
           "obj-46",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-43",
           0
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4635,11 +4766,11 @@
           "obj-52",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-51",
           0
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4648,11 +4779,11 @@
           "obj-53",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-51",
           0
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4661,11 +4792,11 @@
           "obj-54",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-52",
           0
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4674,11 +4805,11 @@
           "obj-56",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-53",
           0
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4687,11 +4818,11 @@
           "obj-57",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-54",
           1
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4700,11 +4831,11 @@
           "obj-57",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-56",
           1
-         ]
+         ],
+         "hidden": 1
         }
        },
        {
@@ -4713,11 +4844,11 @@
           "obj-43",
           0
          ],
-         "hidden": 1,
          "source": [
           "obj-57",
           0
-         ]
+         ],
+         "hidden": 1
         }
        }
       ]
@@ -4750,7 +4881,7 @@
        100.0,
        100.0,
        860.0,
-       700.0
+       760.0
       ],
       "bglocked": 0,
       "openinpresentation": 0,
@@ -4944,9 +5075,9 @@
           320.0,
           273.0,
           530.0,
-          47.0
+          48.0
          ],
-         "text": "\"no buffer of name crestsync.none\": no buffer~, nor read-only sample store (wavestore~), has that name. A target must be a buffer~: writing a sample store reports this too, while the other targets are still written."
+         "text": "\"no buffer of name crestsync.none\": no buffer~ has that name (nor, for the 32-bit module, a read-only sample store, wavestore~). The 32-bit module also says this of a wavestore~ target, while the other targets are still written; the 64-bit module refuses every wavestore~ first (below)."
         }
        },
        {
@@ -5123,9 +5254,9 @@
           220.0,
           571.0,
           630.0,
-          33.0
+          34.0
          ],
-         "text": "\"cannot use wavestore~ crestsync.store: this 64-bit module reads and writes buffer~ objects only (no buffers altered)\": Max 8 and 9 take no wavestore~, as source or target."
+         "text": "\"cannot use wavestore~ crestsync.store: this 64-bit module reads and writes buffer~ objects only (no buffers altered)\": the 64-bit module (Max 8 and 9) takes no wavestore~, as source or target."
         }
        },
        {
@@ -5336,7 +5467,7 @@
        100.0,
        100.0,
        860.0,
-       700.0
+       760.0
       ],
       "bglocked": 0,
       "openinpresentation": 0,

@@ -62,15 +62,18 @@ def number_text(value, kind="flonum"):
 
 
 def reference_texts(help_path, name):
-    """(digest, description) of the reference page of NAME beside the help patch's folder."""
+    """(digest, description, attribute -> label) of the reference page of NAME beside the help
+    patch's folder."""
     path = os.path.join(os.path.dirname(os.path.abspath(help_path)), "..", "docs", "refpages",
                         name + ".maxref.xml")
     try:
         root = ElementTree.parse(path).getroot()
+        labels = {a.get("name"): b.get("value") for a in root.iter("attribute")
+                  for b in a.iter("attribute") if b.get("name") == "label"}
         return tuple(" ".join("".join(root.find(tag).itertext()).split())
-                     for tag in ("digest", "description"))
+                     for tag in ("digest", "description")) + (labels,)
     except (OSError, ElementTree.ParseError, AttributeError):
-        return "", ""
+        return "", "", {}
 
 
 def draw_header(out, box, x, y, w, h, dash, reference):
@@ -79,7 +82,7 @@ def draw_header(out, box, x, y, w, h, dash, reference):
                'stroke="#999999"%s/>' % (x, y, w, h, dash))
     text_lines(out, [name], x + 8, y + 2, NAME_SIZE, True, "#111111")
     if box.get("filename") == "helpdetails.js":
-        digest, description = reference
+        digest, description, _ = reference
         text_lines(out, [digest], x + 8, y + 32, DIGEST_SIZE, False, "#333333")
         text_lines(out, P.wrap(description, w - 8, DESCRIPTION_SIZE), x + 8, y + 50,
                    DESCRIPTION_SIZE, False, "#333333")
@@ -127,10 +130,11 @@ def draw_box(out, tab, key, patcher, reference):
                    'stroke-width="2"/>' % (x + w / 2, y + h / 2, min(w, h) / 2 - 4))
     else:
         fill, ink = FILLS.get(kind, ("#ffffff", "#111111"))
+        # An attrui shows the attribute's label (its name where it has none) and its value.
         label = box.get("text", "") if kind in ("newobj", "message") else \
-            "%s  %s" % (box.get("attr", ""), number_text(tab.shown.get(key), kind)) \
-            if kind == "attrui" else number_text(tab.shown.get(key), kind) \
-            if kind in ("number", "flonum") else kind
+            "%s  %s" % (reference[2].get(box.get("attr"), box.get("attr", "")),
+                        number_text(tab.shown.get(key), kind)) if kind == "attrui" else \
+            number_text(tab.shown.get(key), kind) if kind in ("number", "flonum") else kind
         out.append('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" rx="%d" fill="%s" '
                    'stroke="#222222"%s/>' % (x, y, w, h, 5 if kind == "message" else 2,
                                              fill, dash))

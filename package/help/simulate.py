@@ -4,6 +4,11 @@
 # samples with a rate; a buffer~ made with a length in ms gets the host's rate (a Tab's
 # host_rate); a crestsync~ request goes to a function given, the model below (crestsync~ as the
 # module does it, for the drawings) or the real module (the package check runs it).
+# The host promises the order of a trigger's outlets (right to left) and of a message box's
+# parts; it runs an outlet wired to several inlets right to left by their boxes' places, and the
+# outlets of other boxes (info~) and the loadbangs of a patcher in an order of its own. A Tab
+# runs those as the host is seen to (ORDERS[0]) or the other way round (ORDERS[1]), so that the
+# check can tell a patcher that depends on them.
 import math
 import os
 
@@ -17,6 +22,10 @@ ATTRIBUTES = {"resize": 1, "readchan": 1, "writechan": 1}   # the object's defau
 HOST_RATE = 44100.0
 # The info~ outlets the help reads: the buffer's sample rate and its length in ms.
 INFO_RATE_OUTLET, INFO_MS_OUTLET = 0, 5
+# The orders a Tab runs what the host does not promise: fan-outs right to left by the place of
+# the boxes they reach, info~'s outlets right to left and loadbangs in file order; or all the
+# other way round.
+ORDERS = ("host", "reversed")
 # The setting each attrui of the help is drawn and checked under, besides the defaults.
 SETTINGS = [("resize", 0), ("readchan", 2), ("writechan", 2)]
 # What each argument of a trigger sends.
@@ -91,10 +100,11 @@ class Tab:
     shows: a waveform~ its buffer, channel and time span; a number, flonum or attrui its
     value."""
 
-    def __init__(self, patcher, media, request=model_request, host_rate=HOST_RATE):
+    def __init__(self, patcher, media, request=model_request, host_rate=HOST_RATE,
+                 order=ORDERS[0]):
         self.boxes = {b.get("id"): b for b in P.boxes_of(patcher)}
         self.cords = P.cords_of(patcher)
-        self.media, self.request = media, request
+        self.media, self.request, self.reversed = media, request, order != ORDERS[0]
         self.buffers, self.shown, self.attributes, self.inlets = {}, {}, {}, {}
         for key, box in self.boxes.items():
             kind, words = P.box_class(box), atoms(box.get("text", ""))
@@ -119,9 +129,9 @@ class Tab:
                         self.shown[key] = self.attributes[dst].get(box.get("attr"))
 
     def open(self):
-        for key, box in self.boxes.items():
-            if P.box_class(box) == "loadbang":
-                self.send(key, 0, ["bang"])
+        loadbangs = [k for k, b in self.boxes.items() if P.box_class(b) == "loadbang"]
+        for key in reversed(loadbangs) if self.reversed else loadbangs:
+            self.send(key, 0, ["bang"])
         return self
 
     def click(self, key):
@@ -136,9 +146,15 @@ class Tab:
         return self
 
     def send(self, key, outlet, message):
-        for src, o, dst, inlet, _ in self.cords:
-            if src == key and o == outlet and dst in self.boxes:
-                self.receive(dst, inlet, list(message))
+        """MESSAGE out of OUTLET of box KEY into every inlet wired to it: right to left by
+        the boxes' places (then bottom to top), or the other way round."""
+        into = [(dst, inlet) for src, o, dst, inlet, _ in self.cords
+                if src == key and o == outlet and dst in self.boxes]
+        into.sort(key=lambda d: (self.boxes[d[0]]["patching_rect"][0],
+                                 self.boxes[d[0]]["patching_rect"][1]),
+                  reverse=not self.reversed)
+        for dst, inlet in into:
+            self.receive(dst, inlet, list(message))
 
     def receive(self, key, inlet, message):
         box = self.boxes[key]
@@ -182,8 +198,10 @@ class Tab:
         elif kind == "info~" and message == ["bang"] and words[1:2] and \
                 words[1] in self.buffers:
             buffer = self.buffers[words[1]]
-            self.send(key, INFO_MS_OUTLET, [1000.0 * buffer.frames() / buffer.rate])
-            self.send(key, INFO_RATE_OUTLET, [buffer.rate])
+            sent = [(INFO_MS_OUTLET, [1000.0 * buffer.frames() / buffer.rate]),
+                    (INFO_RATE_OUTLET, [buffer.rate])]
+            for outlet, value in reversed(sent) if self.reversed else sent:
+                self.send(key, outlet, value)
         elif kind == "expr" and number is not None:
             held = self.inlets.setdefault(key, {})
             held[inlet] = number

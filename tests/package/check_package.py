@@ -16,7 +16,10 @@
 # "Open crestsync~ Reference" (the "?" tab names it); its fonts (text room is estimated from
 # Arial's widths, each glyph also rounded to whole pixels); the box counts it gives
 # (help_layout.py's table is our assumption, info~'s outlets above all: simulate.py reads the
-# rate from the first and the length in ms from the sixth); a trigger's `a` outlet passing a
+# rate from the first and the length in ms from the sixth; the help uses one outlet of each
+# info~, and every tab must look the same whichever way round the host runs fan-outs, the
+# outlets of one info~ and the loadbangs); an attrui showing its attribute's label, and the room
+# its value takes (help_layout.ATTRUI_VALUE_ROOM); a trigger's `a` outlet passing a
 # message on as it came, and a message box with commas sending its parts one after the other;
 # buffer~ banging its right outlet once a file is read, taking `sr RATE` (the rate, samples
 # kept), `sizeinsamps N` (the length, channels kept) and `clear` (silence) at once, before the
@@ -717,7 +720,7 @@ def main():
                                     lambda script: run_driver(args, script), cls["attrs"])
         working = help_views.check_requests(views, messages_of(cls), fail)
         help_views.check_help_views(views, fail)
-        help_layout.check_help_layout(help_patch["top"], fail)
+        help_layout.check_help_layout(help_patch["top"], cls["attrs"], fail)
         help_tabs.check_help_tabs(help_patch["top"], cls, working, versions,
                                   refpage_digest(os.path.join(package_root, REFPAGE)),
                                   PACKAGE_NAME, os.path.join(package_root, "media"), fail)

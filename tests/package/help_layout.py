@@ -1,11 +1,11 @@
 # The layout of every patcher of the help patch (top, tabs, sub-patchers), as far as the file
 # shows it: only boxes the host versions of the package know, with the inlet and outlet counts
-# those versions give them, and only keys those versions write; every box inside its window,
-# apart from the others and large enough for its text as patcher.py estimates it (a comment
-# wide enough for its longest word); every cord from an existing outlet to an existing inlet,
-# none at a comment, hidden exactly where it joins a hidden box (a hidden cord between shown
-# boxes would leave them unjoined in the locked patcher), and none across a box it does not
-# join, so that the patcher reads when it is unlocked.
+# those versions give them, and only keys those versions write; every box inside its window, apart
+# from the others and large enough for its text as patcher.py estimates it (a comment wide enough
+# for its longest word, an attrui for its attribute's label and value); every cord from an
+# existing outlet to an existing inlet, none at a comment, hidden exactly where it joins a hidden
+# box (a hidden cord between shown boxes would leave them unjoined in the locked patcher), and
+# none across a box it does not join, so that the patcher reads when it is unlocked.
 import re
 
 import patcher as P
@@ -47,6 +47,9 @@ BOX_KEYS = {"id", "maxclass", "text", "numinlets", "numoutlets", "outlettype",
             "filename", "jsarguments", "parameter_enable", "patcher", "bubble", "minimum",
             "maximum", "varname", "border", "ignoreclick", "buffername"}
 LINE_KEYS = {"source", "destination", "hidden"}
+# An attrui shows its attribute's label (its name where the class gives none) and, right of it,
+# the value: a number field or an on/off box, which takes this much room.
+ATTRUI_VALUE_ROOM = 40.0
 
 
 def expected_ports(box):
@@ -96,7 +99,14 @@ def cord_ends(boxes, src, outlet, dst, inlet):
              b["patching_rect"][1]))
 
 
-def check_box(where, box, patcher, width, height, fail):
+def attrui_width(box, size, bold, attrs):
+    """The least width of an attrui that shows its label and value in full."""
+    label = attrs.get(box.get("attr"), {}).get("label") or str(box.get("attr", ""))
+    return P.TEXT_INSET + P.text_width(label, size, bold) + P.TEXT_CLEARANCE + \
+        ATTRUI_VALUE_ROOM
+
+
+def check_box(where, box, patcher, width, height, attrs, fail):
     unknown = set(box) - BOX_KEYS
     if unknown:
         fail("%s: box keys %s are not written by the package's host versions" %
@@ -133,9 +143,12 @@ def check_box(where, box, patcher, width, height, fail):
         need = P.text_box_width(text, size, bold)
         if w < need:
             fail("%s: %r needs a width of %.0f, has %g" % (where, text, need, w))
+    elif box.get("maxclass") == "attrui" and w < attrui_width(box, size, bold, attrs):
+        fail("%s: the attrui of %s needs a width of %.0f for its label and value, has %g" %
+             (where, box.get("attr"), attrui_width(box, size, bold, attrs), w))
 
 
-def check_patcher(path, patcher, width, height, fail):
+def check_patcher(path, patcher, width, height, attrs, fail):
     unknown = set(patcher) - PATCHER_KEYS
     if unknown:
         fail("%s: patcher keys %s are not written by the package's host versions" %
@@ -146,7 +159,7 @@ def check_patcher(path, patcher, width, height, fail):
         if box.get("id") in boxes:
             fail("%s: box id used twice" % where)
         boxes[box.get("id")] = box
-        check_box(where, box, patcher, width, height, fail)
+        check_box(where, box, patcher, width, height, attrs, fail)
     placed = [b for b in boxes.values() if isinstance(b.get("patching_rect"), list)]
     for i, a in enumerate(placed):
         for b in placed[i + 1:]:
@@ -187,9 +200,9 @@ def check_patcher(path, patcher, width, height, fail):
                                                      for k in across)))
 
 
-def check_help_layout(top, fail):
+def check_help_layout(top, attrs, fail):
     """Every patcher of the help patch; a tab is shown in the top patcher's window, so it has
-    the window's size."""
+    the window's size. ATTRS: the class's attributes as parse_class gives them (their labels)."""
     _, _, width, height = top.get("rect", [0, 0, 0, 0])
     for path, patcher, _ in P.walk(top):
         rect = patcher.get("rect")
@@ -198,4 +211,4 @@ def check_help_layout(top, fail):
             continue
         if P.is_tab(patcher) and rect[2:] != [width, height]:
             fail("%s: tab of %s in a window of %s" % (path, rect[2:], [width, height]))
-        check_patcher(path, patcher, rect[2], rect[3], fail)
+        check_patcher(path, patcher, rect[2], rect[3], attrs, fail)

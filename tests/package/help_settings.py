@@ -1,10 +1,11 @@
 # The attributes tab shows what each attribute does, in the order a user clicks. Simulated with
 # the request run by the real module (help_views.ModuleRequest): after a click on its request,
 # with the attributes at their defaults and with each attrui at the other setting of
-# simulate.SETTINGS, the tab shows every channel of every target and lengths its labels'
-# buffers have, the comment beside a setting's attrui quotes the console lines the request then
-# posts and says what it does to the targets (SAYS), no two settings look the same, and each
-# looks the same at every host rate of HOST_RATES and in draw_help.py's model of the request. In
+# simulate.SETTINGS, the tab shows every channel of every target and each target's length in ms
+# and in samples (readouts its labels' buffers have), the comment beside a setting's attrui
+# quotes the console lines the request then posts and says what it does to the targets (SAYS),
+# no two settings look the same, and each looks the same at every host rate of HOST_RATES, with
+# the host's unpromised orders the other way round and in draw_help.py's model of the request. In
 # one walk through the tab that goes once from every setting to every other, each click looks as
 # it does on the freshly opened tab: every click starts from the same targets.
 import itertools
@@ -22,16 +23,21 @@ HOST_RATES = (S.HOST_RATE, 48000.0, 96000.0)
 class State:
     """The tab opened, set to SETTING (None: the defaults) and its request clicked once."""
 
-    def __init__(self, patcher, media, request, setting, host_rate=S.HOST_RATE):
+    def __init__(self, patcher, media, request, setting, host_rate=S.HOST_RATE,
+                 order=S.ORDERS[0]):
         self.setting, self.request = setting, request
-        self.opened = S.Tab(patcher, media, request, host_rate).open()
-        self.tab = S.Tab(patcher, media, request, host_rate).open()
+        self.opened = S.Tab(patcher, media, request, host_rate, order).open()
+        self.tab = S.Tab(patcher, media, request, host_rate, order).open()
         if setting:
             self.tab.set_attribute(*setting)
         self.keys = S.requests_of(self.tab)
         for key in self.keys[:1]:
             self.tab.click(key)
         self.picture = D.picture(self.tab)
+
+
+def text_of_label(label):
+    return V.text_of(label)[:-1] if label else None
 
 
 def label(setting):
@@ -73,11 +79,22 @@ def channel_written(state):
     return True
 
 
+def silence_kept(state):
+    before = state.request.runs[-1]["before"]
+    targets, _ = V.split_request(str(state.tab.boxes[state.keys[0]].get("text", "")).split())
+    return all(state.tab.buffers[t].frames() == before[t][0] and before[t][2] and
+               not any(any(c) for c in state.tab.buffers[t].channels) for t in targets)
+
+
 # What the comment beside an attribute's attrui says the request does to the targets under a
-# value of it (None: any value): (attribute, value, words, check of a State).
-SAYS = [("resize", 1, "takes the length of what is written into it", length_written),
-        ("resize", 0, "keeps its length", length_kept),
-        ("writechan", None, "The channel written in every target", channel_written)]
+# value of it (None: any value): (attribute, value, whether the request then fails (posts a
+# console line), words, check of a State).
+SAYS = [("resize", 1, False, "takes the length of what is written into it", length_written),
+        ("resize", 0, False, "keeps its length", length_kept),
+        ("writechan", None, False, "The channel written in every target", channel_written),
+        ("readchan", 2, True, "the targets keep the silence the click gave them", silence_kept)]
+# Units a target's length is read out in, each by a readout labelled with the target.
+UNITS = ("ms", "samples")
 
 
 def every_change(count):
@@ -107,6 +124,13 @@ def check_state(state, fail):
             if (name, channel) not in shown:
                 fail("%s: no waveform~ shows channel %d of the target %s" % (where, channel, name))
     V.check_readouts(where, state.tab, fail)
+    readouts = {(text_of_label(label), unit) for label, unit in
+                V.readouts_of(state.tab).values()}
+    for name in targets:
+        for unit in UNITS:
+            if (name, unit) not in readouts:
+                fail("%s: no readout shows the length of the target %s in %s" %
+                     (where, name, unit))
     controls = {b.get("attr"): b for b in state.tab.boxes.values() if b.get("maxclass") == "attrui"}
     reports = [line for run in state.request.runs for line in run["reports"]]
     comment = V.text_of(V.beside(state.tab.boxes, controls[state.setting[0]])) \
@@ -116,8 +140,8 @@ def check_state(state, fail):
             fail('%s: the request posts "%s", which the comment beside the attrui (%r) does not '
                  'quote' % (where, line, comment))
     values = attributes_of(state.setting)
-    for name, value, says, check in SAYS if not reports else []:
-        if value is not None and values[name] != value:
+    for name, value, fails, says, check in SAYS:
+        if value is not None and values[name] != value or bool(reports) != fails:
             continue
         if says not in V.text_of(V.beside(state.tab.boxes, controls.get(name, {}))):
             fail("%s: the comment beside the attrui of %s does not say %r" % (where, name, says))
@@ -146,6 +170,12 @@ def check_help_settings(top, media, run, fail):
             fail("help tab %s with %s: draw_help.py's model and the module differ in what %s "
                  "show" % (TAB, label(setting), ", ".join(sorted(
                      k for k in state.picture if state.picture[k] != model.get(k)))))
+        turned = State(patcher, media, V.ModuleRequest(run), setting, order=S.ORDERS[1]).picture
+        if turned != state.picture:
+            fail("help tab %s with %s shows %s otherwise when the host runs fan-outs, info~'s "
+                 "outlets and loadbangs in another order: wants a trigger to fix the order" %
+                 (TAB, label(setting), ", ".join(sorted(
+                     k for k in state.picture if state.picture[k] != turned.get(k)))))
         for rate in HOST_RATES[1:]:
             other = State(patcher, media, V.ModuleRequest(run), setting, rate).picture
             if other != state.picture:

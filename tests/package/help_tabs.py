@@ -1,17 +1,18 @@
-# What the help patch offers the users of the package's hosts, beyond documenting the class:
-# saved by a version of the package's range, laid out as the hosts' own help files are (tabs
-# basic, alignto, attributes, console and "?", the help starter on the top patcher, which names
-# the first tab and the "?" one, headers of the hosts' sizes), a "?" tab with a text of its own,
-# a waveform~ for every buffer a request names, storing its buffer's name and set to it when the
-# buffer is loaded and when the object writes it, then given the tab's common time span, an
-# alignto tab's displays labelled as targets and sources, attrui boxes for the attributes,
-# buffers filled from a loadbang, what the help is about shown and all its wiring hidden, worded
-# as the hosts' users say it, and buffer names of the package's own, one buffer~ box each. Cords
-# are followed into left inlets only, as only those make a box send; a message reaches the
-# object straight or through triggers that pass it on (patcher.senders_into).
+# What the help patch offers the users of the package's hosts, beyond documenting the class: saved
+# by a version of the package's range, laid out as the hosts' own help files are (tabs basic,
+# alignto, attributes, console and "?", the help starter on the top patcher, which names the first
+# tab and the "?" one, headers of the hosts' sizes), a "?" tab with a text of its own, a waveform~
+# for every buffer a request names, storing its buffer's name and set to it when the buffer is
+# loaded and when the object writes it, then given the tab's common time span, an alignto tab's
+# displays labelled as targets and sources, attrui boxes for the attributes, buffers filled from a
+# loadbang, what the help is about shown and all its wiring hidden, worded as the hosts' users say
+# it (and naming the module where the two modules differ), and buffer names of the package's own,
+# one buffer~ box each. Cords are followed into left inlets only, as only those make a box send; a
+# message reaches the object straight or through triggers that pass it on (patcher.senders_into).
 import os
 import re
 
+import help_views as V
 import patcher as P
 
 TABS = ["basic", "alignto", "attributes", "console", "?"]
@@ -26,7 +27,7 @@ TRIGGERS = ("t", "trigger")
 # is wiring, and hidden.
 SHOWN = ("waveform~", "attrui", "button", "jsui", "comment", "number", "flonum")
 # A tab whose request is alignto labels its displays of targets and of sources with these.
-GROUP_LABELS = ("Targets", "Sources")
+GROUP_LABELS = V.GROUP_LABELS
 # The "?" tab names the menu item of an object box that opens its reference page.
 REFERENCE_MENU = "Open %s Reference"
 # The hosts' header scripts: (box class, script, least and most height the hosts' help files
@@ -43,6 +44,9 @@ TAB_NAMES = [("basic", "basic_tab"), ("?", "q_tab")]
 # Words the hosts' users would not use, with what to say: (where, pattern, instead). The top
 # patcher is read only in Max 6.1 (no tabs), whose console is the Max window; tabs in Max 7
 # and later, where it is the Max Console. Quoted console messages are left out.
+# The two modules take a wavestore~ differently (the 64-bit one refuses it): what a comment
+# says of one, outside quoted console lines, names the module it holds for.
+MODULE_WORDS = (r"\bwavestore~", r"\b(32|64)-bit module\b")
 WORDING = [("all", r"\bframes?\b", "sample"),
            ("tabs", r"\bMax window\b", "Max Console"),
            ("top", r"\bMax Console\b", "Max window")]
@@ -200,6 +204,10 @@ def check_wording(top, fail):
             if box.get("maxclass") != "comment":
                 continue
             text = re.sub(r'"[^"]*"', "", str(box.get("text", "")))
+            if re.search(MODULE_WORDS[0], text) and not re.search(MODULE_WORDS[1], text):
+                fail("%s/%s: %r speaks of wavestore~ without naming the module it holds for "
+                     "(the 32-bit module or the 64-bit module)" %
+                     (path, box.get("id"), box.get("text")))
             for where, pattern, instead in WORDING:
                 if where in ("all", "top" if path == "top" else "tabs") and \
                         re.search(pattern, text):

@@ -4,9 +4,13 @@
 # lines up its targets, a failing one posts the console line the comment beside it quotes), what
 # the comments claim of the buffers and displays (CLAIMS: peaks, lengths, rates, channel counts,
 # display spans, attribute ranges; a number with a unit that no row checks fails), every length
-# readout against the buffer its label names, every display holding the main peak of its
-# buffer, and every button a user clicks (one nothing wires into) giving back the picture the
-# tab opened with.
+# readout (one a user cannot drag) against the buffer its label names, every claim by the place it
+# is about (a buffer's comment and label lined up with its display, a "channel N" label by each
+# display of a buffer of several channels, a group's label over its first display, a readout by
+# its label), every display holding the main peak of its buffer, every button a user clicks (one
+# nothing wires into) giving back the picture the tab opened with, and every state looking the
+# same when the host runs what it does not promise the order of (fan-outs, info~'s outlets,
+# loadbangs) the other way round.
 import re
 import struct
 
@@ -16,6 +20,8 @@ import simulate as S
 
 # Console lines the stand-in prints for what the module posts.
 REPORTS = ("error:", "warning:", "fault:")
+# The labels of an alignto request's displays of targets and of sources.
+GROUP_LABELS = ("Targets", "Sources")
 # Number words the comments use.
 NUMBER_WORDS = {"one": 1, "two": 2, "three": 3, "four": 4}
 # A number with a unit in a comment, which some row of CLAIMS must check.
@@ -95,9 +101,9 @@ class Click:
     """A request clicked on a freshly opened tab: its box, words, the tab after the click, and
     what the module did (ModuleRequest.runs)."""
 
-    def __init__(self, patcher, media, run, key, host_rate):
+    def __init__(self, patcher, media, run, key, host_rate, order=S.ORDERS[0]):
         request = ModuleRequest(run)
-        self.tab = S.Tab(patcher, media, request, host_rate).open().click(key)
+        self.tab = S.Tab(patcher, media, request, host_rate, order).open().click(key)
         self.key, self.runs = key, request.runs
         self.words = str(self.tab.boxes[key].get("text", "")).split()
         self.targets, self.sources = split_request(self.words)
@@ -108,14 +114,16 @@ class Click:
 
 class View:
     """A patcher of the help as it opens and after each of its requests clicked on its own;
-    ATTRS are the class's attributes as parse_class gives them."""
+    ATTRS are the class's attributes as parse_class gives them; ORDER as simulate.Tab takes
+    it."""
 
-    def __init__(self, path, patcher, media, run, attrs, host_rate=S.HOST_RATE):
+    def __init__(self, path, patcher, media, run, attrs, host_rate=S.HOST_RATE,
+                 order=S.ORDERS[0]):
         self.path, self.patcher, self.media, self.run = path, patcher, media, run
         self.attrs = attrs
-        self.opened = S.Tab(patcher, media, ModuleRequest(run), host_rate).open()
+        self.opened = S.Tab(patcher, media, ModuleRequest(run), host_rate, order).open()
         self.boxes = self.opened.boxes
-        self.clicks = [Click(patcher, media, run, key, host_rate)
+        self.clicks = [Click(patcher, media, run, key, host_rate, order)
                        for key in S.requests_of(self.opened)]
 
     def working(self):
@@ -132,6 +140,14 @@ def views_of(top, media, run, attrs):
 
 
 # ---- places on a patcher
+
+# A readout's row: its label, readouts and units at most this far apart.
+READOUT_GAP = 8.0
+# A label of a display ("NAME: ...", "channel N", a group's "Targets") lines up with it: the
+# same left edge, and at most this far above or below it (a label of a buffer's displays may
+# have its readouts' row between).
+LABEL_REACH = {"name": 60.0, "channel": 6.0, "group": 60.0}
+CHANNEL_LABEL = re.compile(r"^channel (\d+)$")
 
 
 def rect_of(box):
@@ -333,22 +349,50 @@ def check_claims(view, fail):
 # ---- what the tab shows
 
 
-def check_readouts(where, tab, fail):
-    """Every number box shows the length of the buffer its row's label ("NAME:", the nearest
-    such comment to its left) names, in the unit the comment right of it names (ms or
-    samples)."""
+def readouts_of(tab):
+    """Number box id -> (its label comment "NAME:", the nearest such to its left on its row, or
+    None; the unit the comment right of it names)."""
+    found = {}
     for key, box in tab.boxes.items():
         if box.get("maxclass") not in ("number", "flonum"):
             continue
         labels = [b for b in tab.boxes.values() if b.get("maxclass") == "comment" and
                   same_row(box, b) and rect_of(b)[0] < rect_of(box)[0] and
                   text_of(b).endswith(":") and text_of(b)[:-1] in tab.buffers]
-        label = max(labels, key=lambda b: rect_of(b)[0], default=None)
-        unit = text_of(beside(tab.boxes, box)).strip(" ,.;")
+        found[key] = (max(labels, key=lambda b: rect_of(b)[0], default=None),
+                      text_of(beside(tab.boxes, box)).strip(" ,.;"))
+    return found
+
+
+def shown_boxes(boxes):
+    return [b for b in boxes.values() if b.get("hidden") != 1]
+
+
+def check_readouts(where, tab, fail):
+    """Every number box is a readout a user cannot drag (ignoreclick 1) that shows the length
+    of the buffer its row's label ("NAME:", the nearest such comment to its left) names, in the
+    unit the comment right of it names (ms or samples); from the label to the unit the row is
+    readouts and their units only, each at most READOUT_GAP from the one before, so that a
+    label sits by the boxes it names."""
+    for key, (label, unit) in readouts_of(tab).items():
+        box = tab.boxes[key]
+        if box.get("ignoreclick") != 1:
+            fail("%s/%s: the readout %s can be dragged; wants ignoreclick 1" %
+                 (where, key, box.get("maxclass")))
         if label is None or unit not in ("ms", "samples"):
             fail("%s/%s %s: a number box without a buffer label (NAME:) to its left and a "
                  "unit (ms, samples) to its right" % (where, key, box.get("maxclass")))
             continue
+        row = sorted((b for b in shown_boxes(tab.boxes) if same_row(box, b) and
+                      rect_of(label)[0] <= rect_of(b)[0] <= rect_of(box)[0]),
+                     key=lambda b: rect_of(b)[0]) + [beside(tab.boxes, box)]
+        for a, b in zip(row, row[1:]):
+            if b is not label and b is not row[-1] and b.get("maxclass") == "comment" and \
+                    text_of(b).strip(" ,.;") not in ("ms", "samples") or \
+                    rect_of(b)[0] - rect_of(a)[0] - rect_of(a)[2] > READOUT_GAP:
+                fail("%s/%s: the readout is not by its label %r: %s %r lies between or apart" %
+                     (where, key, text_of(label), b.get("id"), text_of(b)))
+                break
         buffer = tab.buffers[text_of(label)[:-1]]
         wanted = ms_of(buffer) if unit == "ms" else float(buffer.frames())
         if tab.shown.get(key) is None or not close(tab.shown[key], wanted):
@@ -426,10 +470,78 @@ def check_requests(views, messages, fail):
     return working
 
 
+def lined_up(label, display, reach):
+    """Whether LABEL has DISPLAY's left edge and lies at most REACH above or below it."""
+    (lx, ly, _, lh), (dx, dy, _, dh) = rect_of(label), rect_of(display)
+    return abs(lx - dx) <= 1.0 and (0 <= dy - (ly + lh) <= reach or 0 <= ly - (dy + dh) <= reach)
+
+
+def check_places(where, tab, groups, fail):
+    """Each claim sits by the display it is about: a comment "NAME: ..." lines up with a display
+    of NAME; a "channel N" label with the display it is under or over, which shows channel N,
+    and every display of a buffer of several channels has one; a group label (GROUPS: label ->
+    the buffers of its group, in order) lines up with the first display of its group."""
+    displays = {k: b for k, b in tab.boxes.items() if P.box_class(b) == "waveform~"}
+    labelled = set()
+    for key, box in tab.boxes.items():
+        if box.get("maxclass") != "comment":
+            continue
+        text, name = text_of(box), text_of(box).split(":")[0]
+        channel = CHANNEL_LABEL.match(text)
+        if ":" in text and name in tab.buffers:
+            if not any(tab.shown[k]["buffer"] == name and lined_up(box, d, LABEL_REACH["name"])
+                       for k, d in displays.items()):
+                fail("%s/%s: %r does not line up with a display of %s (same left edge, at most "
+                     "%g px above or below)" % (where, key, text, name, LABEL_REACH["name"]))
+        elif channel:
+            under = [k for k, d in displays.items() if lined_up(box, d, LABEL_REACH["channel"])]
+            labelled.update(under)
+            if not under or tab.shown[under[0]]["channel"] != int(channel.group(1)):
+                fail("%s/%s: %r is by no display of that channel (it is by %s)" %
+                     (where, key, text, [(tab.shown[k]["buffer"], tab.shown[k]["channel"])
+                                         for k in under]))
+        elif text in groups:
+            first = [k for k in displays if tab.shown[k]["buffer"] in groups[text][:1]]
+            if not any(lined_up(box, displays[k], LABEL_REACH["group"]) and
+                       rect_of(box)[1] < rect_of(displays[k])[1] for k in first):
+                fail("%s/%s: the label %r does not line up above the first display of its "
+                     "group (%s)" % (where, key, text, groups[text][:1]))
+    for key, shown in sorted(displays.items()):
+        buffer = tab.buffers.get(tab.shown[key]["buffer"])
+        if buffer and len(buffer.channels) > 1 and key not in labelled:
+            fail("%s/%s: the display of %s shows channel %d of %d but no \"channel N\" label "
+                 "says which" % (where, key, tab.shown[key]["buffer"], tab.shown[key]["channel"],
+                                 len(buffer.channels)))
+
+
+def check_orders(view, fail):
+    """What each state of the patcher shows does not depend on what the host does not promise:
+    run with fan-outs, info~'s outlets and loadbangs the other way round (simulate.ORDERS), it
+    looks the same. Where the order matters, a trigger must fix it."""
+    other = View(view.path, view.patcher, view.media, view.run, view.attrs,
+                 order=S.ORDERS[1])
+    for (what, tab), (_, turned) in zip(view.states(), other.states()):
+        one, two = D.picture(tab), D.picture(turned)
+        differ = sorted(k for k in one if one[k] != two.get(k))
+        if differ:
+            fail("%s %s shows %s otherwise when the host runs fan-outs, info~'s outlets and "
+                 "loadbangs in another order: wants a trigger to fix the order" %
+                 (view.path, what, ", ".join(differ)))
+
+
+def groups_of(view):
+    """Group label -> the buffers it names, for a patcher whose working request is alignto."""
+    if not any(c.words[0] == "alignto" for c in view.working()):
+        return {}
+    return {GROUP_LABELS[0]: group_of(view, 0), GROUP_LABELS[1]: group_of(view, 1)}
+
+
 def check_help_views(views, fail):
     for view in views:
         check_claims(view, fail)
         for what, tab in view.states():
             check_readouts("%s %s" % (view.path, what), tab, fail)
             check_peaks_shown("%s %s" % (view.path, what), tab, fail)
+            check_places("%s %s" % (view.path, what), tab, groups_of(view), fail)
         check_buttons(view, fail)
+        check_orders(view, fail)
