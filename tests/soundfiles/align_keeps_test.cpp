@@ -166,6 +166,8 @@ TEST(AlignKeeps, FlacInputsAreCheckedByTheirDecoder) {
          whole.substr(0, (size_t)(frames[frames.size() / 2] + frames[frames.size() / 2 + 1]) / 2),
          0, "align: warning: in.flac is shorter than its header says; its "},
         {"an ID3 tag first", id3, 0, ""},
+        {"an ID3v1 tag at the end", whole + "TAG" + std::string(125, 'x'), 0, ""},
+        {"bytes after the last frame", whole + std::string(1000, '\0'), 0, ""},
     };
     for (const damage &c : cases) {
         std::string dir = fresh_dir();
@@ -255,6 +257,20 @@ std::string fields(const std::string &path, const char *id, size_t n) {
     return at < 0 ? "(no " + std::string(id) + ")" : b.substr((size_t)at, n);
 }
 
+std::string be32(uint32_t v) {
+    return std::string{(char)(v >> 24), (char)(v >> 16), (char)(v >> 8), (char)v};
+}
+
+/* A JUNK chunk of BYTES put first in the RIFF or AIFF file at PATH. */
+void put_chunk_first(const std::string &path, uint32_t bytes) {
+    std::string b = slurp(path);
+    const bool big = b.compare(0, 4, "FORM") == 0;
+    b.insert(12, "JUNK" + (big ? be32(bytes) : le32(bytes)) + std::string(bytes, 'j'));
+    const uint32_t size = (uint32_t)(b.size() - 8);
+    b.replace(4, 4, big ? be32(size) : le32(size));
+    spit(path, b);
+}
+
 const std::string B_FORMAT =
     std::string("\x01\x00\x00\x00\x21\x07\xd3\x11\x86\x44\xc8\xc1\xca\x00\x00\x00", 16);
 /* 44055.944 Hz as an 80-bit float, and as CAF's 64-bit one. */
@@ -276,6 +292,7 @@ TEST(AlignKeeps, HeadersSayWhatTheInputsSay) {
                             its frame count) */
         std::vector<std::string> flags;
         std::string expect; /* the output's chunk fields, when not the input's */
+        uint32_t junk = 0;  /* bytes of a chunk put before every other */
     } cases[] = {
         {"WAVEX without positions",
          {"m0.wav", SF_FORMAT_WAVEX | SF_FORMAT_PCM_24, 4, 400, {100, 1, 2, 3}},
@@ -373,6 +390,24 @@ TEST(AlignKeeps, HeadersSayWhatTheInputsSay) {
          0,
          {"--float"},
          ""},
+        {"WAVEX without positions behind a 2 MiB chunk",
+         {"j0.wav", SF_FORMAT_WAVEX | SF_FORMAT_PCM_24, 4, 400, {100, 1, 2, 3}},
+         "fmt ",
+         20,
+         le32(0),
+         40,
+         {},
+         "",
+         2 << 20},
+        {"AIFF at 44055.944 Hz behind a 2 MiB chunk",
+         {"jfr.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 400, {100}, 44056},
+         "COMM",
+         8,
+         AIFF_44055_944,
+         18,
+         {},
+         "",
+         2 << 20},
         {"one channel of a partial mask",
          {"mono.wav", SF_FORMAT_WAVEX | SF_FORMAT_PCM_16, 4, 400, {1, 100, 2, 3}},
          "fmt ",
@@ -386,6 +421,8 @@ TEST(AlignKeeps, HeadersSayWhatTheInputsSay) {
         std::string dir = fresh_dir();
         write_fixture(dir, c.file);
         patch(dir + "/" + c.file.name, c.chunk, c.offset, c.set);
+        if (c.junk)
+            put_chunk_first(dir + "/" + c.file.name, c.junk);
         /* A later file at the same rate, as stored. */
         std::string late = c.file.name.substr(c.file.name.rfind('.'));
         late = "late" + late;
@@ -516,6 +553,98 @@ TEST(AlignKeeps, LibraryChatterStaysOffTheReport) {
     EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << describe(r);
     EXPECT_EQ(r.err, "align: warning: libsndfile printed, writing out/f.caf: compressed frame "
                      "too big: 1 vs. 0\n");
+    /* The same when it prints while a header is first read (the shim makes libsndfile's open
+       print). */
+    setup.env = shim_env("open-chatter");
+    r = run_with(setup, {"--json", "-f", "-o", "out", "f.caf"});
+    ASSERT_EQ(r.status, 0) << describe(r);
+    EXPECT_EQ(r.out.rfind("{\"common_peak\": ", 0), 0u) << describe(r);
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << describe(r);
+    EXPECT_NE(r.err.find("align: warning: libsndfile printed, opening f.caf: chatter while "
+                         "opening\n"),
+              std::string::npos)
+        << describe(r);
+}
+
+/* AIFF files of one-byte samples (8-bit PCM, u-law) whose data are an odd number of bytes end
+   in a pad byte, which libsndfile's writer counts as one more sample: inputs of their own
+   counts are aligned, and the outputs say the frames written, their pad a pad. */
+TEST(AlignKeeps, OddLengthsOfByteSamples) {
+    for (int format : {SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, SF_FORMAT_AIFF | SF_FORMAT_ULAW}) {
+        for (int channels : {1, 3}) {
+            const std::string what =
+                "format " + std::to_string(format) + ", " + std::to_string(channels) + " channels";
+            std::string dir = fresh_dir();
+            write_fixture(
+                dir, {"odd.aiff", format, channels, 1001, std::vector<int32_t>(channels, 300)});
+            write_fixture(
+                dir, {"late.aiff", format, channels, 1000, std::vector<int32_t>(channels, 600)});
+            /* The counts of 1001 frames, the last byte a pad. */
+            patch(dir + "/odd.aiff", "COMM", 2, be32(1001));
+            std::string b = slurp(dir + "/odd.aiff");
+            b.replace((size_t)chunk_data(b, "SSND") - 4, 4, be32(8 + 1001 * channels));
+            spit(dir + "/odd.aiff", b);
+            sound_data in = read_sound(dir + "/odd.aiff");
+            ASSERT_EQ(in.info.frames, 1001) << what;
+            run_result r = run_align(dir, {"-o", "out", "odd.aiff", "late.aiff"});
+            ASSERT_EQ(r.status, 0) << what << "\n" << describe(r);
+            const std::string out = dir + "/out/odd.aiff";
+            EXPECT_EQ(fields(out, "COMM", 6).substr(2), be32(1301)) << what;
+            const std::string o = slurp(out);
+            EXPECT_EQ(o.substr((size_t)chunk_data(o, "SSND") - 4, 4), be32(8 + 1301 * channels))
+                << what;
+            std::string why;
+            EXPECT_TRUE(delayed_copy(in, read_sound(out), 300, {}, &why)) << what << ": " << why;
+        }
+    }
+}
+
+/* A W64 file whose extensible header says more than a plain one (a mask, valid bits) is refused
+   in its own format, since libsndfile writes W64 files plain; --float writes it as WAVEX with
+   its mask, and an extensible header that says no more than a plain one is no refusal. */
+TEST(AlignKeeps, ExtensibleW64) {
+    std::string dir = fresh_dir();
+    /* FILE's fmt made extensible: MASK, VALID bits, plain PCM. */
+    auto extensible = [&dir](const std::string &file, uint32_t mask, uint32_t valid) {
+        std::string b = slurp(dir + "/" + file);
+        const size_t at = 40 + 24; /* the fmt chunk's data, after the RIFF GUID and size */
+        std::string fmt = b.substr(at, 16);
+        fmt.replace(0, 2, le16(0xFFFE));
+        fmt += le16(22) + le16(valid) + le32(mask) + le16(1) +
+               std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xaa\x00\x38\x9b\x71", 14);
+        b.replace(at, 16, fmt);
+        b.replace(40 + 16, 8, le32(24 + 40) + le32(0));
+        b.replace(16, 8, le32((uint32_t)b.size()) + le32(0));
+        spit(dir + "/" + file, b);
+    };
+    for (const char *name : {"q.w64", "late.w64", "plain.w64"})
+        write_fixture(dir, {name,
+                            SF_FORMAT_W64 | SF_FORMAT_PCM_24,
+                            4,
+                            std::string(name) == "late.w64" ? 900 : 600,
+                            {300, 1, 2, 3}});
+    extensible("q.w64", 0x33, 20);
+    extensible("late.w64", 0x33, 20);
+    extensible("plain.w64", 0, 24);
+    ASSERT_EQ(read_sound(dir + "/q.w64").info.frames, 600);
+    std::map<std::string, std::string> before = snapshot(dir);
+    run_result r = run_align(dir, {"-o", "out", "q.w64", "late.w64"});
+    EXPECT_EQ(r.status, 2) << describe(r);
+    EXPECT_EQ(r.err, "align: cannot write q.w64 in its own format: libsndfile writes W64 files "
+                     "with a plain header, which would lose its extensible one's layout or valid "
+                     "bits (mask 0x33, 20 valid bits) (--float writes a 32-bit float WAV)\n");
+    EXPECT_EQ(snapshot(dir), before);
+    r = run_align(dir, {"--float", "-o", "out", "q.w64", "late.w64"});
+    ASSERT_EQ(r.status, 0) << describe(r);
+    EXPECT_EQ(fields(dir + "/out/q.wav", "fmt ", 24).substr(20), le32(0x33));
+    r = run_align(dir, {"-o", "plain", "plain.w64", "late.w64", "--float"});
+    ASSERT_EQ(r.status, 0) << describe(r);
+    r = run_align(dir, {"-o", "own", "plain.w64"});
+    ASSERT_EQ(r.status, 0) << describe(r);
+    std::string why;
+    EXPECT_TRUE(delayed_copy(read_sound(dir + "/plain.w64"), read_sound(dir + "/own/plain.w64"), 0,
+                             {}, &why))
+        << why;
 }
 
 /* A FLAC file of BITS bits (the reference encoder's, which writes any depth): FRAMES mono frames
