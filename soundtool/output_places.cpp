@@ -412,7 +412,7 @@ static int open_folder(const char *path, int make) {
             folder *made = &folders[folder_count++];
             struct stat st;
             made->path = path;
-            made->fd = fd = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            made->fd = fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             if (fd >= 0 && fstat(fd, &st) == 0) {
                 made->dev = st.st_dev;
                 made->ino = st.st_ino;

@@ -932,6 +932,25 @@ std::vector<fault_row> rows() {
                      return false;
                  },
                  exfat, "", 128 + SIGTERM, "", unchanged});
+    /* A file appears under an output name while the old one is moved aside (the shim): it stays,
+       and the old file that cannot go back is kept under the hidden name told. */
+    t.push_back({"no exchange, link or unnamed temporary (exFAT), a file appears while the old one "
+                 "is aside, forced",
+                 NEEDS_NOTHING, make_old_outputs, forced, nullptr, nullptr,
+                 shim_env("no-exchange,no-link,no-tmpfile,race-aside"), "", 2,
+                 "align: cannot put back the old out/a.wav (File exists); it is kept as "
+                 "out/.crestsync-",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     std::string kept;
+                     for (const std::string &h : hidden_in(d + "/out")) {
+                         kept += slurp(d + "/out/" + h);
+                         unlink((d + "/out/" + h).c_str());
+                     }
+                     return kept == "old a" && slurp(d + "/out/a.wav") == "intruder" &&
+                                    slurp(d + "/out/b.wav") == "old b"
+                                ? same_entries(d + "/out", "a.wav b.wav")
+                                : "the old output or the file that appeared was lost: " + kept;
+                 }});
     /* Neither links nor no-replace renames (FAT and exFAT through FUSE): nothing could be placed
        without risk of replacing a file, so the run is refused before the work. */
     for (int force = 0; force < 2; force++)

@@ -564,6 +564,8 @@ TEST(AlignKeeps, LibraryChatterStaysOffTheReport) {
                          "opening\n"),
               std::string::npos)
         << describe(r);
+    EXPECT_EQ(r.err.find(":  "), std::string::npos) << "a warning after the first holds blanks\n"
+                                                    << describe(r);
 }
 
 /* AIFF files of one-byte samples (8-bit PCM, u-law) whose data are an odd number of bytes end

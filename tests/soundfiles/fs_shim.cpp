@@ -6,6 +6,8 @@
 //   no-tmpfile    openat with O_TMPFILE fails with EOPNOTSUPP (FAT, exFAT)
 //   fold          names given relative to a folder are taken in lower case, as a case-insensitive
 //                 file system takes them (A.wav and a.wav are one entry)
+//   race-aside    when a file is renamed to one of the driver's hidden names (moved aside), a file
+//                 of someone else's appears under its old name at once
 //   mkdir-race    the first mkdir finds its folder made by someone else just before (EEXIST)
 //   open-chatter  libsndfile's sf_open_fd prints a line on standard output, as a library may
 #include <dlfcn.h>
@@ -62,8 +64,16 @@ int renameat2(int olddir, const char *from, int newdir, const char *to, unsigned
         return -1;
     }
     char a[4096], b[4096];
-    return real<int (*)(int, const char *, int, const char *, unsigned)>("renameat2")(
+    const int done = real<int (*)(int, const char *, int, const char *, unsigned)>("renameat2")(
         olddir, folded(from, a, sizeof a), newdir, folded(to, b, sizeof b), flags);
+    if (done == 0 && mode("race-aside") && strncmp(from, ".crestsync-", 11) != 0 &&
+        strncmp(to, ".crestsync-", 11) == 0) {
+        const int fd = real<int (*)(int, const char *, int, ...)>("openat")(
+            olddir, from, O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd >= 0 && write(fd, "intruder", 8) == 8)
+            close(fd);
+    }
+    return done;
 }
 
 int renameat(int olddir, const char *from, int newdir, const char *to) {
