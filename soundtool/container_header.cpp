@@ -19,8 +19,6 @@ static const uint8_t ZERO_GUID[16] = {0};
 /* Chunks looked at before the one with the fields: any number of bytes (a big LIST, bext or
    JUNK chunk first), but a bounded number of chunks. */
 enum { HEADER_CHUNKS = 4096 };
-/* Chunk sizes past this are no header's (and would overflow the offsets). */
-static const uint64_t CHUNK_MAX = (uint64_t)1 << 62;
 
 static int read_at(int fd, int64_t at, void *to, size_t n) {
     ssize_t got;
@@ -129,7 +127,7 @@ static int read_w64(int fd, container_facts *facts) {
         if (read_at(fd, at, chunk, 24) != 0)
             return 1;
         const uint64_t size = le64(chunk + 16);
-        if (size < 24 || size > CHUNK_MAX)
+        if (size < 24)
             return 1;
         if (memcmp(chunk, W64_FMT, 16) == 0)
             return read_fmt(fd, at + 24, size - 24, facts);
@@ -179,8 +177,6 @@ static int read_caf(int fd, container_facts *facts) {
             facts->declared_bits = (int)be32(desc + 28);
             return 0;
         }
-        if (size > CHUNK_MAX)
-            return 1;
         at += 12 + (int64_t)size;
     }
     return 1;
