@@ -964,6 +964,36 @@ std::vector<fault_row> rows() {
              "align: cannot write into the folder out: its file system has neither hard links nor "
              "renames that refuse to replace a file",
              unchanged});
+    /* The same on a real one, exFAT through FUSE, which keeps removed files that are still open
+       under names of its own: the folder the run made goes with it all the same. */
+    t.push_back({"an exFAT folder through FUSE",
+                 NEEDS_ROOT,
+                 [](const std::string &d) {
+                     const std::string img = d + "/../exfat.img";
+                     mkdir((d + "/out").c_str(), 0777);
+                     return system(("command -v mount.exfat-fuse >/dev/null && truncate -s 16M '" +
+                                    img + "' && mkfs.exfat '" + img +
+                                    "' >/dev/null && mount.exfat-fuse -o quiet \"$(losetup -f "
+                                    "--show '" +
+                                    img + "')\" '" + d + "/out' 2>/dev/null")
+                                       .c_str()) == 0;
+                 },
+                 {"-o", "out/new", "a.wav", "b.wav"},
+                 nullptr,
+                 nullptr,
+                 {},
+                 "",
+                 2,
+                 "align: cannot write into the folder out/new: its file system has neither hard "
+                 "links nor renames that refuse to replace a file",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     const std::string left = listing(d + "/out");
+                     system(("umount '" + d + "/out'; losetup -j '" + d +
+                             "/../exfat.img' -O NAME -n | xargs -r losetup -d; rm -f '" + d +
+                             "/../exfat.img'")
+                                .c_str());
+                     return left.empty() ? "" : "the made folder was left: " + left;
+                 }});
     /* A case-insensitive folder (the shim folds names): out/A.wav is out/a.wav there, and
        neither output is placed over the other. */
     for (int force = 0; force < 2; force++)
