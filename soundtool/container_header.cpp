@@ -9,6 +9,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 static const uint8_t W64_RIFF[16] = {0x72, 0x69, 0x66, 0x66, 0x2E, 0x91, 0xCF, 0x11,
@@ -237,9 +238,52 @@ static int aiff_odd_data(int fd, const container_facts *want, uint8_t *comm) {
     return 0;
 }
 
+/* The plain fmt chunk of the W64 file on FD (NOW's) made extensible, of the same coding and
+   with every bit valid: 24 bytes more, so everything behind it moves back by 24 bytes, from
+   the end. libsndfile writes W64 files plain. Returns 0, or nonzero. */
+static int w64_widen_fmt(int fd, const container_facts *now) {
+    const int64_t MORE = 24, MOVE = 1 << 20;
+    uint8_t head[24], fmt[40];
+    const int64_t chunk = now->fields_at - 24, tail = now->fields_at + 16;
+    struct stat st;
+    if (read_at(fd, chunk, head, 24) != 0 || le64(head + 16) != 24 + 16 ||
+        read_at(fd, now->fields_at, fmt, 16) != 0 || fstat(fd, &st) != 0)
+        return 1;
+    uint8_t *block = (uint8_t *)malloc(MOVE);
+    int failed = !block;
+    for (int64_t end = (int64_t)st.st_size; !failed && end > tail;) {
+        const int64_t n = end - tail < MOVE ? end - tail : MOVE;
+        failed = read_at(fd, end - n, block, (size_t)n) != 0 ||
+                 write_at(fd, end - n + MORE, block, (size_t)n) != 0;
+        end -= n;
+    }
+    free(block);
+    static const uint8_t PLAIN_TAIL[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                           0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+    const uint32_t coding = le16(fmt);
+    put_le16(fmt, 0xFFFE);
+    put_le16(fmt + 16, 22);
+    put_le16(fmt + 18, le16(fmt + 14));
+    put_le32(fmt + 20, 0);
+    put_le16(fmt + 24, coding);
+    memcpy(fmt + 26, PLAIN_TAIL, 14);
+    uint8_t size[8];
+    put_le32(size, 24 + 40);
+    put_le32(size + 4, 0);
+    uint8_t total[8];
+    put_le32(total, (uint32_t)((uint64_t)st.st_size + MORE));
+    put_le32(total + 4, (uint32_t)(((uint64_t)st.st_size + MORE) >> 32));
+    return failed || write_at(fd, now->fields_at, fmt, 40) != 0 ||
+           write_at(fd, chunk + 16, size, 8) != 0 || write_at(fd, 16, total, 8) != 0;
+}
+
 int container_patch(int fd, const container_facts *want) {
     container_facts now;
     if (container_read(fd, &now) != 0 || now.kind != want->kind)
+        return 1;
+    /* An extensible W64 input: its output gets an extensible header too. */
+    if (now.kind == HEADER_W64 && !now.extensible && want->extensible &&
+        (w64_widen_fmt(fd, &now) != 0 || container_read(fd, &now) != 0 || !now.extensible))
         return 1;
     const int64_t at = now.fields_at;
     uint8_t b[40];

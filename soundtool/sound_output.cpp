@@ -13,21 +13,6 @@
 #include <string.h>
 #include <unistd.h>
 
-/* Whether a plain W64 header (all libsndfile writes) says what IN's says: no extensible
-   header, or one with no positions or the usual ones of mono or stereo, a plain PCM or float
-   sub-format and every bit of its samples valid. */
-static int w64_plain_says_it(const sound_input *in) {
-    const container_facts *h = &in->header;
-    static const uint8_t PLAIN_TAIL[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
-                                           0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
-    const int bits = in->kind == SAMPLES_INT ? in->bits : in->kind == SAMPLES_DOUBLE ? 64 : 32;
-    const int usual_mask = h->channel_mask == 0 ||
-                           (in->info.channels == 1 && h->channel_mask == 0x4) ||
-                           (in->info.channels == 2 && h->channel_mask == 0x3);
-    return !h->extensible || (usual_mask && h->declared_bits == bits &&
-                              memcmp(h->sub_format + 2, PLAIN_TAIL, 14) == 0);
-}
-
 int sound_output_format(const sound_input *in, int channels, int as_float, char *why,
                         size_t whylen) {
     const int container = in->info.format & SF_FORMAT_TYPEMASK;
@@ -48,13 +33,6 @@ int sound_output_format(const sound_input *in, int channels, int as_float, char 
     if (!as_float && !sound_lossless_coding(in->info.format)) {
         snprintf(why, whylen, "its coding (%s) would change its samples if written again",
                  sound_format_name(subformat));
-        return 0;
-    }
-    if (!as_float && container == SF_FORMAT_W64 && !w64_plain_says_it(in)) {
-        snprintf(why, whylen,
-                 "libsndfile writes W64 files with a plain header, which would lose its "
-                 "extensible one's layout or valid bits (mask 0x%X, %d valid bits)",
-                 (unsigned)in->header.channel_mask, in->header.declared_bits);
         return 0;
     }
     /* A WAV file holds a whole number of Hz; AIFF and CAF outputs keep the input's own rate. */

@@ -601,52 +601,68 @@ TEST(AlignKeeps, OddLengthsOfByteSamples) {
     }
 }
 
-/* A W64 file whose extensible header says more than a plain one (a mask, valid bits) is refused
-   in its own format, since libsndfile writes W64 files plain; --float writes it as WAVEX with
-   its mask, and an extensible header that says no more than a plain one is no refusal. */
+/* W64 files with an extensible header (a mask, valid bits, B-format), which libsndfile writes
+   plain: the output's fmt chunk is the input's, for a long file too (its samples move behind the
+   wider header), with --mono the read channel's position, and with --float a WAVEX file with
+   the input's mask. */
 TEST(AlignKeeps, ExtensibleW64) {
-    std::string dir = fresh_dir();
-    /* FILE's fmt made extensible: MASK, VALID bits, plain PCM. */
-    auto extensible = [&dir](const std::string &file, uint32_t mask, uint32_t valid) {
-        std::string b = slurp(dir + "/" + file);
-        const size_t at = 40 + 24; /* the fmt chunk's data, after the RIFF GUID and size */
+    /* FILE's fmt (the first chunk, at 40) made extensible: MASK, VALID bits, sub-format TAIL. */
+    auto extensible = [](const std::string &file, uint32_t mask, uint32_t valid,
+                         const std::string &tail) {
+        std::string b = slurp(file);
+        const size_t at = 40 + 24;
         std::string fmt = b.substr(at, 16);
         fmt.replace(0, 2, le16(0xFFFE));
-        fmt += le16(22) + le16(valid) + le32(mask) + le16(1) +
-               std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xaa\x00\x38\x9b\x71", 14);
+        fmt += le16(22) + le16(valid) + le32(mask) + le16(1) + tail;
         b.replace(at, 16, fmt);
         b.replace(40 + 16, 8, le32(24 + 40) + le32(0));
         b.replace(16, 8, le32((uint32_t)b.size()) + le32(0));
-        spit(dir + "/" + file, b);
+        spit(file, b);
     };
-    for (const char *name : {"q.w64", "late.w64", "plain.w64"})
-        write_fixture(dir, {name,
-                            SF_FORMAT_W64 | SF_FORMAT_PCM_24,
-                            4,
-                            std::string(name) == "late.w64" ? 900 : 600,
-                            {300, 1, 2, 3}});
-    extensible("q.w64", 0x33, 20);
-    extensible("late.w64", 0x33, 20);
-    extensible("plain.w64", 0, 24);
-    ASSERT_EQ(read_sound(dir + "/q.w64").info.frames, 600);
-    std::map<std::string, std::string> before = snapshot(dir);
-    run_result r = run_align(dir, {"-o", "out", "q.w64", "late.w64"});
-    EXPECT_EQ(r.status, 2) << describe(r);
-    EXPECT_EQ(r.err, "align: cannot write q.w64 in its own format: libsndfile writes W64 files "
-                     "with a plain header, which would lose its extensible one's layout or valid "
-                     "bits (mask 0x33, 20 valid bits) (--float writes a 32-bit float WAV)\n");
-    EXPECT_EQ(snapshot(dir), before);
-    r = run_align(dir, {"--float", "-o", "out", "q.w64", "late.w64"});
-    ASSERT_EQ(r.status, 0) << describe(r);
-    EXPECT_EQ(fields(dir + "/out/q.wav", "fmt ", 24).substr(20), le32(0x33));
-    r = run_align(dir, {"-o", "plain", "plain.w64", "late.w64", "--float"});
-    ASSERT_EQ(r.status, 0) << describe(r);
-    r = run_align(dir, {"-o", "own", "plain.w64"});
-    ASSERT_EQ(r.status, 0) << describe(r);
-    std::string why;
-    EXPECT_TRUE(delayed_copy(read_sound(dir + "/plain.w64"), read_sound(dir + "/own/plain.w64"), 0,
-                             {}, &why))
-        << why;
+    const std::string pcm("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xaa\x00\x38\x9b\x71", 14);
+    struct w64_case {
+        const char *what;
+        int32_t frames;
+        uint32_t mask, valid;
+        std::string tail;
+        std::vector<std::string> flags;
+        std::string expect; /* the output's fmt data from byte 20 on, when not the input's */
+    } cases[] = {
+        {"mask 0x33, 20 valid bits", 600, 0x33, 20, pcm, {}, ""},
+        {"B-format, longer than a block of the move", 200000, 0, 24, B_FORMAT.substr(2), {}, ""},
+        {"one channel of mask 0x33", 600, 0x33, 20, pcm, {"-m", "-c", "2"}, le32(0x2) + le16(1)},
+        {"as floats", 600, 0x33, 24, pcm, {"--float"}, le32(0x33) + le16(3)},
+    };
+    for (const w64_case &c : cases) {
+        std::string dir = fresh_dir();
+        write_fixture(dir,
+                      {"q.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_24, 4, c.frames, {300, 100, 2, 3}});
+        write_fixture(dir,
+                      {"late.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_24, 4, 900, {500, 300, 2, 3}});
+        extensible(dir + "/q.w64", c.mask, c.valid, c.tail);
+        extensible(dir + "/late.w64", c.mask, c.valid, c.tail);
+        std::vector<std::string> args = c.flags;
+        for (const char *a : {"-o", "out", "q.w64", "late.w64"})
+            args.push_back(a);
+        run_result r = run_align(dir, args);
+        ASSERT_EQ(r.status, 0) << c.what << "\n" << describe(r);
+        const std::string in = slurp(dir + "/q.w64");
+        if (c.expect.empty()) {
+            EXPECT_EQ(slurp(dir + "/out/q.w64").substr(40, 64), in.substr(40, 64)) << c.what;
+        } else if (c.flags[0] == "--float") {
+            EXPECT_EQ(fields(dir + "/out/q.wav", "fmt ", 26).substr(20), c.expect) << c.what;
+            continue;
+        } else {
+            EXPECT_EQ(slurp(dir + "/out/q.w64").substr(64 + 20, 6), c.expect) << c.what;
+        }
+        std::vector<int> channels;
+        if (!c.flags.empty())
+            channels.push_back(1);
+        std::string why;
+        EXPECT_TRUE(delayed_copy(read_sound(dir + "/q.w64"), read_sound(dir + "/out/q.w64"), 200,
+                                 channels, &why))
+            << c.what << ": " << why;
+    }
 }
 
 /* A FLAC file of BITS bits (the reference encoder's, which writes any depth): FRAMES mono frames
