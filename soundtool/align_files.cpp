@@ -25,7 +25,9 @@
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysinfo.h>
 #include <unistd.h>
 
 /* One input and what becomes of it. */
@@ -142,7 +144,11 @@ static int open_inputs(const align_options *opt, file_run *runs) {
             return 2;
         }
         char err[1024], why[512];
-        if (sound_input_open(&r->in, r->path, err, sizeof err) != 0) {
+        /* libsndfile may print while it reads a header too. */
+        const int chatter = chatter_begin();
+        const int failed = sound_input_open(&r->in, r->path, err, sizeof err);
+        chatter_end(chatter, "opening", r->path);
+        if (failed) {
             fprintf(stderr, "align: %s\n", err);
             return 2;
         }
@@ -188,6 +194,47 @@ static int open_inputs(const align_options *opt, file_run *runs) {
         }
     }
     return 0;
+}
+
+/* Frames that file R holds at least, as far as its header and size tell: the header's count,
+   but no more than its bytes could hold uncompressed (a header may claim any length). */
+static int64_t frames_at_least(const file_run *r) {
+    const sound_input *in = &r->in;
+    const int64_t header = in->info.frames == SF_COUNT_MAX ? 0 : in->info.frames;
+    const int width = in->raw_width  ? in->raw_width
+                      : in->bits > 0 ? (in->bits + 7) / 8
+                                     : (int)sound_sample_size(in->kind);
+    const int64_t fit = (int64_t)in->file.st_size / ((int64_t)width * in->info.channels);
+    return header < fit ? header : fit;
+}
+
+/* Refuses up front a run whose files need more memory than there is (memory and swap, or the
+   process's address-space limit), rather than being killed midway: each file's read channel is
+   held as it is stored, as the module's doubles and as a float target, beside the module's
+   work room for the longest. Returns 0, or 2 after one line. */
+static int check_memory(const align_options *opt, const file_run *runs) {
+    uint64_t need = 0, longest = 0;
+    for (int i = 0; i < opt->count; i++) {
+        const uint64_t frames = (uint64_t)frames_at_least(&runs[i]);
+        need += frames * (sound_keep_width(sound_keep_format(&runs[i].in)) + 8 + 4);
+        longest = frames > longest ? frames : longest;
+    }
+    need += longest * 16;
+    struct sysinfo si;
+    uint64_t have = UINT64_MAX;
+    if (sysinfo(&si) == 0)
+        have = ((uint64_t)si.totalram + (uint64_t)si.totalswap) * si.mem_unit;
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        (uint64_t)limit.rlim_cur < have)
+        have = (uint64_t)limit.rlim_cur;
+    if (need <= have)
+        return 0;
+    fprintf(stderr,
+            "align: these files need at least %llu MiB of memory to be aligned, more than the "
+            "%llu MiB there are for this process; nothing was written\n",
+            (unsigned long long)(need >> 20), (unsigned long long)(have >> 20));
+    return 2;
 }
 
 /* Channel CHANNEL of every input into its wavestore~ source, in the input's own sample
@@ -468,6 +515,8 @@ static int align_run(const align_options *opt, file_run *runs) {
         return 2;
     }
     int status = open_inputs(opt, runs);
+    if (status == 0)
+        status = check_memory(opt, runs);
     if (status == 0 && opt->plot && names_no_file(base_name(opt->plot))) {
         fprintf(stderr, "align: --plot %s names no file\n", opt->plot);
         status = 2;

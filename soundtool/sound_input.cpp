@@ -269,7 +269,8 @@ int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, ch
         sound_input_close(in);
         return 1;
     }
-    if (in->info.frames > INT32_MAX) {
+    /* SF_COUNT_MAX: the header does not know its length (a FLAC stream written to a pipe). */
+    if (in->info.frames > INT32_MAX && in->info.frames != SF_COUNT_MAX) {
         snprintf(err, errlen, "cannot read %s: its header gives %lld frames, more than %d", name,
                  (long long)in->info.frames, INT32_MAX);
         sound_input_close(in);
@@ -398,7 +399,7 @@ int sound_input_end(sound_input *in, int64_t frames, char *err, size_t errlen) {
         short_stream = header_claims_more(in->sf);
     }
     in->frames = frames;
-    in->truncated = frames < in->info.frames || short_stream;
+    in->truncated = (frames < in->info.frames && in->info.frames != SF_COUNT_MAX) || short_stream;
     return 0;
 }
 
@@ -505,8 +506,10 @@ int sound_read_kept(sound_input *in, int channel, int keep, void **kept, size_t 
     if (restarted == PASS_CHANGED)
         snprintf(err, errlen, "its header changed while it was read");
     status = status ? status : restarted != PASS_OK;
-    /* Room for what the header says from the start, grown by doubling beyond it. */
+    /* Room for what the header says from the start, but never for more frames than the file
+       has bytes (a header may claim any length), grown by doubling beyond it. */
     int64_t want = in->info.frames > 0 ? in->info.frames : 0;
+    want = want < (int64_t)in->file.st_size ? want : (int64_t)in->file.st_size;
     while (status == 0) {
         const int64_t got = sound_read_block(in, block, err, errlen);
         if (got < 0)
