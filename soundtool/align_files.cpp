@@ -12,6 +12,7 @@
 #include "align_options.h"
 #include "align_report.h"
 #include "driver/session.h"
+#include "file_pool.h"
 #include "library_chatter.h"
 #include "output_places.h"
 #include "sound_input.h"
@@ -31,6 +32,9 @@
 /* One input and what becomes of it. */
 struct file_run {
     const char *path;
+    int shares; /* its reading and writing may run beside other files' */
+    void *room; /* its wavestore~'s samples, made for the frames its header gives */
+    size_t room_size;
     sound_input in;
     int format;          /* libsndfile format of the output */
     int channels;        /* of the output */
@@ -40,7 +44,79 @@ struct file_run {
     int32_t frames;      /* of the input, as read */
     int32_t peak;        /* where the module found the read channel's peak */
     int32_t shift;       /* the module's shift */
+    /* The pool's work on the file: its lines for standard error, told in the files' order. */
+    char *said;
+    size_t said_size;
+    FILE *say;
+    int status;     /* of the file's last step: 0, or the run's exit status */
+    int checked;    /* open_inputs: the rate is still to be checked (against the first file) */
+    int load_error; /* load_sources: the wavestore~ could not be made */
+    void *spill;    /* load_sources: the samples, when more than the header said */
+    size_t spill_size;
 };
+
+/* The files' work that may run beside other files' on the pool's threads: those whose
+   samples go through libsndfile's plain PCM, float and law code or the FLAC library (libsndfile's
+   other codecs keep state of their own, and are run one file at a time). */
+static int coding_shares(int format) {
+    if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC)
+        return 1;
+    switch (format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_PCM_16:
+    case SF_FORMAT_PCM_24:
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_FLOAT:
+    case SF_FORMAT_DOUBLE:
+    case SF_FORMAT_ULAW:
+    case SF_FORMAT_ALAW:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+/* Starts a file's lines for the pool's work on it: a memory stream, told later. */
+static FILE *begin_saying(file_run *r) {
+    r->said = nullptr;
+    r->said_size = 0;
+    r->say = open_memstream(&r->said, &r->said_size);
+    return r->say ? r->say : stderr;
+}
+
+/* Drops the file's lines unsaid: the run stopped at an earlier file. */
+static void forget(file_run *r) {
+    if (r->say)
+        fclose(r->say);
+    r->say = nullptr;
+    free(r->said);
+    r->said = nullptr;
+}
+
+/* Tells the file's lines on standard error and returns its status. */
+static int tell(file_run *r) {
+    if (r->say) {
+        fclose(r->say);
+        r->say = nullptr;
+        if (r->said_size)
+            fwrite(r->said, 1, r->said_size, stderr);
+        free(r->said);
+        r->said = nullptr;
+    }
+    return r->status;
+}
+
+/* The context of the pool's work on the files. */
+struct pool_ctx {
+    const align_options *opt;
+    file_run *runs;
+    int shared; /* the work picked: the files that share (1) or those that do not (0) */
+};
+
+static int pick_all(int, void *) {
+    return 1;
+}
 
 /* File I (from 0) is read into the wavestore~ "src<I+1>" and aligned into the buffer~
    "out<I+1>": names by position, so any file name will do. */
@@ -130,26 +206,73 @@ static char *output_name(const char *input, int as_float) {
     return name;
 }
 
-/* Opens every input and checks what can be checked before any work: a regular sound file of
-   at most 2^31 - 1 frames, at the first file's rate as the containers hold it, with the read
-   channel, with frames, and a format its output can take. Returns 0, or 2 after one line. */
+/* Opens input I and checks what can be checked before any work, but its rate: a regular sound
+   file of at most 2^31 - 1 frames, with the read channel, with frames, and a format its output
+   can take. Sets r->status (2 after one line) and r->checked (the rate is to be checked). */
+static void open_input(int i, void *arg) {
+    const pool_ctx *ctx = (const pool_ctx *)arg;
+    const align_options *opt = ctx->opt;
+    file_run *r = &ctx->runs[i];
+    FILE *say = begin_saying(r);
+    r->status = 2;
+    r->checked = 0;
+    r->path = opt->files[i];
+    if (names_no_file(base_name(r->path))) {
+        fprintf(say, "align: %s names no file\n", r->path);
+        return;
+    }
+    char err[1024], why[512];
+    if (sound_input_open(&r->in, r->path, err, sizeof err) != 0) {
+        fprintf(say, "align: %s\n", err);
+        return;
+    }
+    r->checked = 1;
+    const SF_INFO *info = &r->in.info;
+    if (info->channels < opt->channel) {
+        fprintf(say, "align: %s has %d channel%s, so it has no channel %d\n", r->path,
+                info->channels, info->channels == 1 ? "" : "s", (int)opt->channel);
+        return;
+    }
+    if (info->frames == 0) {
+        fprintf(say, "align: %s has no frames\n", r->path);
+        return;
+    }
+    r->channels = opt->mono ? 1 : info->channels;
+    r->format = sound_output_format(&r->in, r->channels, opt->as_float, why, sizeof why);
+    if (r->format == 0 && opt->as_float) {
+        fprintf(say, "align: cannot write %s as a 32-bit float WAV: %s\n", r->path, why);
+        return;
+    }
+    if (r->format == 0) {
+        fprintf(say,
+                "align: cannot write %s in its own format: %s (--float writes a "
+                "32-bit float WAV)\n",
+                r->path, why);
+        return;
+    }
+    if (!(r->name = output_name(r->path, opt->as_float)) ||
+        !(r->shown = join_path(opt->dir, r->name))) {
+        fputs("align: out of memory\n", say);
+        return;
+    }
+    r->status = 0;
+}
+
+/* Opens every input (on the pool's threads) and tells the first fault in the files' order, the
+   rate checked after the file's opening and before its other checks: shifts are counted in
+   frames, so files at other rates, as their containers hold them, would not line up. Returns
+   0, or 2 after one line. */
 static int open_inputs(const align_options *opt, file_run *runs) {
+    pool_ctx ctx = {opt, runs, 1};
+    file_pool_each(opt->count, file_pool_threads(), pick_all, open_input, &ctx);
+    int status = 0;
     for (int i = 0; i < opt->count; i++) {
         file_run *r = &runs[i];
-        r->path = opt->files[i];
-        if (names_no_file(base_name(r->path))) {
-            fprintf(stderr, "align: %s names no file\n", r->path);
-            return 2;
+        if (status != 0) {
+            forget(r);
+            continue;
         }
-        char err[1024], why[512];
-        if (sound_input_open(&r->in, r->path, err, sizeof err) != 0) {
-            fprintf(stderr, "align: %s\n", err);
-            return 2;
-        }
-        const SF_INFO *info = &r->in.info;
-        /* Shifts are counted in frames: files at other rates, as their containers hold them,
-           would not line up, so they are refused. */
-        if (!container_same_rate(&r->in.header, &runs[0].in.header)) {
+        if (r->checked && !container_same_rate(&r->in.header, &runs[0].in.header)) {
             char rate[64], first[64];
             container_rate_text(r->in.header.rate, rate, sizeof rate);
             container_rate_text(runs[0].in.header.rate, first, sizeof first);
@@ -157,81 +280,128 @@ static int open_inputs(const align_options *opt, file_run *runs) {
                     "align: %s is at %s Hz but %s at %s Hz; only files of one rate can be "
                     "aligned\n",
                     r->path, rate, runs[0].path, first);
-            return 2;
+            forget(r);
+            status = 2;
+            continue;
         }
-        if (info->channels < opt->channel) {
-            fprintf(stderr, "align: %s has %d channel%s, so it has no channel %d\n", r->path,
-                    info->channels, info->channels == 1 ? "" : "s", (int)opt->channel);
-            return 2;
-        }
-        if (info->frames == 0) {
-            fprintf(stderr, "align: %s has no frames\n", r->path);
-            return 2;
-        }
-        r->channels = opt->mono ? 1 : info->channels;
-        r->format = sound_output_format(&r->in, r->channels, opt->as_float, why, sizeof why);
-        if (r->format == 0 && opt->as_float) {
-            fprintf(stderr, "align: cannot write %s as a 32-bit float WAV: %s\n", r->path, why);
-            return 2;
-        }
-        if (r->format == 0) {
-            fprintf(stderr,
-                    "align: cannot write %s in its own format: %s (--float writes a "
-                    "32-bit float WAV)\n",
-                    r->path, why);
-            return 2;
-        }
-        if (!(r->name = output_name(r->path, opt->as_float)) ||
-            !(r->shown = join_path(opt->dir, r->name))) {
-            fputs("align: out of memory\n", stderr);
-            return 2;
-        }
+        status = tell(r);
     }
+    return status;
+}
+
+/* Channel CHANNEL of input I into its wavestore~'s samples (or its spill), in the input's own
+   sample format. Sets r->status (2 after one line). */
+static void load_source(int i, void *arg) {
+    const pool_ctx *ctx = (const pool_ctx *)arg;
+    const align_options *opt = ctx->opt;
+    file_run *r = &ctx->runs[i];
+    FILE *say = begin_saying(r);
+    char err[1024];
+    r->status = 2;
+    const int chatter = ctx->shared ? -1 : chatter_begin();
+    const int failed = sound_read_kept(&r->in, opt->channel - 1, sound_keep_format(&r->in), r->room,
+                                       r->room_size, &r->spill, &r->spill_size, err, sizeof err);
+    if (!ctx->shared)
+        chatter_end(chatter, "reading", r->path);
+    if (failed) {
+        fprintf(say, "align: cannot read %s: %s\n", r->path, err);
+        return;
+    }
+    r->frames = (int32_t)r->in.frames;
+    if (r->frames == 0) {
+        fprintf(say, "align: %s has no frames\n", r->path);
+        return;
+    }
+    if (r->in.truncated)
+        fprintf(say,
+                "align: warning: %s is shorter than its header says; its %d readable "
+                "frames are aligned\n",
+                r->path, (int)r->frames);
+    r->status = 0;
+}
+
+static int pick_sharing(int i, void *arg) {
+    const pool_ctx *ctx = (const pool_ctx *)arg;
+    return ctx->runs[i].shares == ctx->shared;
+}
+
+/* The pool's work WORK on every file: those that share on the pool's threads, libsndfile's
+   printing on standard output caught for them all; then the others one at a time. */
+static void each_file(const align_options *opt, file_run *runs, void (*work)(int, void *),
+                      const char *when) {
+    pool_ctx ctx = {opt, runs, 1};
+    int sharing = 0;
+    for (int i = 0; i < opt->count; i++)
+        sharing += runs[i].shares;
+    if (sharing) {
+        const int chatter = chatter_begin();
+        file_pool_each(opt->count, file_pool_threads(), pick_sharing, work, &ctx);
+        chatter_end(chatter, when, sharing == 1 ? "a file" : "the files");
+    }
+    ctx.shared = 0;
+    file_pool_each(opt->count, 1, pick_sharing, work, &ctx);
+}
+
+/* The wavestore~ source of input I with FRAMES frames, holding its kept samples, and a buffer~
+   target beside it. Returns 0, or 2 after one line. */
+static int make_source(file_run *r, int i, int32_t frames) {
+    const int32_t keep = sound_keep_format(&r->in);
+    /* The module carries the rate into its targets, which the outputs do not use: the
+       nearest float will do. */
+    const double rate = (double)r->in.header.rate;
+    host_object *src = standin_wavestore_new(name_of("src", i).text, keep, frames, 1, rate);
+    if (!src || !standin_buffer_new(name_of("out", i).text, 1, 1, (float)rate)) {
+        fprintf(stderr, "align: out of memory reading %s\n", r->path);
+        return 2;
+    }
+    r->room = standin_samples(src);
+    r->room_size = (size_t)frames * sound_keep_width(keep);
     return 0;
 }
 
-/* Channel CHANNEL of every input into its wavestore~ source, in the input's own sample
-   format, and a buffer~ target beside it. Returns 0, or 2 after one line. */
+/* Channel CHANNEL of every input into its wavestore~ source, in the input's own sample format,
+   and a buffer~ target beside it: the sources are made for the frames their headers give and
+   read into on the pool's threads; one that read otherwise is made again. Returns 0, or 2
+   after one line. */
 static int load_sources(const align_options *opt, file_run *runs) {
-    void *kept = nullptr; /* one buffer for every file, so its pages are touched once */
-    size_t size = 0;
-    int status = 0;
-    for (int i = 0; status == 0 && i < opt->count; i++) {
+    for (int i = 0; i < opt->count; i++) {
         file_run *r = &runs[i];
-        char err[1024];
-        const int32_t keep = sound_keep_format(&r->in);
-        const int chatter = chatter_begin();
-        const int failed =
-            sound_read_kept(&r->in, opt->channel - 1, keep, &kept, &size, err, sizeof err);
-        chatter_end(chatter, "reading", r->path);
-        if (failed) {
-            fprintf(stderr, "align: cannot read %s: %s\n", r->path, err);
-            status = 2;
-            break;
+        r->shares = coding_shares(r->in.info.format) && coding_shares(r->format);
+        if (make_source(r, i, (int32_t)r->in.info.frames) != 0) {
+            r->room = nullptr; /* read into the spill; told in its turn */
+            r->room_size = 0;
         }
-        r->frames = (int32_t)r->in.frames;
-        if (r->frames == 0) {
-            fprintf(stderr, "align: %s has no frames\n", r->path);
-            status = 2;
-            break;
+    }
+    each_file(opt, runs, load_source, "reading");
+    int status = 0;
+    for (int i = 0; i < opt->count; i++) {
+        file_run *r = &runs[i];
+        if (status != 0) {
+            forget(r);
+            continue;
         }
-        if (r->in.truncated)
-            fprintf(stderr,
-                    "align: warning: %s is shorter than its header says; its %d readable "
-                    "frames are aligned\n",
-                    r->path, (int)r->frames);
-        /* The module carries the rate into its targets, which the outputs do not use: the
-           nearest float will do. */
-        const double rate = (double)r->in.header.rate;
-        host_object *src = standin_wavestore_new(name_of("src", i).text, keep, r->frames, 1, rate);
-        if (!src || !standin_buffer_new(name_of("out", i).text, 1, 1, (float)rate)) {
+        status = tell(r);
+        const size_t width = sound_keep_width(sound_keep_format(&r->in));
+        const size_t bytes = (size_t)r->frames * width;
+        if (status != 0 || (r->room && bytes == r->room_size))
+            continue;
+        /* Read otherwise than the header said: the source made again with the frames read,
+           which are in the spill when more than the room held. */
+        const int spilled = bytes > r->room_size;
+        void *kept = spilled ? r->spill : malloc(bytes);
+        if (kept && !spilled)
+            memcpy(kept, r->room, bytes);
+        if (!kept) {
             fprintf(stderr, "align: out of memory reading %s\n", r->path);
             status = 2;
-            break;
+            continue;
         }
-        memcpy(standin_samples(src), kept, (size_t)r->frames * sound_keep_width(keep));
+        status = make_source(r, i, r->frames);
+        if (status == 0)
+            memcpy(r->room, kept, bytes);
+        if (!spilled)
+            free(kept);
     }
-    free(kept);
     return status;
 }
 
@@ -322,66 +492,87 @@ static int run_module(const align_options *opt, file_run *runs, int32_t *common)
     return 0;
 }
 
-/* Every output into its temporary, and the plot. Returns 0, 1 when an output would not be
-   what the module wrote, 2 after a write error. */
-static int write_outputs(const align_options *opt, file_run *runs, int32_t common) {
-    for (int i = 0; i < opt->count; i++) {
-        file_run *r = &runs[i];
-        char err[1024] = "";
-        if (!sound_output_fits(r->format, r->channels, (int64_t)r->frames + r->shift, err,
-                               sizeof err)) {
-            fprintf(stderr, "align: cannot write %s: %s\n", r->shown, err);
-            return 2;
-        }
-        const int only = opt->mono ? opt->channel - 1 : -1;
-        sound_output out;
-        const int chatter = chatter_begin();
-        int copied = COPY_FAILED, verified = 0;
-        if (sound_output_open(&out, places_fd(i), r->format, &r->in, r->channels, only, err,
-                              sizeof err) == 0) {
-            copied = sound_copy_delayed(&r->in, &out, r->shift, only, opt->channel - 1, r->target,
-                                        err, sizeof err);
-            /* A test hook: the encoder prints, as libsndfile's ALAC encoder does at times. */
-            if (getenv("CRESTSYNC_TEST_CHATTER"))
-                printf("compressed frame too big: 1 vs. 0\n");
-            char close_err[512] = "";
-            if (sound_output_close(&out, close_err, sizeof close_err) != 0 && copied == COPY_OK) {
-                copied = COPY_FAILED;
-                snprintf(err, sizeof err, "%s", close_err);
-            }
-            /* A test hook: the output loses its last bytes, as a write that failed unseen
-               would leave it. */
-            if (copied == COPY_OK && getenv("CRESTSYNC_TEST_LOSE_LAST_BYTES")) {
-                struct stat st;
-                if (fstat(places_fd(i), &st) == 0 && ftruncate(places_fd(i), st.st_size - 64) != 0)
-                    copied = COPY_FAILED;
-            }
-            verified = copied == COPY_OK && sound_output_verify(&out, (int64_t)r->frames + r->shift,
-                                                                err, sizeof err) == 0;
-        }
-        chatter_end(chatter, "writing", r->shown);
-        if (copied == COPY_OK && !verified) {
-            fprintf(stderr,
-                    "align: cannot write %s in its own format: %s (--float writes a "
-                    "32-bit float WAV)\n",
-                    r->shown, err);
-            return 2;
-        }
-        /* Any change to the input meanwhile, in any channel, shows in its size or times. */
-        if (copied == COPY_OK && !sound_input_unchanged(&r->in))
-            copied = COPY_DIFFERS;
-        if (copied == COPY_DIFFERS) {
-            fprintf(stderr,
-                    "align: %s no longer holds what the module aligned (did it change?); "
-                    "nothing was written\n",
-                    r->path);
-            return 1;
-        }
-        if (copied != COPY_OK) {
-            fprintf(stderr, "align: cannot write %s: %s\n", r->shown, err);
-            return 2;
-        }
+/* Output I into its temporary. Sets r->status: 0, 1 when the output would not be what the
+   module wrote, 2 after a write error (one line). */
+static void write_output(int i, void *arg) {
+    const pool_ctx *ctx = (const pool_ctx *)arg;
+    const align_options *opt = ctx->opt;
+    file_run *r = &ctx->runs[i];
+    FILE *say = begin_saying(r);
+    char err[1024] = "";
+    r->status = 2;
+    if (!sound_output_fits(r->format, r->channels, (int64_t)r->frames + r->shift, err,
+                           sizeof err)) {
+        fprintf(say, "align: cannot write %s: %s\n", r->shown, err);
+        return;
     }
+    const int only = opt->mono ? opt->channel - 1 : -1;
+    sound_output out;
+    const int chatter = ctx->shared ? -1 : chatter_begin();
+    int copied = COPY_FAILED, verified = 0;
+    if (sound_output_open(&out, places_fd(i), r->format, &r->in, r->channels, only, err,
+                          sizeof err) == 0) {
+        copied = sound_copy_delayed(&r->in, &out, r->shift, only, opt->channel - 1, r->target, err,
+                                    sizeof err);
+        /* A test hook: the encoder prints, as libsndfile's ALAC encoder does at times. */
+        if (getenv("CRESTSYNC_TEST_CHATTER"))
+            printf("compressed frame too big: 1 vs. 0\n");
+        char close_err[512] = "";
+        if (sound_output_close(&out, close_err, sizeof close_err) != 0 && copied == COPY_OK) {
+            copied = COPY_FAILED;
+            snprintf(err, sizeof err, "%s", close_err);
+        }
+        /* A test hook: the output loses its last bytes, as a write that failed unseen
+           would leave it. */
+        if (copied == COPY_OK && getenv("CRESTSYNC_TEST_LOSE_LAST_BYTES")) {
+            struct stat st;
+            if (fstat(places_fd(i), &st) == 0 && ftruncate(places_fd(i), st.st_size - 64) != 0)
+                copied = COPY_FAILED;
+        }
+        verified = copied == COPY_OK &&
+                   sound_output_verify(&out, (int64_t)r->frames + r->shift, err, sizeof err) == 0;
+    }
+    if (!ctx->shared)
+        chatter_end(chatter, "writing", r->shown);
+    if (copied == COPY_OK && !verified) {
+        fprintf(say,
+                "align: cannot write %s in its own format: %s (--float writes a "
+                "32-bit float WAV)\n",
+                r->shown, err);
+        return;
+    }
+    /* Any change to the input meanwhile, in any channel, shows in its size or times. */
+    if (copied == COPY_OK && !sound_input_unchanged(&r->in))
+        copied = COPY_DIFFERS;
+    if (copied == COPY_DIFFERS) {
+        fprintf(say,
+                "align: %s no longer holds what the module aligned (did it change?); "
+                "nothing was written\n",
+                r->path);
+        r->status = 1;
+        return;
+    }
+    if (copied != COPY_OK) {
+        fprintf(say, "align: cannot write %s: %s\n", r->shown, err);
+        return;
+    }
+    r->status = 0;
+}
+
+/* Every output into its temporary (on the pool's threads; the first fault told in the files'
+   order), and the plot. Returns 0, 1 when an output would not be what the module wrote, 2
+   after a write error. */
+static int write_outputs(const align_options *opt, file_run *runs, int32_t common) {
+    each_file(opt, runs, write_output, "writing");
+    int status = 0;
+    for (int i = 0; i < opt->count; i++) {
+        if (status != 0)
+            forget(&runs[i]);
+        else
+            status = tell(&runs[i]);
+    }
+    if (status != 0)
+        return status;
     if (!opt->plot)
         return 0;
     svg_plot_row *rows = (svg_plot_row *)calloc((size_t)opt->count, sizeof *rows);
@@ -538,6 +729,8 @@ int align_files_main(int argc, char **argv) {
         status = align_run(&opt, runs);
     for (int i = 0; runs && i < opt.count; i++) {
         sound_input_close(&runs[i].in);
+        forget(&runs[i]);
+        free(runs[i].spill);
         free(runs[i].name);
         free(runs[i].shown);
     }

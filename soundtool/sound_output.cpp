@@ -139,11 +139,9 @@ int sound_output_open(sound_output *out, int fd, int format, const sound_input *
     out->raw_width = 0;
     sound_digest_start(&out->digest);
     header_wanted(out, in, only_channel);
-    out->sf = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
-    if (!out->sf) {
-        snprintf(err, errlen, "%s", sf_strerror(nullptr));
+    out->sf = sound_sf_open(fd, SFM_WRITE, &info, SF_FALSE, err, errlen);
+    if (!out->sf)
         return 1;
-    }
     /* The input's bytes go out as they are when the output lays them out the same way. */
     const int big = sf_command(out->sf, SFC_RAW_DATA_NEEDS_ENDSWAP, nullptr, 0) == SF_TRUE;
     if (in->raw_width && format == in->info.format && big == in->raw_big)
