@@ -111,7 +111,8 @@ static int tell(file_run *r) {
 struct pool_ctx {
     const align_options *opt;
     file_run *runs;
-    int shared; /* the work picked: the files that share (1) or those that do not (0) */
+    int shared;       /* the work picked: the files that share (1) or those that do not (0) */
+    int threads_each; /* threads that one file's long copy may take */
 };
 
 static int pick_all(int, void *) {
@@ -263,7 +264,7 @@ static void open_input(int i, void *arg) {
    frames, so files at other rates, as their containers hold them, would not line up. Returns
    0, or 2 after one line. */
 static int open_inputs(const align_options *opt, file_run *runs) {
-    pool_ctx ctx = {opt, runs, 1};
+    pool_ctx ctx = {opt, runs, 1, 1};
     file_pool_each(opt->count, file_pool_threads(), pick_all, open_input, &ctx);
     int status = 0;
     for (int i = 0; i < opt->count; i++) {
@@ -329,10 +330,13 @@ static int pick_sharing(int i, void *arg) {
    printing on standard output caught for them all; then the others one at a time. */
 static void each_file(const align_options *opt, file_run *runs, void (*work)(int, void *),
                       const char *when) {
-    pool_ctx ctx = {opt, runs, 1};
+    pool_ctx ctx = {opt, runs, 1, 1};
     int sharing = 0;
     for (int i = 0; i < opt->count; i++)
         sharing += runs[i].shares;
+    /* Fewer files than threads: the spare ones help with the long files' copies. */
+    ctx.threads_each =
+        sharing < file_pool_threads() ? file_pool_threads() / (sharing ? sharing : 1) : 1;
     if (sharing) {
         const int chatter = chatter_begin();
         file_pool_each(opt->count, file_pool_threads(), pick_sharing, work, &ctx);
@@ -512,8 +516,8 @@ static void write_output(int i, void *arg) {
     int copied = COPY_FAILED, verified = 0;
     if (sound_output_open(&out, places_fd(i), r->format, &r->in, r->channels, only, err,
                           sizeof err) == 0) {
-        copied = sound_copy_delayed(&r->in, &out, r->shift, only, opt->channel - 1, r->target, err,
-                                    sizeof err);
+        copied = sound_copy_delayed(&r->in, &out, r->shift, only, opt->channel - 1, r->target,
+                                    ctx->threads_each, err, sizeof err);
         /* A test hook: the encoder prints, as libsndfile's ALAC encoder does at times. */
         if (getenv("CRESTSYNC_TEST_CHATTER"))
             printf("compressed frame too big: 1 vs. 0\n");
