@@ -44,13 +44,13 @@ int sound_files_load(const char *name, const char *path, int as_wavestore, char 
     char why[512] = "";
     const int32_t format = as_wavestore ? store_format_of(in.info.format) : KEEP_FLOAT32;
     const int channels = in.info.channels;
-    if (in.info.frames > INT32_MAX / channels) {
+    if (in.info.frames > INT32_MAX / channels && in.info.frames != SF_COUNT_MAX) {
         snprintf(err, errlen, "cannot read %s: %lld frames of %d channels is too long", path,
                  (long long)in.info.frames, channels);
     } else if (sound_read_kept(&in, -1, format, nullptr, 0, &samples, &size, why, sizeof why) !=
                0) {
         snprintf(err, errlen, "cannot read %s: %s", path, why);
-    } else if (in.frames < in.info.frames || in.frames > INT32_MAX / channels) {
+    } else if (in.truncated || in.frames > INT32_MAX / channels) {
         snprintf(err, errlen, "cannot read %s: the file ends early", path);
     } else {
         const int32_t frames = (int32_t)in.frames;

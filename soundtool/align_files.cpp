@@ -26,7 +26,9 @@
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysinfo.h>
 #include <unistd.h>
 
 /* One input and what becomes of it. */
@@ -49,7 +51,6 @@ struct file_run {
     size_t said_size;
     FILE *say;
     int status;     /* of the file's last step: 0, or the run's exit status */
-    int checked;    /* open_inputs: the rate is still to be checked (against the first file) */
     int load_error; /* load_sources: the wavestore~ could not be made */
     void *spill;    /* load_sources: the samples, when more than the header said */
     size_t spill_size;
@@ -114,10 +115,6 @@ struct pool_ctx {
     int shared;       /* the work picked: the files that share (1) or those that do not (0) */
     int threads_each; /* threads that one file's long copy may take */
 };
-
-static int pick_all(int, void *) {
-    return 1;
-}
 
 /* File I (from 0) is read into the wavestore~ "src<I+1>" and aligned into the buffer~
    "out<I+1>": names by position, so any file name will do. */
@@ -207,73 +204,30 @@ static char *output_name(const char *input, int as_float) {
     return name;
 }
 
-/* Opens input I and checks what can be checked before any work, but its rate: a regular sound
-   file of at most 2^31 - 1 frames, with the read channel, with frames, and a format its output
-   can take. Sets r->status (2 after one line) and r->checked (the rate is to be checked). */
-static void open_input(int i, void *arg) {
-    const pool_ctx *ctx = (const pool_ctx *)arg;
-    const align_options *opt = ctx->opt;
-    file_run *r = &ctx->runs[i];
-    FILE *say = begin_saying(r);
-    r->status = 2;
-    r->checked = 0;
-    r->path = opt->files[i];
-    if (names_no_file(base_name(r->path))) {
-        fprintf(say, "align: %s names no file\n", r->path);
-        return;
-    }
-    char err[1024], why[512];
-    if (sound_input_open(&r->in, r->path, err, sizeof err) != 0) {
-        fprintf(say, "align: %s\n", err);
-        return;
-    }
-    r->checked = 1;
-    const SF_INFO *info = &r->in.info;
-    if (info->channels < opt->channel) {
-        fprintf(say, "align: %s has %d channel%s, so it has no channel %d\n", r->path,
-                info->channels, info->channels == 1 ? "" : "s", (int)opt->channel);
-        return;
-    }
-    if (info->frames == 0) {
-        fprintf(say, "align: %s has no frames\n", r->path);
-        return;
-    }
-    r->channels = opt->mono ? 1 : info->channels;
-    r->format = sound_output_format(&r->in, r->channels, opt->as_float, why, sizeof why);
-    if (r->format == 0 && opt->as_float) {
-        fprintf(say, "align: cannot write %s as a 32-bit float WAV: %s\n", r->path, why);
-        return;
-    }
-    if (r->format == 0) {
-        fprintf(say,
-                "align: cannot write %s in its own format: %s (--float writes a "
-                "32-bit float WAV)\n",
-                r->path, why);
-        return;
-    }
-    if (!(r->name = output_name(r->path, opt->as_float)) ||
-        !(r->shown = join_path(opt->dir, r->name))) {
-        fputs("align: out of memory\n", say);
-        return;
-    }
-    r->status = 0;
-}
-
-/* Opens every input (on the pool's threads) and tells the first fault in the files' order, the
-   rate checked after the file's opening and before its other checks: shifts are counted in
-   frames, so files at other rates, as their containers hold them, would not line up. Returns
-   0, or 2 after one line. */
+/* Opens every input and checks what can be checked before any work: a regular sound file of
+   at most 2^31 - 1 frames, at the first file's rate as the containers hold it, with the read
+   channel, with frames, and a format its output can take. Returns 0, or 2 after one line. */
 static int open_inputs(const align_options *opt, file_run *runs) {
-    pool_ctx ctx = {opt, runs, 1, 1};
-    file_pool_each(opt->count, file_pool_threads(), pick_all, open_input, &ctx);
-    int status = 0;
     for (int i = 0; i < opt->count; i++) {
         file_run *r = &runs[i];
-        if (status != 0) {
-            forget(r);
-            continue;
+        r->path = opt->files[i];
+        if (names_no_file(base_name(r->path))) {
+            fprintf(stderr, "align: %s names no file\n", r->path);
+            return 2;
         }
-        if (r->checked && !container_same_rate(&r->in.header, &runs[0].in.header)) {
+        char err[1024], why[512];
+        /* libsndfile may print while it reads a header too. */
+        const int chatter = chatter_begin();
+        const int failed = sound_input_open(&r->in, r->path, err, sizeof err);
+        chatter_end(chatter, "opening", r->path);
+        if (failed) {
+            fprintf(stderr, "align: %s\n", err);
+            return 2;
+        }
+        const SF_INFO *info = &r->in.info;
+        /* Shifts are counted in frames: files at other rates, as their containers hold them,
+           would not line up, so they are refused. */
+        if (!container_same_rate(&r->in.header, &runs[0].in.header)) {
             char rate[64], first[64];
             container_rate_text(r->in.header.rate, rate, sizeof rate);
             container_rate_text(runs[0].in.header.rate, first, sizeof first);
@@ -281,13 +235,37 @@ static int open_inputs(const align_options *opt, file_run *runs) {
                     "align: %s is at %s Hz but %s at %s Hz; only files of one rate can be "
                     "aligned\n",
                     r->path, rate, runs[0].path, first);
-            forget(r);
-            status = 2;
-            continue;
+            return 2;
         }
-        status = tell(r);
+        if (info->channels < opt->channel) {
+            fprintf(stderr, "align: %s has %d channel%s, so it has no channel %d\n", r->path,
+                    info->channels, info->channels == 1 ? "" : "s", (int)opt->channel);
+            return 2;
+        }
+        if (info->frames == 0) {
+            fprintf(stderr, "align: %s has no frames\n", r->path);
+            return 2;
+        }
+        r->channels = opt->mono ? 1 : info->channels;
+        r->format = sound_output_format(&r->in, r->channels, opt->as_float, why, sizeof why);
+        if (r->format == 0 && opt->as_float) {
+            fprintf(stderr, "align: cannot write %s as a 32-bit float WAV: %s\n", r->path, why);
+            return 2;
+        }
+        if (r->format == 0) {
+            fprintf(stderr,
+                    "align: cannot write %s in its own format: %s (--float writes a "
+                    "32-bit float WAV)\n",
+                    r->path, why);
+            return 2;
+        }
+        if (!(r->name = output_name(r->path, opt->as_float)) ||
+            !(r->shown = join_path(opt->dir, r->name))) {
+            fputs("align: out of memory\n", stderr);
+            return 2;
+        }
     }
-    return status;
+    return 0;
 }
 
 /* Channel CHANNEL of input I into its wavestore~'s samples (or its spill), in the input's own
@@ -363,6 +341,47 @@ static int make_source(file_run *r, int i, int32_t frames) {
     return 0;
 }
 
+/* Frames that file R holds at least, as far as its header and size tell: the header's count,
+   but no more than its bytes could hold uncompressed (a header may claim any length). */
+static int64_t frames_at_least(const file_run *r) {
+    const sound_input *in = &r->in;
+    const int64_t header = in->info.frames == SF_COUNT_MAX ? 0 : in->info.frames;
+    const int width = in->raw_width  ? in->raw_width
+                      : in->bits > 0 ? (in->bits + 7) / 8
+                                     : (int)sound_sample_size(in->kind);
+    const int64_t fit = (int64_t)in->file.st_size / ((int64_t)width * in->info.channels);
+    return header < fit ? header : fit;
+}
+
+/* Refuses up front a run whose files need more memory than there is (memory and swap, or the
+   process's address-space limit), rather than being killed midway: each file's read channel is
+   held as it is stored, as the module's doubles and as a float target, beside the module's
+   work room for the longest. Returns 0, or 2 after one line. */
+static int check_memory(const align_options *opt, const file_run *runs) {
+    uint64_t need = 0, longest = 0;
+    for (int i = 0; i < opt->count; i++) {
+        const uint64_t frames = (uint64_t)frames_at_least(&runs[i]);
+        need += frames * (sound_keep_width(sound_keep_format(&runs[i].in)) + 8 + 4);
+        longest = frames > longest ? frames : longest;
+    }
+    need += longest * 16;
+    struct sysinfo si;
+    uint64_t have = UINT64_MAX;
+    if (sysinfo(&si) == 0)
+        have = ((uint64_t)si.totalram + (uint64_t)si.totalswap) * si.mem_unit;
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        (uint64_t)limit.rlim_cur < have)
+        have = (uint64_t)limit.rlim_cur;
+    if (need <= have)
+        return 0;
+    fprintf(stderr,
+            "align: these files need at least %llu MiB of memory to be aligned, more than the "
+            "%llu MiB there are for this process; nothing was written\n",
+            (unsigned long long)(need >> 20), (unsigned long long)(have >> 20));
+    return 2;
+}
+
 /* Channel CHANNEL of every input into its wavestore~ source, in the input's own sample format,
    and a buffer~ target beside it: the sources are made for the frames their headers give and
    read into on the pool's threads; one that read otherwise is made again. Returns 0, or 2
@@ -371,7 +390,7 @@ static int load_sources(const align_options *opt, file_run *runs) {
     for (int i = 0; i < opt->count; i++) {
         file_run *r = &runs[i];
         r->shares = coding_shares(r->in.info.format) && coding_shares(r->format);
-        if (make_source(r, i, (int32_t)r->in.info.frames) != 0) {
+        if (make_source(r, i, (int32_t)frames_at_least(r)) != 0) {
             r->room = nullptr; /* read into the spill; told in its turn */
             r->room_size = 0;
         }
@@ -663,6 +682,8 @@ static int align_run(const align_options *opt, file_run *runs) {
         return 2;
     }
     int status = open_inputs(opt, runs);
+    if (status == 0)
+        status = check_memory(opt, runs);
     if (status == 0 && opt->plot && names_no_file(base_name(opt->plot))) {
         fprintf(stderr, "align: --plot %s names no file\n", opt->plot);
         status = 2;

@@ -9,6 +9,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 static const uint8_t W64_RIFF[16] = {0x72, 0x69, 0x66, 0x66, 0x2E, 0x91, 0xCF, 0x11,
@@ -16,7 +17,9 @@ static const uint8_t W64_RIFF[16] = {0x72, 0x69, 0x66, 0x66, 0x2E, 0x91, 0xCF, 0
 static const uint8_t W64_FMT[16] = {0x66, 0x6D, 0x74, 0x20, 0xF3, 0xAC, 0xD3, 0x11,
                                     0x8C, 0xD1, 0x00, 0xC0, 0x4F, 0x8E, 0xDB, 0x8A};
 static const uint8_t ZERO_GUID[16] = {0};
-enum { HEADER_SCAN = 1 << 20 }; /* the header fields sit in the first MiB of any real file */
+/* Chunks looked at before the one with the fields: any number of bytes (a big LIST, bext or
+   JUNK chunk first), but a bounded number of chunks. */
+enum { HEADER_CHUNKS = 4096 };
 
 static int read_at(int fd, int64_t at, void *to, size_t n) {
     ssize_t got;
@@ -102,7 +105,8 @@ static int read_fmt(int fd, int64_t at, uint64_t size, container_facts *facts) {
 static int read_riff(int fd, const uint8_t *head, container_facts *facts) {
     facts->kind = HEADER_RIFF;
     (void)head;
-    for (int64_t at = 12; at < HEADER_SCAN;) {
+    int64_t at = 12;
+    for (int chunks = 0; chunks < HEADER_CHUNKS; chunks++) {
         uint8_t chunk[8];
         if (read_at(fd, at, chunk, 8) != 0)
             return 1;
@@ -118,7 +122,8 @@ static int read_riff(int fd, const uint8_t *head, container_facts *facts) {
 
 static int read_w64(int fd, container_facts *facts) {
     facts->kind = HEADER_W64;
-    for (int64_t at = 40; at < HEADER_SCAN;) {
+    int64_t at = 40;
+    for (int chunks = 0; chunks < HEADER_CHUNKS; chunks++) {
         uint8_t chunk[24];
         if (read_at(fd, at, chunk, 24) != 0)
             return 1;
@@ -134,7 +139,8 @@ static int read_w64(int fd, container_facts *facts) {
 
 static int read_aiff(int fd, container_facts *facts) {
     facts->kind = HEADER_AIFF;
-    for (int64_t at = 12; at < HEADER_SCAN;) {
+    int64_t at = 12;
+    for (int chunks = 0; chunks < HEADER_CHUNKS; chunks++) {
         uint8_t chunk[8];
         if (read_at(fd, at, chunk, 8) != 0)
             return 1;
@@ -156,7 +162,8 @@ static int read_aiff(int fd, container_facts *facts) {
 
 static int read_caf(int fd, container_facts *facts) {
     facts->kind = HEADER_CAF;
-    for (int64_t at = 8; at < HEADER_SCAN;) {
+    int64_t at = 8;
+    for (int chunks = 0; chunks < HEADER_CHUNKS; chunks++) {
         uint8_t chunk[12];
         if (read_at(fd, at, chunk, 12) != 0)
             return 1;
@@ -171,8 +178,6 @@ static int read_caf(int fd, container_facts *facts) {
             facts->declared_bits = (int)be32(desc + 28);
             return 0;
         }
-        if (size > (uint64_t)HEADER_SCAN)
-            return 1;
         at += 12 + (int64_t)size;
     }
     return 1;
@@ -199,9 +204,86 @@ int container_read(int fd, container_facts *facts) {
     return failed;
 }
 
+/* An AIFF file of WANT->frames frames of one-byte samples (COMM's fields in COMM) whose data
+   are an odd number of bytes: libsndfile writes its pad byte as one more sample, counted in
+   the SSND size (and for one channel in COMM's frames). Both are set to the frames written;
+   the pad byte stays, as a pad. Returns 0, or nonzero. */
+static int aiff_odd_data(int fd, const container_facts *want, uint8_t *comm) {
+    const uint64_t bytes = (uint64_t)want->frames * (uint64_t)want->frame_bytes;
+    if (bytes % 2 == 0)
+        return 0;
+    int64_t at = 12;
+    for (int chunks = 0; chunks < HEADER_CHUNKS; chunks++) {
+        uint8_t chunk[16];
+        if (read_at(fd, at, chunk, 16) != 0)
+            return 1;
+        const uint64_t size = be32(chunk + 4);
+        if (memcmp(chunk, "SSND", 4) == 0) {
+            const uint64_t offset = be32(chunk + 8);
+            if (size != 8 + offset + bytes + 1)
+                return 0; /* not the pad counted as a sample */
+            const uint32_t fixed = (uint32_t)(8 + offset + bytes);
+            const uint8_t field[4] = {(uint8_t)(fixed >> 24), (uint8_t)(fixed >> 16),
+                                      (uint8_t)(fixed >> 8), (uint8_t)fixed};
+            if (write_at(fd, at + 4, field, 4) != 0)
+                return 1;
+            const uint32_t frames = (uint32_t)want->frames;
+            const uint8_t count[4] = {(uint8_t)(frames >> 24), (uint8_t)(frames >> 16),
+                                      (uint8_t)(frames >> 8), (uint8_t)frames};
+            memcpy(comm + 2, count, 4);
+            return 0;
+        }
+        at += 8 + (int64_t)size + (int64_t)(size & 1);
+    }
+    return 0;
+}
+
+/* The plain fmt chunk of the W64 file on FD (NOW's) made extensible, of the same coding and
+   with every bit valid: 24 bytes more, so everything behind it moves back by 24 bytes, from
+   the end. libsndfile writes W64 files plain. Returns 0, or nonzero. */
+static int w64_widen_fmt(int fd, const container_facts *now) {
+    const int64_t MORE = 24, MOVE = 1 << 20;
+    uint8_t head[24], fmt[40];
+    const int64_t chunk = now->fields_at - 24, tail = now->fields_at + 16;
+    struct stat st;
+    if (read_at(fd, chunk, head, 24) != 0 || le64(head + 16) != 24 + 16 ||
+        read_at(fd, now->fields_at, fmt, 16) != 0 || fstat(fd, &st) != 0)
+        return 1;
+    uint8_t *block = (uint8_t *)malloc(MOVE);
+    int failed = !block;
+    for (int64_t end = (int64_t)st.st_size; !failed && end > tail;) {
+        const int64_t n = end - tail < MOVE ? end - tail : MOVE;
+        failed = read_at(fd, end - n, block, (size_t)n) != 0 ||
+                 write_at(fd, end - n + MORE, block, (size_t)n) != 0;
+        end -= n;
+    }
+    free(block);
+    static const uint8_t PLAIN_TAIL[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                           0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+    const uint32_t coding = le16(fmt);
+    put_le16(fmt, 0xFFFE);
+    put_le16(fmt + 16, 22);
+    put_le16(fmt + 18, le16(fmt + 14));
+    put_le32(fmt + 20, 0);
+    put_le16(fmt + 24, coding);
+    memcpy(fmt + 26, PLAIN_TAIL, 14);
+    uint8_t size[8];
+    put_le32(size, 24 + 40);
+    put_le32(size + 4, 0);
+    uint8_t total[8];
+    put_le32(total, (uint32_t)((uint64_t)st.st_size + MORE));
+    put_le32(total + 4, (uint32_t)(((uint64_t)st.st_size + MORE) >> 32));
+    return failed || write_at(fd, now->fields_at, fmt, 40) != 0 ||
+           write_at(fd, chunk + 16, size, 8) != 0 || write_at(fd, 16, total, 8) != 0;
+}
+
 int container_patch(int fd, const container_facts *want) {
     container_facts now;
     if (container_read(fd, &now) != 0 || now.kind != want->kind)
+        return 1;
+    /* An extensible W64 input: its output gets an extensible header too. */
+    if (now.kind == HEADER_W64 && !now.extensible && want->extensible &&
+        (w64_widen_fmt(fd, &now) != 0 || container_read(fd, &now) != 0 || !now.extensible))
         return 1;
     const int64_t at = now.fields_at;
     uint8_t b[40];
@@ -230,6 +312,8 @@ int container_patch(int fd, const container_facts *want) {
         if (want->declared_bits)
             put_be16(b + 6, (uint32_t)want->declared_bits);
         memcpy(b + 8, want->rate_bytes, 10);
+        if (want->frames > 0 && want->frame_bytes > 0 && aiff_odd_data(fd, want, b) != 0)
+            return 1;
         return write_at(fd, at, b, 18);
     case HEADER_CAF:
         return write_at(fd, at, want->rate_bytes, 8);

@@ -18,6 +18,10 @@ struct container_facts {
     uint32_t channel_mask;
     uint8_t sub_format[16];
     int64_t fields_at; /* the offset of the fmt chunk's, COMM's or desc's data */
+    /* For container_patch of an AIFF file of one-byte samples: the frames written and the
+       bytes of a frame (0: leave the counts as they are). */
+    int64_t frames;
+    int frame_bytes;
 };
 
 /* Reads the facts of the file open on FD. Returns 0 (FACTS->kind HEADER_OTHER for containers
@@ -27,7 +31,9 @@ int container_read(int fd, container_facts *facts);
 /* Writes WANT's rate, depth and layout into the header of the file open on FD, which has the
    same kind of header (what libsndfile wrote). A declared depth of 0 and an all-zero
    sub-format leave the output's own; the format code in a sub-format always stays the
-   output's. Returns 0, or nonzero. */
+   output's. An AIFF file of WANT->frames frames of one-byte samples gets the counts of an odd
+   number of bytes, which libsndfile gives as one more (its pad byte as a sample). Returns 0,
+   or nonzero. */
 int container_patch(int fd, const container_facts *want);
 
 /* Whether two rates as stored are the same. */

@@ -40,7 +40,8 @@ void chatter_end(int token, const char *when, const char *file) {
     char text[1024 + 1];
     const size_t shown = size < 1024 ? (size_t)size : 1024;
     const ssize_t got = pread(caught, text, shown, 0);
-    if (ftruncate(caught, 0) != 0) { /* a fresh one next time */
+    /* Emptied and written from its start again next time (the offset is stdout's too). */
+    if (ftruncate(caught, 0) != 0 || lseek(caught, 0, SEEK_SET) != 0) { /* a fresh one next time */
         close(caught);
         caught = -1;
     }

@@ -24,6 +24,10 @@
 enum { HIDDEN_MAX = 32 };
 /* How an unnamed temporary gets its name in a folder. */
 enum { LINK_UNKNOWN = 0, LINK_EMPTY_PATH = 1, LINK_PROC_FD = 2, LINK_NONE = -1 };
+/* How a named temporary takes its final name without replacing anything: a rename that refuses
+   to replace, or a second link; NAMED_NONE where the file system has neither (FAT, exFAT
+   through FUSE), and nothing can be placed safely. */
+enum { NAMED_UNKNOWN = 0, NAMED_RENAME = 1, NAMED_LINK = 2, NAMED_NONE = -1 };
 
 struct folder {
     const char *path;
@@ -33,6 +37,7 @@ struct folder {
     int made;   /* this run made it; removed again if the run is undone */
     int link;   /* LINK_* */
     int locked; /* flock held */
+    int named;  /* how named temporaries are placed: NAMED_*, found on the first one */
 };
 
 struct place {
@@ -44,6 +49,9 @@ struct place {
     char kept[HIDDEN_MAX];        /* the old file's name while it is kept aside, "" when none */
     volatile sig_atomic_t placed; /* ours is under the final name */
     volatile sig_atomic_t stuck;  /* errno of an old file that could not be put back */
+    volatile sig_atomic_t aside;  /* the old file was renamed to kept (no exchange, no link):
+                                     kept is its only name */
+    int twin;                     /* the other place found under the final name, or -1 */
     mode_t mode;                  /* permission bits for a new output */
     const char *clash;            /* the input found under the final name, when refused so */
     dev_t dev;
@@ -137,6 +145,7 @@ int places_begin(int count, int force) {
     for (int k = 0; k < count; k++) {
         places[k].folder = -1;
         places[k].fd = -1;
+        places[k].twin = -1;
         folders[k].link = named_only ? LINK_NONE : LINK_UNKNOWN;
     }
     /* Every signal that ends a process by default and can be caught, but the faults of the
@@ -234,6 +243,11 @@ static void undo_run(void) {
                 p->stuck = errno ? errno : EIO;
             else
                 unlinkat(dir, p->kept, 0);
+        } else if (p->kept[0] && p->aside && !p->placed) {
+            /* The old file was moved aside and ours never took its name: it goes back, unless
+               something else took the name meanwhile. */
+            if (renameat2(dir, p->kept, dir, p->name, RENAME_NOREPLACE) != 0)
+                p->stuck = errno ? errno : EIO;
         } else if (p->kept[0]) {
             /* Either a second link to the old file, which is still in place, or the user put a
                file of their own over ours: theirs stays, and the old one goes as it would have. */
@@ -243,8 +257,15 @@ static void undo_run(void) {
         }
         if (p->temp[0])
             unlinkat(dir, p->temp, 0);
-        if (!p->stuck)
+        /* Closed, so that a file system that keeps open removed files under names of its own
+           (FUSE) lets the made folder go too. */
+        if (p->fd >= 0)
+            close(p->fd);
+        p->fd = -1;
+        if (!p->stuck) {
             p->kept[0] = '\0';
+            p->aside = 0;
+        }
         p->temp[0] = '\0';
         p->placed = 0;
     }
@@ -304,8 +325,35 @@ static void probe_linking(folder *f) {
     close(fd);
 }
 
+/* Finds how named temporaries in F take their final names, on P's just made: renamed to a fresh
+   hidden name with RENAME_NOREPLACE, else linked to one. Returns 0, or -1 with errno. */
+static int probe_named(folder *f, place *p) {
+    char name[HIDDEN_MAX];
+    hidden_name(name);
+    sigset_t before;
+    block_signals(&before);
+    int error = 0;
+    if (renameat2(f->fd, p->temp, f->fd, name, RENAME_NOREPLACE) == 0) {
+        memcpy(p->temp, name, sizeof name);
+        f->named = NAMED_RENAME;
+    } else if (errno != EINVAL && errno != ENOSYS) {
+        error = errno;
+    } else if (linkat(f->fd, p->temp, f->fd, name, 0) == 0) {
+        unlinkat(f->fd, name, 0);
+        f->named = NAMED_LINK;
+    } else if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS || errno == EMLINK) {
+        f->named = NAMED_NONE;
+    } else {
+        error = errno;
+    }
+    restore_signals(&before);
+    errno = error;
+    return error ? -1 : 0;
+}
+
 /* The temporary of place P: unnamed where it can be linked later, else a hidden name. Returns
-   0, or -1 with errno. */
+   0, or -1 with errno (EXDEV: the folder's named temporaries cannot be placed without risk of
+   replacing something, see NAMED_NONE). */
 static int make_temporary(place *p) {
     folder *f = &folders[p->folder];
     if (f->link != LINK_NONE) {
@@ -335,6 +383,12 @@ static int make_temporary(place *p) {
         if (fd >= 0) {
             p->fd = fd;
             fchmod(fd, p->mode);
+            if (f->named == NAMED_UNKNOWN && probe_named(f, p) != 0)
+                return -1;
+            if (f->named == NAMED_NONE) {
+                errno = EXDEV;
+                return -1;
+            }
             return 0;
         }
         if (error != EEXIST) {
@@ -364,6 +418,10 @@ static int open_folder(const char *path, int make) {
                 made->ino = st.st_ino;
                 made->made = 1;
             }
+        } else if (errno == EEXIST) {
+            /* Made by someone else since the open above: used as found, never as the run's own
+               (it is not removed with the run). */
+            fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         }
         int error = errno;
         restore_signals(&before);
@@ -500,7 +558,15 @@ int places_prepare(const place_input *inputs, int count) {
     free(input_dirs);
     free(input_names);
     for (int k = 0; status == 0 && k < place_count; k++) {
-        if (make_temporary(&places[k]) != 0) {
+        const int made = make_temporary(&places[k]);
+        if (made != 0 && errno == EXDEV) {
+            fprintf(stderr,
+                    "align: cannot write into the folder %s: its file system has neither hard "
+                    "links nor renames that refuse to replace a file (FAT or exFAT, say), so "
+                    "nothing could be placed there without risk of replacing a file\n",
+                    places[k].folder_path);
+            status = 2;
+        } else if (made != 0) {
             fprintf(stderr, "align: cannot write into the folder %s: %s\n", places[k].folder_path,
                     strerror(errno));
             status = 2;
@@ -618,9 +684,19 @@ static void unlock_folders(void) {
     }
 }
 
+/* The place other than P whose placed file is DEV and INO, or -1: a folder whose file system
+   takes two names as one (case-insensitive ones: A.wav and a.wav) gives a second output the
+   first one's entry. */
+static int placed_twin(const place *p, dev_t dev, ino_t ino) {
+    for (int j = 0; j < place_count; j++)
+        if (&places[j] != p && places[j].placed && places[j].dev == dev && places[j].ino == ino)
+            return j;
+    return -1;
+}
+
 /* Whether the old file now kept aside for P is one that may be replaced: 0; EISDIR when it
    is no regular file or link; EBUSY when it is an input (moved or linked there while the run
-   worked), which P's clash then names. */
+   worked), which P's clash then names, or another output of this run (P's twin). */
 static int kept_check(place *p) {
     struct stat st;
     if (fstatat(folders[p->folder].fd, p->kept, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
@@ -631,6 +707,30 @@ static int kept_check(place *p) {
         p->clash = in->path;
         return EBUSY;
     }
+    p->twin = placed_twin(p, st.st_dev, st.st_ino);
+    return p->twin >= 0 ? EBUSY : 0;
+}
+
+/* Without an exchange or a second link (exFAT, older FAT): the old file is renamed to P's kept
+   name and ours then takes the final name, each rename refusing to replace anything. Returns
+   0 or an errno; what is left half done the undo finishes. */
+static int place_aside(place *p) {
+    const folder *f = &folders[p->folder];
+    if (renameat2(f->fd, p->name, f->fd, p->kept, RENAME_NOREPLACE) != 0)
+        return errno;
+    p->aside = 1;
+    const int refused = kept_check(p);
+    if (refused) {
+        if (renameat2(f->fd, p->kept, f->fd, p->name, RENAME_NOREPLACE) == 0) {
+            p->kept[0] = '\0';
+            p->aside = 0;
+        }
+        return refused;
+    }
+    if (renameat2(f->fd, p->temp, f->fd, p->name, RENAME_NOREPLACE) != 0)
+        return errno;
+    p->temp[0] = '\0';
+    p->placed = 1;
     return 0;
 }
 
@@ -706,7 +806,11 @@ static int place_over(place *p) {
             p->kept[0] = '\0';
         } else if (linkat(f->fd, p->name, f->fd, p->kept, 0) != 0) {
             error = errno;
-            p->kept[0] = '\0';
+            if (error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK)
+                error = place_aside(p);
+            done = error == 0;
+            if (!p->aside)
+                p->kept[0] = '\0';
         } else if ((error = kept_check(p)) != 0) {
             unlinkat(f->fd, p->kept, 0); /* the second link only: the file stays */
             p->kept[0] = '\0';
@@ -776,17 +880,26 @@ int places_place_all(void) {
             result = place_new(p);
         if (result == 0)
             continue;
-        if (errno == EEXIST)
+        const int error = errno;
+        if (error == EEXIST &&
+            fstatat(folders[p->folder].fd, p->name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+            p->twin = placed_twin(p, st.st_dev, st.st_ino);
+        if ((error == EEXIST || error == EBUSY) && p->twin >= 0)
+            fprintf(stderr,
+                    "align: %s and %s would both be written to %s (its folder takes their names "
+                    "as one)\n",
+                    places[p->twin].from, p->from, p->shown);
+        else if (error == EEXIST)
             fprintf(stderr,
                     "align: %s appeared while the files were aligned; it is left as it is\n",
                     p->shown);
-        else if (errno == EISDIR)
+        else if (error == EISDIR)
             fprintf(stderr, "align: %s is not a regular file; it is left as it is\n", p->shown);
-        else if (errno == EBUSY && p->clash)
+        else if (error == EBUSY && p->clash)
             fprintf(stderr, "align: refusing to write %s: it is the input %s\n", p->shown,
                     p->clash);
         else
-            fprintf(stderr, "align: cannot place %s: %s\n", p->shown, strerror(errno));
+            fprintf(stderr, "align: cannot place %s: %s\n", p->shown, strerror(error));
         return undo_placement();
     }
     return 0;

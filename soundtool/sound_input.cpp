@@ -284,7 +284,8 @@ int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, ch
         sound_input_close(in);
         return 1;
     }
-    if (in->info.frames > INT32_MAX) {
+    /* SF_COUNT_MAX: the header does not know its length (a FLAC stream written to a pipe). */
+    if (in->info.frames > INT32_MAX && in->info.frames != SF_COUNT_MAX) {
         snprintf(err, errlen, "cannot read %s: its header gives %lld frames, more than %d", name,
                  (long long)in->info.frames, INT32_MAX);
         sound_input_close(in);
@@ -414,7 +415,7 @@ int sound_input_end(sound_input *in, int64_t frames, char *err, size_t errlen) {
         short_stream = header_claims_more(in->sf);
     }
     in->frames = frames;
-    in->truncated = frames < in->info.frames || short_stream;
+    in->truncated = (frames < in->info.frames && in->info.frames != SF_COUNT_MAX) || short_stream;
     return 0;
 }
 
@@ -551,8 +552,10 @@ int sound_read_kept(sound_input *in, int channel, int keep, void *room, size_t r
     if (restarted == PASS_CHANGED)
         snprintf(err, errlen, "its header changed while it was read");
     status = status ? status : restarted != PASS_OK;
-    /* Room for what the header says from the start, grown by doubling beyond it. */
+    /* Room for what the header says from the start, but never for more frames than the file
+       has bytes (a header may claim any length), grown by doubling beyond it. */
     int64_t want = in->info.frames > 0 ? in->info.frames : 0;
+    want = want < (int64_t)in->file.st_size ? want : (int64_t)in->file.st_size;
     uint8_t *at = (uint8_t *)room; /* where the samples go: ROOM while they fit */
     size_t at_size = room_size;
     while (status == 0) {

@@ -141,6 +141,7 @@ int sound_output_open(sound_output *out, int fd, int format, const sound_input *
     out->kind = c ? c->kind : SAMPLES_FLOAT;
     out->channels = channels;
     out->raw_width = 0;
+    out->frames = 0;
     sound_digest_start(&out->digest);
     header_wanted(out, in, only_channel);
     out->sf = sound_sf_open(fd, SFM_WRITE, &info, SF_FALSE, err, errlen);
@@ -177,6 +178,10 @@ int sound_output_close(sound_output *out, char *err, size_t errlen) {
         failed = 1;
     }
     out->sf = nullptr;
+    /* One-byte samples: the counts of an odd number of bytes, which libsndfile's AIFF writer
+       gives as one more. */
+    out->want.frames = out->frames;
+    out->want.frame_bytes = sound_raw_width_of(out->format) == 1 ? out->channels : 0;
     if (!failed && out->want.kind != HEADER_OTHER && container_patch(out->fd, &out->want) != 0) {
         snprintf(err, errlen, "its header could not be given the input's rate, depth and layout");
         failed = 1;
@@ -185,6 +190,7 @@ int sound_output_close(sound_output *out, char *err, size_t errlen) {
 }
 
 static sf_count_t write_block(sound_output *out, const void *block, sf_count_t frames) {
+    out->frames += frames;
     if (!out->raw_width)
         sound_digest_add(&out->digest, block,
                          (size_t)frames * out->channels * sound_sample_size(out->kind));

@@ -38,6 +38,7 @@ struct sound_output {
     int raw_width; /* bytes of a sample when the input's bytes are written as they are, or 0 */
     container_facts want; /* what its header must say beyond libsndfile's own */
     sound_digest digest;  /* of the samples handed to libsndfile to encode */
+    int64_t frames;       /* written */
 };
 
 /* Starts an output on the open file FD (which stays open) in FORMAT with CHANNELS channels,

@@ -907,6 +907,129 @@ std::vector<fault_row> rows() {
                  "align: cannot write p.svg: File too large",
                  unchanged,
                  [plot_size](run_setup &s) { s.file_size_limit = plot_size - 8; }});
+
+    /* File systems without exchanges, links or unnamed temporaries (exFAT; FAT before Linux
+       6.0), through the shim: plain and forced runs place their files with renames that refuse
+       to replace, and a signal still puts the old files back. */
+    const std::vector<std::string> exfat = shim_env("no-exchange,no-link,no-tmpfile");
+    const std::map<std::string, std::string> want = reference_outputs(plain);
+    auto both_written = [want](const std::string &d, const std::map<std::string, std::string> &) {
+        return slurp(d + "/out/a.wav") == want.at("a.wav") &&
+                       slurp(d + "/out/b.wav") == want.at("b.wav")
+                   ? same_entries(d + "/out", "a.wav b.wav")
+                   : std::string("the outputs are not the run's");
+    };
+    t.push_back({"no exchange, link or unnamed temporary (exFAT)", NEEDS_NOTHING, none, plain,
+                 nullptr, nullptr, exfat, "", 0, "", both_written});
+    t.push_back({"no exchange, link or unnamed temporary (exFAT), forced over old outputs",
+                 NEEDS_NOTHING, make_old_outputs, forced, nullptr, nullptr, exfat, "", 0, "",
+                 both_written});
+    t.push_back({"no exchange, link or unnamed temporary (exFAT), SIGTERM at placed, forced over "
+                 "old outputs",
+                 NEEDS_NOTHING, make_old_outputs, forced, "placed",
+                 [](const std::string &, running &run) {
+                     kill(run.pid, SIGTERM);
+                     return false;
+                 },
+                 exfat, "", 128 + SIGTERM, "", unchanged});
+    /* A file appears under an output name while the old one is moved aside (the shim): it stays,
+       and the old file that cannot go back is kept under the hidden name told. */
+    t.push_back({"no exchange, link or unnamed temporary (exFAT), a file appears while the old one "
+                 "is aside, forced",
+                 NEEDS_NOTHING, make_old_outputs, forced, nullptr, nullptr,
+                 shim_env("no-exchange,no-link,no-tmpfile,race-aside"), "", 2,
+                 "align: cannot put back the old out/a.wav (File exists); it is kept as "
+                 "out/.crestsync-",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     std::string kept;
+                     for (const std::string &h : hidden_in(d + "/out")) {
+                         kept += slurp(d + "/out/" + h);
+                         unlink((d + "/out/" + h).c_str());
+                     }
+                     return kept == "old a" && slurp(d + "/out/a.wav") == "intruder" &&
+                                    slurp(d + "/out/b.wav") == "old b"
+                                ? same_entries(d + "/out", "a.wav b.wav")
+                                : "the old output or the file that appeared was lost: " + kept;
+                 }});
+    /* Neither links nor no-replace renames (FAT and exFAT through FUSE): nothing could be placed
+       without risk of replacing a file, so the run is refused before the work. */
+    for (int force = 0; force < 2; force++)
+        t.push_back(
+            {std::string("neither links nor no-replace renames (FUSE's FAT and exFAT)") +
+                 (force ? ", forced over old outputs" : ""),
+             NEEDS_NOTHING,
+             force ? std::function<bool(const std::string &)>(make_old_outputs) : none,
+             force ? forced : plain, nullptr, nullptr,
+             shim_env("no-exchange,no-noreplace,no-link,no-tmpfile"), "", 2,
+             "align: cannot write into the folder out: its file system has neither hard links nor "
+             "renames that refuse to replace a file",
+             unchanged});
+    /* The same on a real one, exFAT through FUSE, which keeps removed files that are still open
+       under names of its own: the folder the run made goes with it all the same. */
+    t.push_back({"an exFAT folder through FUSE",
+                 NEEDS_ROOT,
+                 [](const std::string &d) {
+                     const std::string img = d + "/../exfat.img";
+                     mkdir((d + "/out").c_str(), 0777);
+                     return system(("command -v mount.exfat-fuse >/dev/null && truncate -s 16M '" +
+                                    img + "' && mkfs.exfat '" + img +
+                                    "' >/dev/null && mount.exfat-fuse -o quiet \"$(losetup -f "
+                                    "--show '" +
+                                    img + "')\" '" + d + "/out' 2>/dev/null")
+                                       .c_str()) == 0;
+                 },
+                 {"-o", "out/new", "a.wav", "b.wav"},
+                 nullptr,
+                 nullptr,
+                 {},
+                 "",
+                 2,
+                 "align: cannot write into the folder out/new: its file system has neither hard "
+                 "links nor renames that refuse to replace a file",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     const std::string left = listing(d + "/out");
+                     system(("umount '" + d + "/out'; losetup -j '" + d +
+                             "/../exfat.img' -O NAME -n | xargs -r losetup -d; rm -f '" + d +
+                             "/../exfat.img'")
+                                .c_str());
+                     return left.empty() ? "" : "the made folder was left: " + left;
+                 }});
+    /* A case-insensitive folder (the shim folds names): out/A.wav is out/a.wav there, and
+       neither output is placed over the other. */
+    for (int force = 0; force < 2; force++)
+        t.push_back({std::string("two outputs that a case-insensitive folder takes as one") +
+                         (force ? ", forced over an old output" : ""),
+                     NEEDS_NOTHING,
+                     [force](const std::string &d) {
+                         mkdir((d + "/up").c_str(), 0777);
+                         if (force) {
+                             mkdir((d + "/out").c_str(), 0777);
+                             spit(d + "/out/a.wav", "old a");
+                         }
+                         return link((d + "/b.wav").c_str(), (d + "/up/A.wav").c_str()) == 0;
+                     },
+                     {force ? "-f" : "-m", "-o", "out", "a.wav", "up/A.wav"},
+                     nullptr,
+                     nullptr,
+                     shim_env("fold"),
+                     "",
+                     2,
+                     "align: a.wav and up/A.wav would both be written to out/A.wav",
+                     unchanged});
+    /* The output folder made by someone else between the run's look and its mkdir (the shim):
+       used as found, and never removed as the run's own. */
+    t.push_back({"the output folder made by someone else just before the run makes it",
+                 NEEDS_NOTHING, none, plain, nullptr, nullptr, shim_env("mkdir-race"), "", 0, "",
+                 both_written});
+    t.push_back({"the output folder made by someone else just before the run makes it, then the "
+                 "run fails",
+                 NEEDS_NOTHING, none, plain, nullptr, nullptr, shim_env("mkdir-race"), "/dev/full",
+                 2, "align: cannot write the report",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     return type_of(d + "/out") == "folder"
+                                ? same_entries(d + "/out", "")
+                                : std::string("the folder someone else made was removed");
+                 }});
     return t;
 }
 

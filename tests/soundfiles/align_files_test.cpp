@@ -401,6 +401,83 @@ TEST(AlignFiles, AwkwardInputs) {
     }
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define UNDER_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define UNDER_SANITIZER 1
+#endif
+#endif
+
+/* Headers that claim any length: a FLAC of unknown length is read to its end; one that claims
+   2^31 - 1 frames costs no memory for them (under an address-space limit); a run whose files
+   need more memory than the process may have is refused before any sample is read. */
+TEST(AlignFiles, LengthsHeadersClaim) {
+    std::string dir = fresh_dir();
+    write_fixture(dir, {"late.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 60000, {40000}});
+    /* STREAMINFO's 36-bit count of frames set to TOTAL. */
+    auto claiming = [&dir](const std::string &name, uint64_t total) {
+        std::string b = slurp(dir + "/whole.flac");
+        uint64_t v = 0;
+        for (int i = 0; i < 8; i++)
+            v = v << 8 | (uint8_t)b[18 + i];
+        v = (v & ~((1ull << 36) - 1)) | total;
+        for (int i = 0; i < 8; i++)
+            b[18 + i] = (char)(v >> (56 - 8 * i));
+        spit(dir + "/" + name, b);
+    };
+    write_fixture(dir, {"whole.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 60000, {30000}});
+    claiming("unknown.flac", 0);
+    claiming("claims.flac", (1u << 31) - 1);
+    {
+        /* 20 million 16-bit frames in a sparse file: 40 MB, more than 256 MiB to align. */
+        const uint32_t bytes = 40000000;
+        std::string h = "RIFF" + std::string(4, '\0') + "WAVEfmt " + std::string("\x10\0\0\0", 4);
+        h += std::string("\x01\x00\x01\x00\x80\xbb\x00\x00\x00\x77\x01\x00\x02\x00\x10\x00", 16);
+        h += "data" +
+             std::string{(char)bytes, (char)(bytes >> 8), (char)(bytes >> 16), (char)(bytes >> 24)};
+        spit(dir + "/long.wav", h);
+        ASSERT_EQ(truncate((dir + "/long.wav").c_str(), 44 + (off_t)bytes), 0) << strerror(errno);
+    }
+#ifdef UNDER_SANITIZER
+    const long limit = 0; /* sanitizers reserve address space beyond any limit set here */
+#else
+    const long limit = 256L << 20;
+#endif
+    struct claim {
+        std::string input;
+        int status;
+        std::string err;
+    } cases[] = {
+        {"unknown.flac", 0, ""},
+        {"claims.flac", 0,
+         "align: warning: claims.flac is shorter than its header says; its 60000 readable frames "
+         "are aligned\n"},
+        {"long.wav", 2,
+         "align: these files need at least 573 MiB of memory to be aligned, more than the 256 MiB "
+         "there are for this process; nothing was written\n"},
+    };
+    for (const claim &c : cases) {
+        if (limit == 0 && c.status != 0)
+            continue;
+        run_setup setup;
+        setup.dir = dir;
+        setup.address_space_limit = limit;
+        run_result r = run_with(setup, {"-o", "out-" + c.input, c.input, "late.wav"});
+        EXPECT_EQ(r.status, c.status) << c.input << "\n" << describe(r);
+        EXPECT_EQ(r.err, c.err) << c.input;
+        if (c.status != 0) {
+            EXPECT_FALSE(exists(dir + "/out-" + c.input)) << c.input;
+            continue;
+        }
+        std::string why;
+        EXPECT_TRUE(delayed_copy(read_sound(dir + "/whole.flac"),
+                                 read_sound(dir + "/out-" + c.input + "/" + c.input), 10000, {},
+                                 &why))
+            << c.input << ": " << why;
+    }
+}
+
 /* The x coordinate of the first element of SVG that starts with TAG and holds MARK. */
 double x_of(const std::string &svg, const std::string &mark, const char *attribute = "x1=\"") {
     size_t at = svg.find(mark);

@@ -421,3 +421,13 @@ long chunk_data(const std::string &bytes, const char *id) {
     }
     return -1;
 }
+
+std::vector<std::string> shim_env(const std::string &modes) {
+    const char *shim = getenv("CRESTSYNC_FS_SHIM");
+    const char *asan = getenv("ASAN_OPTIONS");
+    /* A sanitizer's runtime would otherwise insist on coming first. */
+    return {std::string("LD_PRELOAD=") + (shim ? shim : "libalign_fs_shim.so"),
+            "CRESTSYNC_SHIM=" + modes,
+            std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
+                "verify_asan_link_order=0"};
+}

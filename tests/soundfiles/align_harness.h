@@ -103,3 +103,7 @@ bool delayed_copy(const sound_data &in, const sound_data &out, int64_t shift,
 std::vector<long> flac_frame_offsets(const std::string &path);
 /* Where the data of the chunk ID begins in the RIFF, AIFF or CAF file BYTES, or -1. */
 long chunk_data(const std::string &bytes, const char *id);
+
+/* The environment that preloads the test shim (fs_shim.cpp) into the driver with MODES
+   (comma-separated), as the file systems it stands in for would behave. */
+std::vector<std::string> shim_env(const std::string &modes);

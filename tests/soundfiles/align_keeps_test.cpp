@@ -166,6 +166,8 @@ TEST(AlignKeeps, FlacInputsAreCheckedByTheirDecoder) {
          whole.substr(0, (size_t)(frames[frames.size() / 2] + frames[frames.size() / 2 + 1]) / 2),
          0, "align: warning: in.flac is shorter than its header says; its "},
         {"an ID3 tag first", id3, 0, ""},
+        {"an ID3v1 tag at the end", whole + "TAG" + std::string(125, 'x'), 0, ""},
+        {"bytes after the last frame", whole + std::string(1000, '\0'), 0, ""},
     };
     for (const damage &c : cases) {
         std::string dir = fresh_dir();
@@ -255,6 +257,20 @@ std::string fields(const std::string &path, const char *id, size_t n) {
     return at < 0 ? "(no " + std::string(id) + ")" : b.substr((size_t)at, n);
 }
 
+std::string be32(uint32_t v) {
+    return std::string{(char)(v >> 24), (char)(v >> 16), (char)(v >> 8), (char)v};
+}
+
+/* A JUNK chunk of BYTES put first in the RIFF or AIFF file at PATH. */
+void put_chunk_first(const std::string &path, uint32_t bytes) {
+    std::string b = slurp(path);
+    const bool big = b.compare(0, 4, "FORM") == 0;
+    b.insert(12, "JUNK" + (big ? be32(bytes) : le32(bytes)) + std::string(bytes, 'j'));
+    const uint32_t size = (uint32_t)(b.size() - 8);
+    b.replace(4, 4, big ? be32(size) : le32(size));
+    spit(path, b);
+}
+
 const std::string B_FORMAT =
     std::string("\x01\x00\x00\x00\x21\x07\xd3\x11\x86\x44\xc8\xc1\xca\x00\x00\x00", 16);
 /* 44055.944 Hz as an 80-bit float, and as CAF's 64-bit one. */
@@ -276,6 +292,7 @@ TEST(AlignKeeps, HeadersSayWhatTheInputsSay) {
                             its frame count) */
         std::vector<std::string> flags;
         std::string expect; /* the output's chunk fields, when not the input's */
+        uint32_t junk = 0;  /* bytes of a chunk put before every other */
     } cases[] = {
         {"WAVEX without positions",
          {"m0.wav", SF_FORMAT_WAVEX | SF_FORMAT_PCM_24, 4, 400, {100, 1, 2, 3}},
@@ -373,6 +390,24 @@ TEST(AlignKeeps, HeadersSayWhatTheInputsSay) {
          0,
          {"--float"},
          ""},
+        {"WAVEX without positions behind a 2 MiB chunk",
+         {"j0.wav", SF_FORMAT_WAVEX | SF_FORMAT_PCM_24, 4, 400, {100, 1, 2, 3}},
+         "fmt ",
+         20,
+         le32(0),
+         40,
+         {},
+         "",
+         2 << 20},
+        {"AIFF at 44055.944 Hz behind a 2 MiB chunk",
+         {"jfr.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 400, {100}, 44056},
+         "COMM",
+         8,
+         AIFF_44055_944,
+         18,
+         {},
+         "",
+         2 << 20},
         {"one channel of a partial mask",
          {"mono.wav", SF_FORMAT_WAVEX | SF_FORMAT_PCM_16, 4, 400, {1, 100, 2, 3}},
          "fmt ",
@@ -386,6 +421,8 @@ TEST(AlignKeeps, HeadersSayWhatTheInputsSay) {
         std::string dir = fresh_dir();
         write_fixture(dir, c.file);
         patch(dir + "/" + c.file.name, c.chunk, c.offset, c.set);
+        if (c.junk)
+            put_chunk_first(dir + "/" + c.file.name, c.junk);
         /* A later file at the same rate, as stored. */
         std::string late = c.file.name.substr(c.file.name.rfind('.'));
         late = "late" + late;
@@ -516,6 +553,116 @@ TEST(AlignKeeps, LibraryChatterStaysOffTheReport) {
     EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << describe(r);
     EXPECT_EQ(r.err, "align: warning: libsndfile printed, writing out/f.caf: compressed frame "
                      "too big: 1 vs. 0\n");
+    /* The same when it prints while a header is first read (the shim makes libsndfile's open
+       print). */
+    setup.env = shim_env("open-chatter");
+    r = run_with(setup, {"--json", "-f", "-o", "out", "f.caf"});
+    ASSERT_EQ(r.status, 0) << describe(r);
+    EXPECT_EQ(r.out.rfind("{\"common_peak\": ", 0), 0u) << describe(r);
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << describe(r);
+    EXPECT_NE(r.err.find("align: warning: libsndfile printed, opening f.caf: chatter while "
+                         "opening\n"),
+              std::string::npos)
+        << describe(r);
+    EXPECT_EQ(r.err.find(":  "), std::string::npos) << "a warning after the first holds blanks\n"
+                                                    << describe(r);
+}
+
+/* AIFF files of one-byte samples (8-bit PCM, u-law) whose data are an odd number of bytes end
+   in a pad byte, which libsndfile's writer counts as one more sample: inputs of their own
+   counts are aligned, and the outputs say the frames written, their pad a pad. */
+TEST(AlignKeeps, OddLengthsOfByteSamples) {
+    for (int format : {SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, SF_FORMAT_AIFF | SF_FORMAT_ULAW}) {
+        for (int channels : {1, 3}) {
+            const std::string what =
+                "format " + std::to_string(format) + ", " + std::to_string(channels) + " channels";
+            std::string dir = fresh_dir();
+            write_fixture(
+                dir, {"odd.aiff", format, channels, 1001, std::vector<int32_t>(channels, 300)});
+            write_fixture(
+                dir, {"late.aiff", format, channels, 1000, std::vector<int32_t>(channels, 600)});
+            /* The counts of 1001 frames, the last byte a pad. */
+            patch(dir + "/odd.aiff", "COMM", 2, be32(1001));
+            std::string b = slurp(dir + "/odd.aiff");
+            b.replace((size_t)chunk_data(b, "SSND") - 4, 4, be32(8 + 1001 * channels));
+            spit(dir + "/odd.aiff", b);
+            sound_data in = read_sound(dir + "/odd.aiff");
+            ASSERT_EQ(in.info.frames, 1001) << what;
+            run_result r = run_align(dir, {"-o", "out", "odd.aiff", "late.aiff"});
+            ASSERT_EQ(r.status, 0) << what << "\n" << describe(r);
+            const std::string out = dir + "/out/odd.aiff";
+            EXPECT_EQ(fields(out, "COMM", 6).substr(2), be32(1301)) << what;
+            const std::string o = slurp(out);
+            EXPECT_EQ(o.substr((size_t)chunk_data(o, "SSND") - 4, 4), be32(8 + 1301 * channels))
+                << what;
+            std::string why;
+            EXPECT_TRUE(delayed_copy(in, read_sound(out), 300, {}, &why)) << what << ": " << why;
+        }
+    }
+}
+
+/* W64 files with an extensible header (a mask, valid bits, B-format), which libsndfile writes
+   plain: the output's fmt chunk is the input's, for a long file too (its samples move behind the
+   wider header), with --mono the read channel's position, and with --float a WAVEX file with
+   the input's mask. */
+TEST(AlignKeeps, ExtensibleW64) {
+    /* FILE's fmt (the first chunk, at 40) made extensible: MASK, VALID bits, sub-format TAIL. */
+    auto extensible = [](const std::string &file, uint32_t mask, uint32_t valid,
+                         const std::string &tail) {
+        std::string b = slurp(file);
+        const size_t at = 40 + 24;
+        std::string fmt = b.substr(at, 16);
+        fmt.replace(0, 2, le16(0xFFFE));
+        fmt += le16(22) + le16(valid) + le32(mask) + le16(1) + tail;
+        b.replace(at, 16, fmt);
+        b.replace(40 + 16, 8, le32(24 + 40) + le32(0));
+        b.replace(16, 8, le32((uint32_t)b.size()) + le32(0));
+        spit(file, b);
+    };
+    const std::string pcm("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xaa\x00\x38\x9b\x71", 14);
+    struct w64_case {
+        const char *what;
+        int32_t frames;
+        uint32_t mask, valid;
+        std::string tail;
+        std::vector<std::string> flags;
+        std::string expect; /* the output's fmt data from byte 20 on, when not the input's */
+    } cases[] = {
+        {"mask 0x33, 20 valid bits", 600, 0x33, 20, pcm, {}, ""},
+        {"B-format, longer than a block of the move", 200000, 0, 24, B_FORMAT.substr(2), {}, ""},
+        {"one channel of mask 0x33", 600, 0x33, 20, pcm, {"-m", "-c", "2"}, le32(0x2) + le16(1)},
+        {"as floats", 600, 0x33, 24, pcm, {"--float"}, le32(0x33) + le16(3)},
+    };
+    for (const w64_case &c : cases) {
+        std::string dir = fresh_dir();
+        write_fixture(dir,
+                      {"q.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_24, 4, c.frames, {300, 100, 2, 3}});
+        write_fixture(dir,
+                      {"late.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_24, 4, 900, {500, 300, 2, 3}});
+        extensible(dir + "/q.w64", c.mask, c.valid, c.tail);
+        extensible(dir + "/late.w64", c.mask, c.valid, c.tail);
+        std::vector<std::string> args = c.flags;
+        for (const char *a : {"-o", "out", "q.w64", "late.w64"})
+            args.push_back(a);
+        run_result r = run_align(dir, args);
+        ASSERT_EQ(r.status, 0) << c.what << "\n" << describe(r);
+        const std::string in = slurp(dir + "/q.w64");
+        if (c.expect.empty()) {
+            EXPECT_EQ(slurp(dir + "/out/q.w64").substr(40, 64), in.substr(40, 64)) << c.what;
+        } else if (c.flags[0] == "--float") {
+            EXPECT_EQ(fields(dir + "/out/q.wav", "fmt ", 26).substr(20), c.expect) << c.what;
+            continue;
+        } else {
+            EXPECT_EQ(slurp(dir + "/out/q.w64").substr(64 + 20, 6), c.expect) << c.what;
+        }
+        std::vector<int> channels;
+        if (!c.flags.empty())
+            channels.push_back(1);
+        std::string why;
+        EXPECT_TRUE(delayed_copy(read_sound(dir + "/q.w64"), read_sound(dir + "/out/q.w64"), 200,
+                                 channels, &why))
+            << c.what << ": " << why;
+    }
 }
 
 /* A FLAC file of BITS bits (the reference encoder's, which writes any depth): FRAMES mono frames

@@ -9,6 +9,7 @@
 #include <sndfile.h>
 #include <stdint.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -302,6 +303,45 @@ TEST_F(SoundFiles, SaveRoundTrip) {
                               4, what + " reloaded");
         }
     }
+}
+
+/* A FLAC stream of unknown length (STREAMINFO's count of frames 0, as a stream written to a
+   pipe has) loads every frame it holds; a WAV file whose header claims more data than it holds
+   is refused. */
+TEST_F(SoundFiles, LengthsAsTheFileHoldsThem) {
+    const std::string flac = temp_path("unknown.flac"), wav = temp_path("cut.wav");
+    SF_INFO info = {};
+    info.samplerate = 48000, info.channels = 1, info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+    SNDFILE *sf = sf_open(flac.c_str(), SFM_WRITE, &info);
+    ASSERT_TRUE(sf);
+    std::vector<short> v(5000, 7);
+    sf_writef_short(sf, v.data(), 5000);
+    sf_close(sf);
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    sf = sf_open(wav.c_str(), SFM_WRITE, &info);
+    ASSERT_TRUE(sf);
+    sf_writef_short(sf, v.data(), 5000);
+    sf_close(sf);
+    ASSERT_EQ(truncate(wav.c_str(), 44 + 2 * 3000), 0);
+    FILE *f = fopen(flac.c_str(), "r+b");
+    ASSERT_TRUE(f);
+    unsigned char field[8];
+    ASSERT_EQ(fseek(f, 18, SEEK_SET), 0);
+    ASSERT_EQ(fread(field, 1, 8, f), 8u);
+    field[3] &= 0xF0; /* the low 36 bits are the count */
+    field[4] = field[5] = field[6] = field[7] = 0;
+    ASSERT_EQ(fseek(f, 18, SEEK_SET), 0);
+    ASSERT_EQ(fwrite(field, 1, 8, f), 8u);
+    fclose(f);
+    char err[256] = "";
+    for (int as_wavestore = 0; as_wavestore < 2; as_wavestore++) {
+        ASSERT_EQ(sound_files_load("u", flac.c_str(), as_wavestore, err, sizeof err), 0) << err;
+        EXPECT_EQ(standin_frames(standin_bound("u")), 5000);
+        EXPECT_NE(sound_files_load("c", wav.c_str(), as_wavestore, err, sizeof err), 0);
+        EXPECT_NE(strstr(err, "ends early"), nullptr) << err;
+    }
+    unlink(flac.c_str());
+    unlink(wav.c_str());
 }
 
 /* Failures say what went wrong, name the file or buffer, and leave the bound object alone. */

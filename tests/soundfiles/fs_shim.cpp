@@ -1,0 +1,155 @@
+// A preloaded library for the tests of `crestsync-host align` that makes the driver meet what
+// it cannot meet on this machine's file systems: $CRESTSYNC_SHIM names, comma-separated,
+//   no-exchange   renameat2 with RENAME_EXCHANGE fails with EINVAL (exFAT, FAT before Linux 6.0)
+//   no-noreplace  renameat2 with RENAME_NOREPLACE fails with EINVAL (FAT and exFAT through FUSE)
+//   no-link       linkat fails with EPERM (FAT, exFAT)
+//   no-tmpfile    openat with O_TMPFILE fails with EOPNOTSUPP (FAT, exFAT)
+//   fold          names given relative to a folder are taken in lower case, as a case-insensitive
+//                 file system takes them (A.wav and a.wav are one entry)
+//   race-aside    when a file is renamed to one of the driver's hidden names (moved aside), a file
+//                 of someone else's appears under its old name at once
+//   mkdir-race    the first mkdir finds its folder made by someone else just before (EEXIST)
+//   open-chatter  libsndfile's sf_open_fd prints a line on standard output, as a library may
+#include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#ifndef RENAME_NOREPLACE
+#define RENAME_NOREPLACE (1 << 0)
+#define RENAME_EXCHANGE (1 << 1)
+#endif
+
+namespace {
+
+bool mode(const char *name) {
+    const char *all = getenv("CRESTSYNC_SHIM");
+    if (!all)
+        return false;
+    const size_t n = strlen(name);
+    for (const char *at = strstr(all, name); at; at = strstr(at + 1, name))
+        if ((at == all || at[-1] == ',') && (at[n] == '\0' || at[n] == ','))
+            return true;
+    return false;
+}
+
+template <typename F> F real(const char *name) {
+    return (F)dlsym(RTLD_NEXT, name);
+}
+
+/* NAME in lower case when folding and it is a name in a folder (no slash), in BUF. */
+const char *folded(const char *name, char *buf, size_t size) {
+    if (!mode("fold") || !name || strchr(name, '/') || strlen(name) >= size)
+        return name;
+    size_t i = 0;
+    for (; name[i]; i++)
+        buf[i] = (name[i] >= 'A' && name[i] <= 'Z') ? (char)(name[i] - 'A' + 'a') : name[i];
+    buf[i] = '\0';
+    return buf;
+}
+
+} // namespace
+
+extern "C" {
+
+int renameat2(int olddir, const char *from, int newdir, const char *to, unsigned flags) {
+    if (((flags & RENAME_EXCHANGE) && mode("no-exchange")) ||
+        ((flags & RENAME_NOREPLACE) && mode("no-noreplace"))) {
+        errno = EINVAL;
+        return -1;
+    }
+    char a[4096], b[4096];
+    const int done = real<int (*)(int, const char *, int, const char *, unsigned)>("renameat2")(
+        olddir, folded(from, a, sizeof a), newdir, folded(to, b, sizeof b), flags);
+    if (done == 0 && mode("race-aside") && strncmp(from, ".crestsync-", 11) != 0 &&
+        strncmp(to, ".crestsync-", 11) == 0) {
+        const int fd = real<int (*)(int, const char *, int, ...)>("openat")(
+            olddir, from, O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd >= 0 && write(fd, "intruder", 8) == 8)
+            close(fd);
+    }
+    return done;
+}
+
+int renameat(int olddir, const char *from, int newdir, const char *to) {
+    char a[4096], b[4096];
+    return real<int (*)(int, const char *, int, const char *)>("renameat")(
+        olddir, folded(from, a, sizeof a), newdir, folded(to, b, sizeof b));
+}
+
+int linkat(int olddir, const char *from, int newdir, const char *to, int flags) {
+    if (mode("no-link")) {
+        errno = EPERM;
+        return -1;
+    }
+    char a[4096], b[4096];
+    return real<int (*)(int, const char *, int, const char *, int)>("linkat")(
+        olddir, folded(from, a, sizeof a), newdir, folded(to, b, sizeof b), flags);
+}
+
+int unlinkat(int dir, const char *name, int flags) {
+    char a[4096];
+    return real<int (*)(int, const char *, int)>("unlinkat")(dir, folded(name, a, sizeof a), flags);
+}
+
+int fstatat(int dir, const char *name, struct stat *st, int flags) {
+    char a[4096];
+    return real<int (*)(int, const char *, struct stat *, int)>("fstatat")(
+        dir, folded(name, a, sizeof a), st, flags);
+}
+
+int fstatat64(int dir, const char *name, struct stat64 *st, int flags) {
+    char a[4096];
+    return real<int (*)(int, const char *, struct stat64 *, int)>("fstatat64")(
+        dir, folded(name, a, sizeof a), st, flags);
+}
+
+static int shim_openat(const char *which, int dir, const char *name, int flags, mode_t m) {
+    if ((flags & O_TMPFILE) == O_TMPFILE && mode("no-tmpfile")) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    char a[4096];
+    return real<int (*)(int, const char *, int, ...)>(which)(dir, folded(name, a, sizeof a), flags,
+                                                             m);
+}
+
+int openat(int dir, const char *name, int flags, ...) {
+    va_list ap;
+    va_start(ap, flags);
+    const mode_t m = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(ap, mode_t) : 0;
+    va_end(ap);
+    return shim_openat("openat", dir, name, flags, m);
+}
+
+int openat64(int dir, const char *name, int flags, ...) {
+    va_list ap;
+    va_start(ap, flags);
+    const mode_t m = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(ap, mode_t) : 0;
+    va_end(ap);
+    return shim_openat("openat64", dir, name, flags, m);
+}
+
+int mkdir(const char *path, mode_t m) {
+    static int raced;
+    auto make = real<int (*)(const char *, mode_t)>("mkdir");
+    if (mode("mkdir-race") && !raced) {
+        raced = 1;
+        make(path, 0777);
+    }
+    return make(path, m);
+}
+
+void *sf_open_fd(int fd, int mode_, void *info, int close_desc) {
+    if (mode("open-chatter")) {
+        printf("chatter while opening\n");
+        fflush(stdout);
+    }
+    return real<void *(*)(int, int, void *, int)>("sf_open_fd")(fd, mode_, info, close_desc);
+}
+}
