@@ -100,13 +100,15 @@ def measure_set(name, files, channels, frames, container, aims, tools, repetitio
                              check=True, stdout=subprocess.PIPE, text=True).stdout
         r["job"] = float(job.split()[0])
         r["floor"] = r["job"] + r["cp"]
-        # The module's blocks and targets (8 bytes per read frame, 16 per frame of the
-        # longest) beside the int24 sources the tool must hand it.
-        r["memory_aim"] = (files * frames * (8 + 3) + frames * 16) / 2**20 + MEMORY_SLACK_MB
+        report = subprocess.run([host, "align", "--json", "-o", fresh(), *paths], check=True,
+                                stdout=subprocess.PIPE, text=True).stdout
+        shifts = [f["shift"] for f in json.loads(report)["files"]]
+        # The module's blocks (8 bytes per read frame, 16 per frame of the longest) and its
+        # float targets (4 bytes per frame, shift included), beside the int24 sources the tool
+        # hands it, held once.
+        r["memory_aim"] = (files * frames * (8 + 3) + frames * 16 +
+                           4 * sum(frames + s for s in shifts)) / 2**20 + MEMORY_SLACK_MB
         if shutil.which("sox"):
-            report = subprocess.run([host, "align", "--json", "-o", fresh(), *paths], check=True,
-                                    stdout=subprocess.PIPE, text=True).stdout
-            shifts = [f["shift"] for f in json.loads(report)["files"]]
             loop = "; ".join(
                 f'sox "{p}" "{{out}}/{os.path.basename(p)}" pad {s}s || exit 1'
                 for p, s in zip(paths, shifts))

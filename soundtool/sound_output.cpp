@@ -243,8 +243,8 @@ static int silence_byte(const sound_input *in, const sound_output *out) {
 }
 
 /* Bytes of the data a chunk of the direct copy takes: long outputs are copied by several
-   threads at once, each a few blocks at a time. */
-static const int64_t DIRECT_CHUNK_BYTES = 16 << 20;
+   threads at once, each a chunk at a time. */
+static const int64_t DIRECT_CHUNK_LEAST = 1 << 20, DIRECT_CHUNK_MOST = 16 << 20;
 
 /* The direct copy of a raw input's data into its output: the file's bytes, from where they
    start, checked block by block against the module's target and moved by the kernel. */
@@ -385,9 +385,14 @@ static int copy_direct(sound_input *in, sound_output *out, int64_t shift, int ch
     d.in_at = in_at + first * frame;
     d.out_at = out_at;
     d.frames = in->frames - first;
-    d.chunk_frames = DIRECT_CHUNK_BYTES / frame > in->block_frames
-                         ? DIRECT_CHUNK_BYTES / frame / in->block_frames * in->block_frames
-                         : in->block_frames;
+    /* A share for each thread, but no chunk smaller than a few blocks or longer than a few
+       of them together. */
+    int64_t chunk_bytes = d.frames * frame / (threads > 1 ? threads : 1);
+    chunk_bytes = chunk_bytes < DIRECT_CHUNK_LEAST  ? DIRECT_CHUNK_LEAST
+                  : chunk_bytes > DIRECT_CHUNK_MOST ? DIRECT_CHUNK_MOST
+                                                    : chunk_bytes;
+    d.chunk_frames = chunk_bytes / frame / in->block_frames * in->block_frames;
+    d.chunk_frames = d.chunk_frames < in->block_frames ? in->block_frames : d.chunk_frames;
     d.check_channel = check_channel;
     d.expected = expected + shift + first;
     d.status = COPY_OK;
