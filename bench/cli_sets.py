@@ -171,6 +171,10 @@ def print_sets(results, shown):
 
 
 def run_sets(tools, repetitions, shown, only=None):
+    if not tools_have_numpy():
+        print("bench/run: the sets are skipped: writing them needs numpy and soundfile (Debian "
+              "packages python3-numpy and python3-soundfile, tools/install-deps bench)")
+        return {}
     results = {}
     for name, files, channels, frames, container, aims in SETS:
         if only and not any(o in name for o in only):

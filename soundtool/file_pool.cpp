@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace {
@@ -53,10 +54,19 @@ void file_pool_each(int count, int most, int (*pick)(int i, void *ctx),
     int started = 0;
     most = most < 1 ? 1 : most > MOST ? MOST : most;
     const int threads = picked < most ? picked : most;
-    /* A thread that cannot be started leaves its share to the others. */
+    /* The helpers take no signals sent to the process: they stay the calling thread's, whose
+       handlers undo the run as they would without a pool. A thread that cannot be started leaves
+       its share to the others. */
+    sigset_t all, before;
+    sigfillset(&all);
+    static const int OWN[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT};
+    for (int own : OWN)
+        sigdelset(&all, own); /* a thread's own faults stay its own */
+    pthread_sigmask(SIG_BLOCK, &all, &before);
     while (started + 1 < threads &&
            pthread_create(&helpers[started], nullptr, take_files, &job) == 0)
         started++;
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
     take_files(&job);
     for (int t = 0; t < started; t++)
         pthread_join(helpers[t], nullptr);
