@@ -14,6 +14,7 @@
 namespace {
 
 int32_t bangs, other_lines;
+int32_t alignto_count = BUFFERS, alignto_frames = FRAMES;
 
 void count_line(const char *line, void *ctx) {
     (void)ctx;
@@ -25,11 +26,11 @@ void count_line(const char *line, void *ctx) {
 
 /* One impulse response per buffer, each with its peak elsewhere so that every shift
  * differs. */
-double sample_value(int32_t buffer, int32_t frame) {
-    const int32_t peak = 1000 + 7919 * buffer;
+double sample_value(int32_t buffer, int32_t frame, int32_t frames) {
+    const int32_t peak = (int32_t)((1000 + 7919 * (int64_t)buffer) % (frames / 2 + 1));
     if (frame == peak)
         return -0.99;
-    const double envelope = frame < peak ? 1e-3 : exp(-8.0 * (frame - peak) / FRAMES);
+    const double envelope = frame < peak ? 1e-3 : exp(-8.0 * (frame - peak) / frames);
     return envelope * 0.9 * sin(0.7 * frame + buffer);
 }
 
@@ -44,7 +45,7 @@ const std::vector<std::vector<float>> &float_sources() {
         for (int32_t b = 0; b < BUFFERS; ++b) {
             sources.emplace_back((size_t)FRAMES);
             for (int32_t k = 0; k < FRAMES; ++k)
-                sources[b][(size_t)k] = (float)sample_value(b, k);
+                sources[b][(size_t)k] = (float)sample_value(b, k, FRAMES);
         }
     return sources;
 }
@@ -52,10 +53,10 @@ const std::vector<std::vector<float>> &float_sources() {
 const std::vector<std::vector<unsigned char>> &int24_sources() {
     static std::vector<std::vector<unsigned char>> sources;
     if (sources.empty())
-        for (int32_t b = 0; b < BUFFERS; ++b) {
-            sources.emplace_back((size_t)FRAMES * 3);
-            for (int32_t k = 0; k < FRAMES; ++k) {
-                const int32_t v = (int32_t)lrint(sample_value(b, k) * 8388607.0);
+        for (int32_t b = 0; b < alignto_count; ++b) {
+            sources.emplace_back((size_t)alignto_frames * 3);
+            for (int32_t k = 0; k < alignto_frames; ++k) {
+                const int32_t v = (int32_t)lrint(sample_value(b, k, alignto_frames) * 8388607.0);
                 for (int byte = 0; byte < 3; ++byte)
                     sources[b][(size_t)k * 3 + byte] = (unsigned char)(v >> (8 * byte));
             }
@@ -72,12 +73,17 @@ void make_align_buffers() {
     }
 }
 
+void set_alignto_shape(int32_t count, int32_t frames) {
+    alignto_count = count;
+    alignto_frames = frames;
+}
+
 void make_alignto_buffers() {
-    for (int32_t b = 0; b < BUFFERS; ++b) {
+    for (int32_t b = 0; b < alignto_count; ++b) {
         host_object *store =
-            standin_wavestore_new(name_of("src", b).c_str(), 3, FRAMES, 1, 48000.0);
-        memcpy(standin_samples(store), int24_sources()[b].data(), (size_t)FRAMES * 3);
-        standin_buffer_new(name_of("out", b).c_str(), FRAMES, 1, 48000.0f);
+            standin_wavestore_new(name_of("src", b).c_str(), 3, alignto_frames, 1, 48000.0);
+        memcpy(standin_samples(store), int24_sources()[b].data(), (size_t)alignto_frames * 3);
+        standin_buffer_new(name_of("out", b).c_str(), alignto_frames, 1, 48000.0f);
     }
 }
 
@@ -85,7 +91,7 @@ std::vector<host_atom> job_names(bool alignto) {
     std::vector<host_atom> atoms;
     for (const char *prefix :
          alignto ? std::vector<const char *>{"out", "src"} : std::vector<const char *>{"ir"})
-        for (int32_t b = 0; b < BUFFERS; ++b) {
+        for (int32_t b = 0; b < (alignto ? alignto_count : BUFFERS); ++b) {
             host_atom atom;
             atom.type = HOST_ARG_SYM;
             atom.w.s = gensym(name_of(prefix, b).c_str());

@@ -12,6 +12,7 @@
 #include "align_options.h"
 #include "align_report.h"
 #include "driver/session.h"
+#include "file_pool.h"
 #include "library_chatter.h"
 #include "output_places.h"
 #include "sound_input.h"
@@ -33,6 +34,9 @@
 /* One input and what becomes of it. */
 struct file_run {
     const char *path;
+    int shares; /* its reading and writing may run beside other files' */
+    void *room; /* its wavestore~'s samples, made for the frames its header gives */
+    size_t room_size;
     sound_input in;
     int format;          /* libsndfile format of the output */
     int channels;        /* of the output */
@@ -42,6 +46,74 @@ struct file_run {
     int32_t frames;      /* of the input, as read */
     int32_t peak;        /* where the module found the read channel's peak */
     int32_t shift;       /* the module's shift */
+    /* The pool's work on the file: its lines for standard error, told in the files' order. */
+    char *said;
+    size_t said_size;
+    FILE *say;
+    int status;     /* of the file's last step: 0, or the run's exit status */
+    int load_error; /* load_sources: the wavestore~ could not be made */
+    void *spill;    /* load_sources: the samples, when more than the header said */
+    size_t spill_size;
+};
+
+/* The files' work that may run beside other files' on the pool's threads: those whose
+   samples go through libsndfile's plain PCM, float and law code or the FLAC library (libsndfile's
+   other codecs keep state of their own, and are run one file at a time). */
+static int coding_shares(int format) {
+    if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC)
+        return 1;
+    switch (format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_PCM_16:
+    case SF_FORMAT_PCM_24:
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_FLOAT:
+    case SF_FORMAT_DOUBLE:
+    case SF_FORMAT_ULAW:
+    case SF_FORMAT_ALAW:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+/* Starts a file's lines for the pool's work on it: a memory stream, told later. */
+static FILE *begin_saying(file_run *r) {
+    r->said = nullptr;
+    r->said_size = 0;
+    r->say = open_memstream(&r->said, &r->said_size);
+    return r->say ? r->say : stderr;
+}
+
+/* Drops the file's lines unsaid: the run stopped at an earlier file. */
+static void forget(file_run *r) {
+    if (r->say)
+        fclose(r->say);
+    r->say = nullptr;
+    free(r->said);
+    r->said = nullptr;
+}
+
+/* Tells the file's lines on standard error and returns its status. */
+static int tell(file_run *r) {
+    if (r->say) {
+        fclose(r->say);
+        r->say = nullptr;
+        if (r->said_size)
+            fwrite(r->said, 1, r->said_size, stderr);
+        free(r->said);
+        r->said = nullptr;
+    }
+    return r->status;
+}
+
+/* The context of the pool's work on the files. */
+struct pool_ctx {
+    const align_options *opt;
+    file_run *runs;
+    int shared;       /* the work picked: the files that share (1) or those that do not (0) */
+    int threads_each; /* threads that one file's long copy may take */
 };
 
 /* File I (from 0) is read into the wavestore~ "src<I+1>" and aligned into the buffer~
@@ -196,6 +268,79 @@ static int open_inputs(const align_options *opt, file_run *runs) {
     return 0;
 }
 
+/* Channel CHANNEL of input I into its wavestore~'s samples (or its spill), in the input's own
+   sample format. Sets r->status (2 after one line). */
+static void load_source(int i, void *arg) {
+    const pool_ctx *ctx = (const pool_ctx *)arg;
+    const align_options *opt = ctx->opt;
+    file_run *r = &ctx->runs[i];
+    FILE *say = begin_saying(r);
+    char err[1024];
+    r->status = 2;
+    const int chatter = ctx->shared ? -1 : chatter_begin();
+    const int failed = sound_read_kept(&r->in, opt->channel - 1, sound_keep_format(&r->in), r->room,
+                                       r->room_size, &r->spill, &r->spill_size, err, sizeof err);
+    if (!ctx->shared)
+        chatter_end(chatter, "reading", r->path);
+    if (failed) {
+        fprintf(say, "align: cannot read %s: %s\n", r->path, err);
+        return;
+    }
+    r->frames = (int32_t)r->in.frames;
+    if (r->frames == 0) {
+        fprintf(say, "align: %s has no frames\n", r->path);
+        return;
+    }
+    if (r->in.truncated)
+        fprintf(say,
+                "align: warning: %s is shorter than its header says; its %d readable "
+                "frames are aligned\n",
+                r->path, (int)r->frames);
+    r->status = 0;
+}
+
+static int pick_sharing(int i, void *arg) {
+    const pool_ctx *ctx = (const pool_ctx *)arg;
+    return ctx->runs[i].shares == ctx->shared;
+}
+
+/* The pool's work WORK on every file: those that share on the pool's threads, libsndfile's
+   printing on standard output caught for them all; then the others one at a time. */
+static void each_file(const align_options *opt, file_run *runs, void (*work)(int, void *),
+                      const char *when) {
+    pool_ctx ctx = {opt, runs, 1, 1};
+    int sharing = 0;
+    for (int i = 0; i < opt->count; i++)
+        sharing += runs[i].shares;
+    /* Fewer files than threads: the spare ones help with the long files' copies. */
+    ctx.threads_each =
+        sharing < file_pool_threads() ? file_pool_threads() / (sharing ? sharing : 1) : 1;
+    if (sharing) {
+        const int chatter = chatter_begin();
+        file_pool_each(opt->count, file_pool_threads(), pick_sharing, work, &ctx);
+        chatter_end(chatter, when, sharing == 1 ? "a file" : "the files");
+    }
+    ctx.shared = 0;
+    file_pool_each(opt->count, 1, pick_sharing, work, &ctx);
+}
+
+/* The wavestore~ source of input I with FRAMES frames, holding its kept samples, and a buffer~
+   target beside it. Returns 0, or 2 after one line. */
+static int make_source(file_run *r, int i, int32_t frames) {
+    const int32_t keep = sound_keep_format(&r->in);
+    /* The module carries the rate into its targets, which the outputs do not use: the
+       nearest float will do. */
+    const double rate = (double)r->in.header.rate;
+    host_object *src = standin_wavestore_new(name_of("src", i).text, keep, frames, 1, rate);
+    if (!src || !standin_buffer_new(name_of("out", i).text, 1, 1, (float)rate)) {
+        fprintf(stderr, "align: out of memory reading %s\n", r->path);
+        return 2;
+    }
+    r->room = standin_samples(src);
+    r->room_size = (size_t)frames * sound_keep_width(keep);
+    return 0;
+}
+
 /* Frames that file R holds at least, as far as its header and size tell: the header's count,
    but no more than its bytes could hold uncompressed (a header may claim any length). */
 static int64_t frames_at_least(const file_run *r) {
@@ -237,48 +382,49 @@ static int check_memory(const align_options *opt, const file_run *runs) {
     return 2;
 }
 
-/* Channel CHANNEL of every input into its wavestore~ source, in the input's own sample
-   format, and a buffer~ target beside it. Returns 0, or 2 after one line. */
+/* Channel CHANNEL of every input into its wavestore~ source, in the input's own sample format,
+   and a buffer~ target beside it: the sources are made for the frames their headers give and
+   read into on the pool's threads; one that read otherwise is made again. Returns 0, or 2
+   after one line. */
 static int load_sources(const align_options *opt, file_run *runs) {
-    void *kept = nullptr; /* one buffer for every file, so its pages are touched once */
-    size_t size = 0;
-    int status = 0;
-    for (int i = 0; status == 0 && i < opt->count; i++) {
+    for (int i = 0; i < opt->count; i++) {
         file_run *r = &runs[i];
-        char err[1024];
-        const int32_t keep = sound_keep_format(&r->in);
-        const int chatter = chatter_begin();
-        const int failed =
-            sound_read_kept(&r->in, opt->channel - 1, keep, &kept, &size, err, sizeof err);
-        chatter_end(chatter, "reading", r->path);
-        if (failed) {
-            fprintf(stderr, "align: cannot read %s: %s\n", r->path, err);
-            status = 2;
-            break;
+        r->shares = coding_shares(r->in.info.format) && coding_shares(r->format);
+        if (make_source(r, i, (int32_t)frames_at_least(r)) != 0) {
+            r->room = nullptr; /* read into the spill; told in its turn */
+            r->room_size = 0;
         }
-        r->frames = (int32_t)r->in.frames;
-        if (r->frames == 0) {
-            fprintf(stderr, "align: %s has no frames\n", r->path);
-            status = 2;
-            break;
+    }
+    each_file(opt, runs, load_source, "reading");
+    int status = 0;
+    for (int i = 0; i < opt->count; i++) {
+        file_run *r = &runs[i];
+        if (status != 0) {
+            forget(r);
+            continue;
         }
-        if (r->in.truncated)
-            fprintf(stderr,
-                    "align: warning: %s is shorter than its header says; its %d readable "
-                    "frames are aligned\n",
-                    r->path, (int)r->frames);
-        /* The module carries the rate into its targets, which the outputs do not use: the
-           nearest float will do. */
-        const double rate = (double)r->in.header.rate;
-        host_object *src = standin_wavestore_new(name_of("src", i).text, keep, r->frames, 1, rate);
-        if (!src || !standin_buffer_new(name_of("out", i).text, 1, 1, (float)rate)) {
+        status = tell(r);
+        const size_t width = sound_keep_width(sound_keep_format(&r->in));
+        const size_t bytes = (size_t)r->frames * width;
+        if (status != 0 || (r->room && bytes == r->room_size))
+            continue;
+        /* Read otherwise than the header said: the source made again with the frames read,
+           which are in the spill when more than the room held. */
+        const int spilled = bytes > r->room_size;
+        void *kept = spilled ? r->spill : malloc(bytes);
+        if (kept && !spilled)
+            memcpy(kept, r->room, bytes);
+        if (!kept) {
             fprintf(stderr, "align: out of memory reading %s\n", r->path);
             status = 2;
-            break;
+            continue;
         }
-        memcpy(standin_samples(src), kept, (size_t)r->frames * sound_keep_width(keep));
+        status = make_source(r, i, r->frames);
+        if (status == 0)
+            memcpy(r->room, kept, bytes);
+        if (!spilled)
+            free(kept);
     }
-    free(kept);
     return status;
 }
 
@@ -369,66 +515,87 @@ static int run_module(const align_options *opt, file_run *runs, int32_t *common)
     return 0;
 }
 
-/* Every output into its temporary, and the plot. Returns 0, 1 when an output would not be
-   what the module wrote, 2 after a write error. */
-static int write_outputs(const align_options *opt, file_run *runs, int32_t common) {
-    for (int i = 0; i < opt->count; i++) {
-        file_run *r = &runs[i];
-        char err[1024] = "";
-        if (!sound_output_fits(r->format, r->channels, (int64_t)r->frames + r->shift, err,
-                               sizeof err)) {
-            fprintf(stderr, "align: cannot write %s: %s\n", r->shown, err);
-            return 2;
-        }
-        const int only = opt->mono ? opt->channel - 1 : -1;
-        sound_output out;
-        const int chatter = chatter_begin();
-        int copied = COPY_FAILED, verified = 0;
-        if (sound_output_open(&out, places_fd(i), r->format, &r->in, r->channels, only, err,
-                              sizeof err) == 0) {
-            copied = sound_copy_delayed(&r->in, &out, r->shift, only, opt->channel - 1, r->target,
-                                        err, sizeof err);
-            /* A test hook: the encoder prints, as libsndfile's ALAC encoder does at times. */
-            if (getenv("CRESTSYNC_TEST_CHATTER"))
-                printf("compressed frame too big: 1 vs. 0\n");
-            char close_err[512] = "";
-            if (sound_output_close(&out, close_err, sizeof close_err) != 0 && copied == COPY_OK) {
-                copied = COPY_FAILED;
-                snprintf(err, sizeof err, "%s", close_err);
-            }
-            /* A test hook: the output loses its last bytes, as a write that failed unseen
-               would leave it. */
-            if (copied == COPY_OK && getenv("CRESTSYNC_TEST_LOSE_LAST_BYTES")) {
-                struct stat st;
-                if (fstat(places_fd(i), &st) == 0 && ftruncate(places_fd(i), st.st_size - 64) != 0)
-                    copied = COPY_FAILED;
-            }
-            verified = copied == COPY_OK && sound_output_verify(&out, (int64_t)r->frames + r->shift,
-                                                                err, sizeof err) == 0;
-        }
-        chatter_end(chatter, "writing", r->shown);
-        if (copied == COPY_OK && !verified) {
-            fprintf(stderr,
-                    "align: cannot write %s in its own format: %s (--float writes a "
-                    "32-bit float WAV)\n",
-                    r->shown, err);
-            return 2;
-        }
-        /* Any change to the input meanwhile, in any channel, shows in its size or times. */
-        if (copied == COPY_OK && !sound_input_unchanged(&r->in))
-            copied = COPY_DIFFERS;
-        if (copied == COPY_DIFFERS) {
-            fprintf(stderr,
-                    "align: %s no longer holds what the module aligned (did it change?); "
-                    "nothing was written\n",
-                    r->path);
-            return 1;
-        }
-        if (copied != COPY_OK) {
-            fprintf(stderr, "align: cannot write %s: %s\n", r->shown, err);
-            return 2;
-        }
+/* Output I into its temporary. Sets r->status: 0, 1 when the output would not be what the
+   module wrote, 2 after a write error (one line). */
+static void write_output(int i, void *arg) {
+    const pool_ctx *ctx = (const pool_ctx *)arg;
+    const align_options *opt = ctx->opt;
+    file_run *r = &ctx->runs[i];
+    FILE *say = begin_saying(r);
+    char err[1024] = "";
+    r->status = 2;
+    if (!sound_output_fits(r->format, r->channels, (int64_t)r->frames + r->shift, err,
+                           sizeof err)) {
+        fprintf(say, "align: cannot write %s: %s\n", r->shown, err);
+        return;
     }
+    const int only = opt->mono ? opt->channel - 1 : -1;
+    sound_output out;
+    const int chatter = ctx->shared ? -1 : chatter_begin();
+    int copied = COPY_FAILED, verified = 0;
+    if (sound_output_open(&out, places_fd(i), r->format, &r->in, r->channels, only, err,
+                          sizeof err) == 0) {
+        copied = sound_copy_delayed(&r->in, &out, r->shift, only, opt->channel - 1, r->target,
+                                    ctx->threads_each, err, sizeof err);
+        /* A test hook: the encoder prints, as libsndfile's ALAC encoder does at times. */
+        if (getenv("CRESTSYNC_TEST_CHATTER"))
+            printf("compressed frame too big: 1 vs. 0\n");
+        char close_err[512] = "";
+        if (sound_output_close(&out, close_err, sizeof close_err) != 0 && copied == COPY_OK) {
+            copied = COPY_FAILED;
+            snprintf(err, sizeof err, "%s", close_err);
+        }
+        /* A test hook: the output loses its last bytes, as a write that failed unseen
+           would leave it. */
+        if (copied == COPY_OK && getenv("CRESTSYNC_TEST_LOSE_LAST_BYTES")) {
+            struct stat st;
+            if (fstat(places_fd(i), &st) == 0 && ftruncate(places_fd(i), st.st_size - 64) != 0)
+                copied = COPY_FAILED;
+        }
+        verified = copied == COPY_OK &&
+                   sound_output_verify(&out, (int64_t)r->frames + r->shift, err, sizeof err) == 0;
+    }
+    if (!ctx->shared)
+        chatter_end(chatter, "writing", r->shown);
+    if (copied == COPY_OK && !verified) {
+        fprintf(say,
+                "align: cannot write %s in its own format: %s (--float writes a "
+                "32-bit float WAV)\n",
+                r->shown, err);
+        return;
+    }
+    /* Any change to the input meanwhile, in any channel, shows in its size or times. */
+    if (copied == COPY_OK && !sound_input_unchanged(&r->in))
+        copied = COPY_DIFFERS;
+    if (copied == COPY_DIFFERS) {
+        fprintf(say,
+                "align: %s no longer holds what the module aligned (did it change?); "
+                "nothing was written\n",
+                r->path);
+        r->status = 1;
+        return;
+    }
+    if (copied != COPY_OK) {
+        fprintf(say, "align: cannot write %s: %s\n", r->shown, err);
+        return;
+    }
+    r->status = 0;
+}
+
+/* Every output into its temporary (on the pool's threads; the first fault told in the files'
+   order), and the plot. Returns 0, 1 when an output would not be what the module wrote, 2
+   after a write error. */
+static int write_outputs(const align_options *opt, file_run *runs, int32_t common) {
+    each_file(opt, runs, write_output, "writing");
+    int status = 0;
+    for (int i = 0; i < opt->count; i++) {
+        if (status != 0)
+            forget(&runs[i]);
+        else
+            status = tell(&runs[i]);
+    }
+    if (status != 0)
+        return status;
     if (!opt->plot)
         return 0;
     svg_plot_row *rows = (svg_plot_row *)calloc((size_t)opt->count, sizeof *rows);
@@ -587,6 +754,8 @@ int align_files_main(int argc, char **argv) {
         status = align_run(&opt, runs);
     for (int i = 0; runs && i < opt.count; i++) {
         sound_input_close(&runs[i].in);
+        forget(&runs[i]);
+        free(runs[i].spill);
         free(runs[i].name);
         free(runs[i].shown);
     }

@@ -857,6 +857,10 @@ static int undo_placement(void) {
 int places_place_all(void) {
     if (lock_folders() != 0)
         return undo_placement();
+    /* Each new output reaches the disk before it takes an old one's name: their writing is
+       started for all at once, so that each flush below waits for less. */
+    for (int k = 0; forced && k < place_count; k++)
+        sync_file_range(places[k].fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     for (int k = 0; k < place_count; k++) {
         place *p = &places[k];
         struct stat st;

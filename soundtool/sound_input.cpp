@@ -11,6 +11,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <math.h>
+#include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -157,14 +158,27 @@ int64_t sound_read_block(sound_input *in, void *block, char *err, size_t errlen)
     return got;
 }
 
-/* A libsndfile handle on the file from its first byte, or null. */
-static SNDFILE *open_from_start(const sound_input *in, SF_INFO *info) {
+/* libsndfile keeps the error of an opening that failed in one place for the whole process:
+   openings, and the reading of that error, take turns. */
+static pthread_mutex_t opening = PTHREAD_MUTEX_INITIALIZER;
+
+SNDFILE *sound_sf_open(int fd, int mode, SF_INFO *info, int close_desc, char *why, size_t whylen) {
+    pthread_mutex_lock(&opening);
+    SNDFILE *sf = fd >= 0 ? sf_open_fd(fd, mode, info, close_desc) : nullptr;
+    if (!sf && why)
+        snprintf(why, whylen, "%s", sf_strerror(nullptr));
+    pthread_mutex_unlock(&opening);
+    return sf;
+}
+
+/* A libsndfile handle on the file from its first byte (which closes the descriptor it is
+   given), or null with libsndfile's reason in WHY. */
+static SNDFILE *open_from_start(const sound_input *in, SF_INFO *info, char *why, size_t whylen) {
     memset(info, 0, sizeof *info);
     int fd = lseek(in->watch, 0, SEEK_SET) == 0 ? fcntl(in->watch, F_DUPFD_CLOEXEC, 3) : -1;
-    SNDFILE *sf = fd >= 0 ? sf_open_fd(fd, SFM_READ, info, SF_TRUE) : nullptr;
-    if (!sf && fd >= 0)
-        close(fd);
-    return sf;
+    /* libsndfile closes the descriptor when it cannot open it: closing it again here could
+       close another thread's file. */
+    return sound_sf_open(fd, SFM_READ, info, SF_TRUE, why, whylen);
 }
 
 /* Whether the raw bytes' decoding (RAW, read by the handle BYTES) agrees with libsndfile's
@@ -235,7 +249,7 @@ static void choose_raw(sound_input *in) {
     SNDFILE *bytes = nullptr;
     if (fd >= 0 && fstat(fd, &st) == 0 && st.st_dev == in->file.st_dev &&
         st.st_ino == in->file.st_ino)
-        bytes = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);
+        bytes = sound_sf_open(fd, SFM_READ, &info, SF_TRUE, nullptr, 0);
     else if (fd >= 0)
         close(fd);
     if (bytes && info.frames == in->info.frames && info.format == in->info.format &&
@@ -257,9 +271,10 @@ int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, ch
         snprintf(err, errlen, "cannot read %s: %s", name, strerror(errno));
         return 1;
     }
-    in->sf = open_from_start(in, &in->info);
+    char why[256];
+    in->sf = open_from_start(in, &in->info, why, sizeof why);
     if (!in->sf) {
-        snprintf(err, errlen, "cannot read %s: %s", name, sf_strerror(nullptr));
+        snprintf(err, errlen, "cannot read %s: %s", name, why);
         sound_input_close(in);
         return 1;
     }
@@ -356,9 +371,10 @@ int sound_input_restart(sound_input *in, char *err, size_t errlen) {
     if (in->sf)
         sf_close(in->sf);
     SF_INFO info;
-    in->sf = open_from_start(in, &info);
+    char why[256];
+    in->sf = open_from_start(in, &info, why, sizeof why);
     if (!in->sf) {
-        snprintf(err, errlen, "it cannot be read again: %s", sf_strerror(nullptr));
+        snprintf(err, errlen, "it cannot be read again: %s", why);
         return PASS_FAILED;
     }
     return info.frames == in->info.frames && info.channels == in->info.channels &&
@@ -466,10 +482,40 @@ static void pack_words(const int32_t *words, int64_t frames, int keep, uint8_t *
     }
 }
 
+/* Whether channels of IN's blocks are, byte for byte, samples in the layout KEEP: raw
+   little-endian signed integers of KEEP's width, or raw little-endian floats for
+   KEEP_FLOAT32. */
+static int raw_is_kept(const sound_input *in, int keep) {
+    const int little = in->raw_width && !in->raw_big && !in->raw_unsigned && !in->raw_ulaw;
+    if (!little)
+        return 0;
+    if (keep == KEEP_FLOAT32)
+        return in->kind == SAMPLES_FLOAT && in->raw_width == 4;
+    return in->kind == SAMPLES_INT && in->raw_width == keep;
+}
+
 /* Channel C of FRAMES frames of BLOCK into TO in the layout KEEP, STEP kept samples apart. */
 static void keep_channel(const sound_input *in, const void *block, int64_t frames, int c, int keep,
                          uint8_t *to, size_t step, float *floats, int32_t *words) {
     const size_t width = sound_keep_width(keep);
+    if (raw_is_kept(in, keep)) {
+        /* The file's bytes are the kept samples: one walk, no words in between. */
+        const size_t stride = (size_t)in->info.channels * width;
+        const uint8_t *p = (const uint8_t *)block + (size_t)c * width;
+        if (step == 1 && stride == width) {
+            memcpy(to, p, (size_t)frames * width);
+        } else if (width == 3) {
+            for (int64_t k = 0; k < frames; k++, p += stride, to += step * 3) {
+                to[0] = p[0];
+                to[1] = p[1];
+                to[2] = p[2];
+            }
+        } else {
+            for (int64_t k = 0; k < frames; k++, p += stride, to += step * width)
+                memcpy(to, p, width);
+        }
+        return;
+    }
     if (keep == KEEP_FLOAT32)
         sound_channel_floats(in, block, frames, c, floats, words);
     else
@@ -488,8 +534,8 @@ static void keep_channel(const sound_input *in, const void *block, int64_t frame
     }
 }
 
-int sound_read_kept(sound_input *in, int channel, int keep, void **kept, size_t *size, char *err,
-                    size_t errlen) {
+int sound_read_kept(sound_input *in, int channel, int keep, void *room, size_t room_size,
+                    void **kept, size_t *size, char *err, size_t errlen) {
     const int first = channel < 0 ? 0 : channel;
     const int count = channel < 0 ? in->info.channels : 1;
     const size_t width = sound_keep_width(keep) * (size_t)count;
@@ -510,6 +556,8 @@ int sound_read_kept(sound_input *in, int channel, int keep, void **kept, size_t 
        has bytes (a header may claim any length), grown by doubling beyond it. */
     int64_t want = in->info.frames > 0 ? in->info.frames : 0;
     want = want < (int64_t)in->file.st_size ? want : (int64_t)in->file.st_size;
+    uint8_t *at = (uint8_t *)room; /* where the samples go: ROOM while they fit */
+    size_t at_size = room_size;
     while (status == 0) {
         const int64_t got = sound_read_block(in, block, err, errlen);
         if (got < 0)
@@ -522,17 +570,22 @@ int sound_read_kept(sound_input *in, int channel, int keep, void **kept, size_t 
             break;
         }
         want = want < frames + got ? (frames + got) * 2 : want;
-        if ((size_t)want * width > *size) {
-            void *bigger = realloc(*kept, (size_t)want * width);
+        if ((size_t)(frames + got) * width > at_size) {
+            const int from_room = at && at == room;
+            void *bigger = realloc(from_room ? nullptr : *kept, (size_t)want * width);
             if (!bigger) {
                 snprintf(err, errlen, "out of memory");
                 status = 1;
                 break;
             }
+            if (from_room)
+                memcpy(bigger, room, (size_t)frames * width);
             *kept = bigger;
             *size = (size_t)want * width;
+            at = (uint8_t *)bigger;
+            at_size = *size;
         }
-        uint8_t *to = (uint8_t *)*kept + (size_t)frames * width;
+        uint8_t *to = at + (size_t)frames * width;
         for (int c = 0; c < count; c++)
             keep_channel(in, block, got, first + c, keep, to + (size_t)c * sound_keep_width(keep),
                          (size_t)count, floats, words);

@@ -38,6 +38,10 @@ struct sound_input {
     int watch;              /* the file, open for the whole run: every pass reads it again */
 };
 
+/* sf_open_fd, taking turns with every other opening of the process (libsndfile keeps a failed
+   opening's error in one place); on failure libsndfile's reason goes to WHY (when not null). */
+SNDFILE *sound_sf_open(int fd, int mode, SF_INFO *info, int close_desc, char *why, size_t whylen);
+
 /* Opens PATH for reading. Only a regular file is read: a FIFO, device or folder is refused
    without being read from; so is a header that gives more than 2^31 - 1 frames. Returns 0, or
    nonzero with one line (naming PATH) in ERR. */
@@ -76,12 +80,12 @@ static inline size_t sound_keep_width(int keep) {
 }
 
 /* Reads IN from its start and keeps CHANNEL (from 0; -1: every channel, interleaved) whole
-   in *KEPT in the layout KEEP (a KEEP_* that holds IN's samples, or KEEP_FLOAT32 for floats
-   as the module reads them). *KEPT (*SIZE bytes) is grown as needed; the caller frees it and
-   may pass it again for the next file. Sets in->frames and in->truncated. Returns 0, or
-   nonzero with one line in ERR. */
-int sound_read_kept(sound_input *in, int channel, int keep, void **kept, size_t *size, char *err,
-                    size_t errlen);
+   in the layout KEEP (a KEEP_* that holds IN's samples, or KEEP_FLOAT32 for floats as the
+   module reads them): in ROOM (ROOM_SIZE bytes; may be null) while they fit, else all of them
+   in *KEPT (*SIZE bytes), grown as needed (the caller frees it and may pass it again for the
+   next file). Sets in->frames and in->truncated. Returns 0, or nonzero with one line in ERR. */
+int sound_read_kept(sound_input *in, int channel, int keep, void *room, size_t room_size,
+                    void **kept, size_t *size, char *err, size_t errlen);
 
 /* A raw word (left-justified integer sample) as the module reads it: a float in -1..1. */
 static inline float sound_raw_to_float(int32_t raw) {

@@ -5,6 +5,8 @@
 
 #include "sound_output.h"
 
+#include "file_pool.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <math.h>
@@ -12,6 +14,8 @@
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
+
+#include <atomic>
 
 int sound_output_format(const sound_input *in, int channels, int as_float, char *why,
                         size_t whylen) {
@@ -140,11 +144,9 @@ int sound_output_open(sound_output *out, int fd, int format, const sound_input *
     out->frames = 0;
     sound_digest_start(&out->digest);
     header_wanted(out, in, only_channel);
-    out->sf = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
-    if (!out->sf) {
-        snprintf(err, errlen, "%s", sf_strerror(nullptr));
+    out->sf = sound_sf_open(fd, SFM_WRITE, &info, SF_FALSE, err, errlen);
+    if (!out->sf)
         return 1;
-    }
     /* The input's bytes go out as they are when the output lays them out the same way. */
     const int big = sf_command(out->sf, SFC_RAW_DATA_NEEDS_ENDSWAP, nullptr, 0) == SF_TRUE;
     if (in->raw_width && format == in->info.format && big == in->raw_big)
@@ -240,8 +242,180 @@ static int silence_byte(const sound_input *in, const sound_output *out) {
     return in->raw_unsigned ? 0x80 : in->raw_ulaw ? 0xFF : 0;
 }
 
+/* Bytes of the data a chunk of the direct copy takes: long outputs are copied by several
+   threads at once, each a chunk at a time. */
+static const int64_t DIRECT_CHUNK_LEAST = 1 << 20, DIRECT_CHUNK_MOST = 16 << 20;
+
+/* The direct copy of a raw input's data into its output: the file's bytes, from where they
+   start, checked block by block against the module's target and moved by the kernel. */
+struct direct_copy {
+    sound_input *in;
+    int out_fd;
+    int64_t in_at, out_at; /* where the data start in the input, and go in the output */
+    int64_t frames;        /* of the data */
+    int64_t chunk_frames;  /* per chunk */
+    int check_channel;
+    const float *expected;   /* the target from the first data frame on */
+    std::atomic<int> status; /* COPY_*: the worst of the chunks' */
+    std::atomic<int> err_no; /* a write's errno */
+};
+
+/* Moves BYTES bytes from FROM in the input to AT in the output: by the kernel, which may share
+   the extents, or else written from BLOCK, which holds them. */
+static int move_bytes(direct_copy *d, int64_t from, int64_t at, const void *block, size_t bytes) {
+    loff_t in_off = from, out_off = at;
+    size_t left = bytes;
+    while (left > 0) {
+        const ssize_t n = copy_file_range(d->in->watch, &in_off, d->out_fd, &out_off, left, 0);
+        if (n <= 0)
+            break;
+        left -= (size_t)n;
+    }
+    while (left > 0) {
+        const ssize_t n =
+            pwrite(d->out_fd, (const uint8_t *)block + (bytes - left), left, at + (bytes - left));
+        if (n <= 0) {
+            d->err_no = n < 0 ? errno : ENOSPC;
+            return COPY_FAILED;
+        }
+        left -= (size_t)n;
+    }
+    return COPY_OK;
+}
+
+static void copy_chunk(int c, void *arg) {
+    direct_copy *d = (direct_copy *)arg;
+    sound_input *in = d->in;
+    const size_t frame = (size_t)in->raw_width * (size_t)in->info.channels;
+    const int64_t first = (int64_t)c * d->chunk_frames;
+    const int64_t end = first + d->chunk_frames < d->frames ? first + d->chunk_frames : d->frames;
+    void *block = malloc(sound_block_bytes(in));
+    float *floats = (float *)malloc((size_t)in->block_frames * 4);
+    int32_t *words = (int32_t *)malloc((size_t)in->block_frames * 4);
+    int status = block && floats && words ? COPY_OK : COPY_FAILED;
+    if (status != COPY_OK)
+        d->err_no = ENOMEM;
+    for (int64_t k = first; status == COPY_OK && k < end && d->status == COPY_OK;) {
+        const int64_t n = end - k < in->block_frames ? end - k : in->block_frames;
+        const size_t bytes = (size_t)n * frame;
+        const ssize_t got = pread(in->watch, block, bytes, d->in_at + k * (int64_t)frame);
+        if (got != (ssize_t)bytes) { /* shorter than when it was read: it changed */
+            status = COPY_DIFFERS;
+            break;
+        }
+        sound_channel_floats(in, block, n, d->check_channel, floats, words);
+        const float *want = d->expected + k;
+        if (memcmp(floats, want, (size_t)n * 4) != 0)
+            for (int64_t j = 0; j < n && status == COPY_OK; j++)
+                if (!same_float(floats[j], want[j]))
+                    status = COPY_DIFFERS;
+        if (status == COPY_OK)
+            status = move_bytes(d, d->in_at + k * (int64_t)frame, d->out_at + k * (int64_t)frame,
+                                block, bytes);
+        k += n;
+    }
+    free(block);
+    free(floats);
+    free(words);
+    int worst = d->status;
+    while (status > worst && !d->status.compare_exchange_weak(worst, status))
+        ;
+}
+
+static int pick_chunk(int, void *) {
+    return 1;
+}
+
+/* Whether the data of IN, from its fresh handle on, are its file's bytes where the handle
+   stands, in->frames of them: their first block read by libsndfile shows it. Sets *AT. */
+static int data_in_place(sound_input *in, void *block, void *bytes, int64_t *at) {
+    struct stat st;
+    const int64_t frame = (int64_t)in->raw_width * in->info.channels;
+    *at = lseek(in->watch, 0, SEEK_CUR);
+    if (*at < 0 || fstat(in->watch, &st) != 0 || *at + in->frames * frame > st.st_size)
+        return 0;
+    char why[512];
+    const int64_t got = sound_read_block(in, block, why, sizeof why);
+    const int64_t want = in->frames < in->block_frames ? in->frames : in->block_frames;
+    return got == want &&
+           pread(in->watch, bytes, (size_t)(got * frame), *at) == (ssize_t)(got * frame) &&
+           memcmp(block, bytes, (size_t)(got * frame)) == 0;
+}
+
+/* The delayed copy's data, IN's raw bytes as they are into OUT (whose zeros are written):
+   COPY_* as sound_copy_delayed, or -1 when the data are not the file's bytes in place (the
+   caller copies them in blocks, from a fresh start). THREADS may share a long copy. */
+static int copy_direct(sound_input *in, sound_output *out, int64_t shift, int check_channel,
+                       const float *expected, int threads, void *block, char *err, size_t errlen) {
+    int64_t in_at;
+    const int64_t frame = (int64_t)in->raw_width * in->info.channels;
+    void *bytes = malloc(sound_block_bytes(in));
+    float *floats = (float *)malloc((size_t)in->block_frames * 4);
+    int32_t *words = (int32_t *)malloc((size_t)in->block_frames * 4);
+    const int in_place = bytes && floats && words && data_in_place(in, block, bytes, &in_at);
+    free(bytes);
+    /* The first block, which showed it, goes through libsndfile: the header is written before
+       the data that follow it. */
+    const int64_t first = in->frames < in->block_frames ? in->frames : in->block_frames;
+    int status = COPY_OK;
+    if (in_place) {
+        sound_channel_floats(in, block, first, check_channel, floats, words);
+        for (int64_t k = 0; k < first && status == COPY_OK; k++)
+            if (!same_float(floats[k], expected[shift + k]))
+                status = COPY_DIFFERS;
+    }
+    free(floats);
+    free(words);
+    if (!in_place)
+        return -1;
+    if (status != COPY_OK)
+        return status;
+    if (write_block(out, block, first) != first) {
+        snprintf(err, errlen, "%s", sf_strerror(out->sf));
+        return COPY_FAILED;
+    }
+    const int64_t out_at = lseek(out->fd, 0, SEEK_CUR);
+    if (out_at < 0) {
+        snprintf(err, errlen, "%s", strerror(errno));
+        return COPY_FAILED;
+    }
+    direct_copy d;
+    d.in = in;
+    d.out_fd = out->fd;
+    d.in_at = in_at + first * frame;
+    d.out_at = out_at;
+    d.frames = in->frames - first;
+    /* A share for each thread, but no chunk smaller than a few blocks or longer than a few
+       of them together. */
+    int64_t chunk_bytes = d.frames * frame / (threads > 1 ? threads : 1);
+    chunk_bytes = chunk_bytes < DIRECT_CHUNK_LEAST  ? DIRECT_CHUNK_LEAST
+                  : chunk_bytes > DIRECT_CHUNK_MOST ? DIRECT_CHUNK_MOST
+                                                    : chunk_bytes;
+    d.chunk_frames = chunk_bytes / frame / in->block_frames * in->block_frames;
+    d.chunk_frames = d.chunk_frames < in->block_frames ? in->block_frames : d.chunk_frames;
+    d.check_channel = check_channel;
+    d.expected = expected + shift + first;
+    d.status = COPY_OK;
+    d.err_no = 0;
+    const int64_t chunks = (d.frames + d.chunk_frames - 1) / d.chunk_frames;
+    file_pool_each((int)chunks, threads, pick_chunk, copy_chunk, &d);
+    if (d.status == COPY_FAILED)
+        snprintf(err, errlen, "%s", strerror(d.err_no ? (int)d.err_no : EIO));
+    /* libsndfile goes on after the data, and counts them: its handle is moved past them and
+       told the frames the file now holds (which are there, so nothing is cut). */
+    sf_count_t total = shift + in->frames;
+    if (d.status == COPY_OK && (sf_seek(out->sf, total, SEEK_SET) != total ||
+                                sf_command(out->sf, SFC_FILE_TRUNCATE, &total, sizeof total) != 0 ||
+                                lseek(out->fd, 0, SEEK_CUR) != out_at + d.frames * frame)) {
+        snprintf(err, errlen, "%s", sf_strerror(out->sf));
+        return COPY_FAILED;
+    }
+    return d.status;
+}
+
 int sound_copy_delayed(sound_input *in, sound_output *out, int64_t shift, int only_channel,
-                       int check_channel, const float *expected, char *err, size_t errlen) {
+                       int check_channel, const float *expected, int threads, char *err,
+                       size_t errlen) {
     const size_t out_sample =
         out->raw_width ? (size_t)out->raw_width : sound_sample_size(out->kind);
     const size_t out_bytes = (size_t)in->block_frames * (size_t)out->channels * out_sample;
@@ -280,7 +454,23 @@ int sound_copy_delayed(sound_input *in, sound_output *out, int64_t shift, int on
         status = restarted == PASS_CHANGED ? COPY_DIFFERS : COPY_FAILED;
     int64_t frames = 0;
     int read_failed = restarted == PASS_FAILED;
-    while (status == COPY_OK) {
+    /* The input's bytes as they are: moved by the kernel where they lie in the file as one
+       run, else (after a fresh start) copied in blocks below. */
+    if (status == COPY_OK && as_read && out->raw_width) {
+        const int direct =
+            copy_direct(in, out, shift, check_channel, expected, threads, block, err, errlen);
+        if (direct >= 0) {
+            status = direct;
+            frames = in->frames;
+        } else {
+            const int again = sound_input_restart(in, why, sizeof why);
+            if (again != PASS_OK)
+                status = again == PASS_CHANGED ? COPY_DIFFERS : COPY_FAILED;
+            read_failed = again == PASS_FAILED;
+        }
+    }
+    const int direct_done = frames > 0;
+    while (status == COPY_OK && !direct_done) {
         const int64_t got = sound_read_block(in, block, why, sizeof why);
         if (got < 0) {
             status = COPY_FAILED;
@@ -315,7 +505,7 @@ int sound_copy_delayed(sound_input *in, sound_output *out, int64_t shift, int on
     }
     if (status == COPY_FAILED && read_failed)
         snprintf(err, errlen, "reading its input again failed: %s", why);
-    else if (status == COPY_FAILED)
+    else if (status == COPY_FAILED && !direct_done)
         snprintf(err, errlen, "%s", sf_strerror(out->sf));
     free(block);
     free(converted);

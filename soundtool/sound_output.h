@@ -69,6 +69,8 @@ enum { COPY_OK = 0, COPY_DIFFERS = 1, COPY_FAILED = 2 };
    CHECK_CHANNEL of what is written must equal, as floats, EXPECTED (the module's target:
    SHIFT zeros, then in->frames samples). Returns COPY_OK; COPY_DIFFERS when it does not (or
    the input no longer has the frames it had); COPY_FAILED on a read or write error, with one
-   line in ERR. */
+   line in ERR. The input's bytes as they are go by the kernel where they lie in the file as
+   one run, a long run shared by up to THREADS threads. */
 int sound_copy_delayed(sound_input *in, sound_output *out, int64_t shift, int only_channel,
-                       int check_channel, const float *expected, char *err, size_t errlen);
+                       int check_channel, const float *expected, int threads, char *err,
+                       size_t errlen);

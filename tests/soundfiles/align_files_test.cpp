@@ -336,6 +336,19 @@ TEST(AlignFiles, AwkwardInputs) {
     for (int k = 0; k < 300; k++)
         ramp += std::string{(char)(k == 70 ? 0x00 : 0x10), (char)(k == 70 ? 0x60 : 0x01)};
     write_wav_bytes(dir + "/cut.wav", 48000, 2000, ramp); /* 300 of 1000 frames */
+    /* More such files than the pool has threads: their warnings in the files' order. */
+    std::vector<std::string> cuts;
+    std::string cut_warnings;
+    for (int i = 0; i < 12; i++) {
+        const std::string name = "cut" + std::to_string(i) + ".wav";
+        write_wav_bytes(dir + "/" + name, 48000, 2000, ramp);
+        cuts.push_back(name);
+        const std::string warning = "align: warning: " + name +
+                                    " is shorter than its header says; its 300 readable frames "
+                                    "are aligned\n";
+        cut_warnings += warning;
+    }
+    cuts.push_back("ok.wav");
 
     struct awkward {
         std::vector<std::string> args;
@@ -361,6 +374,7 @@ TEST(AlignFiles, AwkwardInputs) {
          "align: warning: cut.wav is shorter than its header says; its 300 readable frames "
          "are aligned\n",
          table_row("cut.wav", 7, 70, 0, 300, 1)},
+        {cuts, 0, cut_warnings, table_row("cut11.wav", 9, 70, 0, 300, 1)},
         {{"ok.wav", huge},
          2,
          "align: cannot read " + huge +

@@ -538,6 +538,40 @@ TEST(AlignKeeps, UlawBytesAndTags) {
     sf_close(sf);
 }
 
+/* A long output in the input's coding is copied in chunks by several threads: it is still the
+   input's data bytes behind the zeros, its header counts them, and its tags follow them; so
+   when it is the file not shifted, whose first block goes before the rest. */
+TEST(AlignKeeps, LongOutputsCopiedInChunks) {
+    const int32_t long_frames = 3000000; /* 18 MB of 24-bit stereo */
+    struct row {
+        int32_t long_peak, short_peak;
+    } rows[] = {{100, 5000}, {2000000, 10}};
+    for (const row &c : rows) {
+        std::string dir = fresh_dir();
+        write_fixture(
+            dir, {"long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, long_frames, {c.long_peak, 7}});
+        write_fixture(dir,
+                      {"short.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 6000, {c.short_peak}});
+        run_result r = run_align(dir, {"--json", "-o", "out", "long.wav", "short.wav"});
+        ASSERT_EQ(r.status, 0) << describe(r);
+        const int32_t shift = c.long_peak < c.short_peak ? c.short_peak - c.long_peak : 0;
+        const std::string in = slurp(dir + "/long.wav"), out = slurp(dir + "/out/long.wav");
+        const long in_at = chunk_data(in, "data"), out_at = chunk_data(out, "data");
+        const size_t data = (size_t)long_frames * 6;
+        ASSERT_GE(out.size(), (size_t)out_at + (size_t)shift * 6 + data) << c.long_peak;
+        EXPECT_EQ(out.substr((size_t)out_at, (size_t)shift * 6),
+                  std::string((size_t)shift * 6, '\0'));
+        EXPECT_TRUE(
+            out.compare((size_t)out_at + (size_t)shift * 6, data, in, (size_t)in_at, data) == 0)
+            << c.long_peak;
+        SF_INFO info = {};
+        SNDFILE *sf = sf_open((dir + "/out/long.wav").c_str(), SFM_READ, &info);
+        ASSERT_TRUE(sf);
+        EXPECT_EQ(info.frames, (sf_count_t)long_frames + shift);
+        sf_close(sf);
+    }
+}
+
 /* libsndfile's ALAC encoder prints "compressed frame too big" on standard output at times
    (the test hook prints it where the encoder runs): with --json, standard output holds the
    report alone, and the chatter is one warning naming the file. */

@@ -1,0 +1,89 @@
+// The pool of threads for per-file work: the files' indices handed out one at a time from a
+// shared counter, so that long and short files even out; at most 8 threads, since each holds
+// a few blocks of every file it works on and the disk and memory bandwidth are shared.
+#include "file_pool.h"
+
+#ifndef _WIN32
+
+#include <atomic>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+namespace {
+
+struct pool_job {
+    int count;
+    int (*pick)(int, void *);
+    void (*work)(int, void *);
+    void *ctx;
+    std::atomic<int> next;
+};
+
+void *take_files(void *arg) {
+    pool_job *job = (pool_job *)arg;
+    for (;;) {
+        const int i = job->next.fetch_add(1);
+        if (i >= job->count)
+            return nullptr;
+        if (job->pick(i, job->ctx))
+            job->work(i, job->ctx);
+    }
+}
+
+} // namespace
+
+int file_pool_threads(void) {
+    const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+    return cores < 1 ? 1 : cores > 8 ? 8 : (int)cores;
+}
+
+void file_pool_each(int count, int most, int (*pick)(int i, void *ctx),
+                    void (*work)(int i, void *ctx), void *ctx) {
+    pool_job job;
+    job.count = count;
+    job.pick = pick;
+    job.work = work;
+    job.ctx = ctx;
+    job.next = 0;
+    int picked = 0;
+    for (int i = 0; i < count; i++)
+        picked += pick(i, ctx) != 0;
+    enum { MOST = 8 };
+    pthread_t helpers[MOST];
+    int started = 0;
+    most = most < 1 ? 1 : most > MOST ? MOST : most;
+    const int threads = picked < most ? picked : most;
+    /* The helpers take no signals sent to the process: they stay the calling thread's, whose
+       handlers undo the run as they would without a pool. A thread that cannot be started leaves
+       its share to the others. */
+    sigset_t all, before;
+    sigfillset(&all);
+    static const int OWN[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT};
+    for (int own : OWN)
+        sigdelset(&all, own); /* a thread's own faults stay its own */
+    pthread_sigmask(SIG_BLOCK, &all, &before);
+    while (started + 1 < threads &&
+           pthread_create(&helpers[started], nullptr, take_files, &job) == 0)
+        started++;
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    take_files(&job);
+    for (int t = 0; t < started; t++)
+        pthread_join(helpers[t], nullptr);
+}
+
+#else
+
+/* Builds without the sound-file tool (Windows): one thread. */
+int file_pool_threads(void) {
+    return 1;
+}
+
+void file_pool_each(int count, int, int (*pick)(int i, void *ctx), void (*work)(int i, void *ctx),
+                    void *ctx) {
+    for (int i = 0; i < count; i++)
+        if (pick(i, ctx))
+            work(i, ctx);
+}
+
+#endif

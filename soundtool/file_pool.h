@@ -1,0 +1,12 @@
+// A small pool of threads for the work on files that does not depend on other files: opening
+// and checking, reading the read channel, writing an output. Each file's work runs once, on
+// some thread; the caller keeps the order of what is reported.
+#pragma once
+
+/* Runs WORK(I, CTX) for every I in 0..COUNT-1 for which PICK(I, CTX) is nonzero, on up to
+   THREADS threads (the calling one among them; with 1, on it alone, in order), and returns
+   when all are done. */
+void file_pool_each(int count, int threads, int (*pick)(int i, void *ctx),
+                    void (*work)(int i, void *ctx), void *ctx);
+/* The threads a pool uses: the machine's processors, at most 8. */
+int file_pool_threads(void);
