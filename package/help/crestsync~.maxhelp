@@ -76,7 +76,7 @@
       840.0,
       33.0
      ],
-     "text": "Double-click a box below to open a page of this help: basic for align, alignto for alignto, attributes for resize, readchan and writechan, console for what the Max window may say."
+     "text": "Double-click a box below to open a page of this help: basic for align, alignto for alignto, attributes for resize, readchan and writechan, console for what the Max Console (the Max window in Max 6.1) may say."
     }
    },
    {
@@ -5256,7 +5256,7 @@
           630.0,
           34.0
          ],
-         "text": "\"cannot use wavestore~ crestsync.store: this 64-bit module reads and writes buffer~ objects only (no buffers altered)\": the 64-bit module (Max 8 and 9) takes no wavestore~, as source or target."
+         "text": "\"cannot use wavestore~ crestsync.store: this 64-bit module reads and writes buffer~ objects only (no buffers altered)\": the 64-bit module (Max 8 and 9, and 64-bit Max 6.1 and 7) takes no wavestore~, as source or target."
         }
        },
        {

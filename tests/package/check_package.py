@@ -50,6 +50,7 @@ sys.path[:0] = [os.path.dirname(os.path.abspath(__file__)),
                              "help")]
 import font_widths  # noqa: E402
 import help_layout  # noqa: E402
+import help_prose  # noqa: E402
 import help_settings  # noqa: E402
 import help_tabs  # noqa: E402
 import help_views  # noqa: E402
@@ -720,6 +721,11 @@ def main():
                                     lambda script: run_driver(args, script), cls["attrs"])
         working = help_views.check_requests(views, messages_of(cls), fail)
         help_views.check_help_views(views, fail)
+        with open(os.path.join(package_root, "README.md"), encoding="utf-8") as f:
+            readme = f.read()
+        help_prose.check_help_prose(help_prose.Context(
+            views, lambda script: run_driver(args, script), working,
+            os.path.join(args.source, "tests", "transcripts"), readme), fail)
         help_layout.check_help_layout(help_patch["top"], cls["attrs"], fail)
         help_tabs.check_help_tabs(help_patch["top"], cls, working, versions,
                                   refpage_digest(os.path.join(package_root, REFPAGE)),
