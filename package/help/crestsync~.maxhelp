@@ -1638,19 +1638,20 @@
          "id": "obj-21",
          "maxclass": "newobj",
          "numinlets": 1,
-         "numoutlets": 3,
+         "numoutlets": 4,
          "outlettype": [
+          "bang",
           "bang",
           "bang",
           "bang"
          ],
          "patching_rect": [
           10.0,
-          410.0,
-          50.0,
+          430.0,
+          58.0,
           22.0
          ],
-         "text": "t b b b"
+         "text": "t b b b b"
         }
        },
        {
@@ -1662,7 +1663,7 @@
          "numoutlets": 0,
          "patching_rect": [
           70.0,
-          410.0,
+          430.0,
           64.0,
           20.0
          ],
@@ -1681,7 +1682,7 @@
          ],
          "patching_rect": [
           40.0,
-          440.0,
+          455.0,
           29.0,
           22.0
          ],
@@ -1700,7 +1701,7 @@
          ],
          "patching_rect": [
           73.0,
-          440.0,
+          455.0,
           28.0,
           22.0
          ],
@@ -1719,7 +1720,7 @@
          ],
          "patching_rect": [
           106.0,
-          440.0,
+          455.0,
           108.0,
           22.0
          ],
@@ -1743,7 +1744,7 @@
          ],
          "patching_rect": [
           70.0,
-          475.0,
+          480.0,
           250.0,
           70.0
          ]
@@ -1761,7 +1762,7 @@
          ],
          "patching_rect": [
           300.0,
-          440.0,
+          455.0,
           29.0,
           22.0
          ],
@@ -1780,7 +1781,7 @@
          ],
          "patching_rect": [
           333.0,
-          440.0,
+          455.0,
           28.0,
           22.0
          ],
@@ -1799,7 +1800,7 @@
          ],
          "patching_rect": [
           366.0,
-          440.0,
+          455.0,
           108.0,
           22.0
          ],
@@ -1823,7 +1824,7 @@
          ],
          "patching_rect": [
           330.0,
-          475.0,
+          480.0,
           250.0,
           70.0
          ]
@@ -1841,7 +1842,7 @@
          ],
          "patching_rect": [
           560.0,
-          440.0,
+          455.0,
           29.0,
           22.0
          ],
@@ -1860,7 +1861,7 @@
          ],
          "patching_rect": [
           593.0,
-          440.0,
+          455.0,
           28.0,
           22.0
          ],
@@ -1879,7 +1880,7 @@
          ],
          "patching_rect": [
           626.0,
-          440.0,
+          455.0,
           108.0,
           22.0
          ],
@@ -1903,7 +1904,7 @@
          ],
          "patching_rect": [
           590.0,
-          475.0,
+          480.0,
           250.0,
           70.0
          ]
@@ -1921,7 +1922,7 @@
          ],
          "patching_rect": [
           700.0,
-          555.0,
+          580.0,
           65.0,
           22.0
          ],
@@ -1940,7 +1941,7 @@
          ],
          "patching_rect": [
           10.0,
-          650.0,
+          675.0,
           32.0,
           22.0
          ],
@@ -1960,11 +1961,11 @@
          ],
          "patching_rect": [
           40.0,
-          555.0,
-          130.0,
+          580.0,
+          150.0,
           22.0
          ],
-         "text": "buffer~ crestsync.out1"
+         "text": "buffer~ crestsync.out1 50"
         }
        },
        {
@@ -1979,12 +1980,12 @@
           "bang"
          ],
          "patching_rect": [
-          190.0,
-          555.0,
-          130.0,
+          200.0,
+          580.0,
+          150.0,
           22.0
          ],
-         "text": "buffer~ crestsync.out2"
+         "text": "buffer~ crestsync.out2 50"
         }
        },
        {
@@ -1999,12 +2000,12 @@
           "bang"
          ],
          "patching_rect": [
-          340.0,
-          555.0,
-          130.0,
+          360.0,
+          580.0,
+          150.0,
           22.0
          ],
-         "text": "buffer~ crestsync.out3"
+         "text": "buffer~ crestsync.out3 50"
         }
        },
        {
@@ -2019,7 +2020,7 @@
          ],
          "patching_rect": [
           40.0,
-          585.0,
+          610.0,
           149.0,
           22.0
          ],
@@ -2039,7 +2040,7 @@
          ],
          "patching_rect": [
           40.0,
-          615.0,
+          640.0,
           129.0,
           22.0
          ],
@@ -2058,7 +2059,7 @@
          ],
          "patching_rect": [
           310.0,
-          585.0,
+          610.0,
           149.0,
           22.0
          ],
@@ -2078,7 +2079,7 @@
          ],
          "patching_rect": [
           310.0,
-          615.0,
+          640.0,
           129.0,
           22.0
          ],
@@ -2097,7 +2098,7 @@
          ],
          "patching_rect": [
           580.0,
-          585.0,
+          610.0,
           149.0,
           22.0
          ],
@@ -2117,11 +2118,101 @@
          ],
          "patching_rect": [
           580.0,
-          615.0,
+          640.0,
           129.0,
           22.0
          ],
          "text": "buffer~ crestsync.src3"
+        }
+       },
+       {
+        "box": {
+         "id": "obj-46",
+         "maxclass": "comment",
+         "numinlets": 1,
+         "numoutlets": 0,
+         "patching_rect": [
+          70.0,
+          402.0,
+          100.0,
+          20.0
+         ],
+         "text": "crestsync.out1"
+        }
+       },
+       {
+        "box": {
+         "id": "obj-47",
+         "maxclass": "comment",
+         "numinlets": 1,
+         "numoutlets": 0,
+         "patching_rect": [
+          330.0,
+          402.0,
+          100.0,
+          20.0
+         ],
+         "text": "crestsync.out2"
+        }
+       },
+       {
+        "box": {
+         "id": "obj-48",
+         "maxclass": "comment",
+         "numinlets": 1,
+         "numoutlets": 0,
+         "patching_rect": [
+          590.0,
+          402.0,
+          100.0,
+          20.0
+         ],
+         "text": "crestsync.out3"
+        }
+       },
+       {
+        "box": {
+         "id": "obj-49",
+         "maxclass": "comment",
+         "numinlets": 1,
+         "numoutlets": 0,
+         "patching_rect": [
+          70.0,
+          552.0,
+          100.0,
+          20.0
+         ],
+         "text": "crestsync.src1"
+        }
+       },
+       {
+        "box": {
+         "id": "obj-50",
+         "maxclass": "comment",
+         "numinlets": 1,
+         "numoutlets": 0,
+         "patching_rect": [
+          330.0,
+          552.0,
+          100.0,
+          20.0
+         ],
+         "text": "crestsync.src2"
+        }
+       },
+       {
+        "box": {
+         "id": "obj-51",
+         "maxclass": "comment",
+         "numinlets": 1,
+         "numoutlets": 0,
+         "patching_rect": [
+          590.0,
+          552.0,
+          100.0,
+          20.0
+         ],
+         "text": "crestsync.src3"
         }
        }
       ],
@@ -2406,7 +2497,7 @@
          "hidden": 1,
          "source": [
           "obj-21",
-          2
+          3
          ]
         }
        },
@@ -2419,7 +2510,7 @@
          "hidden": 1,
          "source": [
           "obj-21",
-          1
+          2
          ]
         }
        },
@@ -2432,7 +2523,7 @@
          "hidden": 1,
          "source": [
           "obj-21",
-          0
+          1
          ]
         }
        },
@@ -2484,7 +2575,7 @@
          "hidden": 1,
          "source": [
           "obj-21",
-          2
+          3
          ]
         }
        },
@@ -2497,7 +2588,7 @@
          "hidden": 1,
          "source": [
           "obj-21",
-          1
+          2
          ]
         }
        },
@@ -2510,7 +2601,7 @@
          "hidden": 1,
          "source": [
           "obj-21",
-          0
+          1
          ]
         }
        },
@@ -2562,7 +2653,7 @@
          "hidden": 1,
          "source": [
           "obj-21",
-          2
+          3
          ]
         }
        },
@@ -2575,7 +2666,7 @@
          "hidden": 1,
          "source": [
           "obj-21",
-          1
+          2
          ]
         }
        },
@@ -2588,7 +2679,7 @@
          "hidden": 1,
          "source": [
           "obj-21",
-          0
+          1
          ]
         }
        },
@@ -2759,6 +2850,19 @@
           "obj-36",
           0
          ]
+        }
+       },
+       {
+        "patchline": {
+         "source": [
+          "obj-21",
+          0
+         ],
+         "destination": [
+          "obj-7",
+          0
+         ],
+         "hidden": 1
         }
        }
       ]
