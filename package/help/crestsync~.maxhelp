@@ -3027,7 +3027,7 @@
           590.0,
           34.0
          ],
-         "text": "The channel read from every source, 1 to 4. These sources are mono: with 2 the request stops with \"could not read buffer crestsync.pair1 (no buffers altered)\", and the targets keep the silence the click gave them."
+         "text": "The channel read from every source, 1 to 4. The sources are mono: 2 stops the request with \"could not read buffer crestsync.pair1 (no buffers altered)\", and the targets keep the silence the click gave them."
         }
        },
        {
@@ -3778,7 +3778,7 @@
          "patching_rect": [
           70.0,
           527.0,
-          66.0,
+          72.0,
           20.0
          ],
          "numinlets": 1,
@@ -3793,7 +3793,7 @@
          "patching_rect": [
           265.0,
           527.0,
-          66.0,
+          72.0,
           20.0
          ],
          "numinlets": 1,
@@ -3808,7 +3808,7 @@
          "patching_rect": [
           460.0,
           527.0,
-          66.0,
+          72.0,
           20.0
          ],
          "numinlets": 1,
@@ -3823,7 +3823,7 @@
          "patching_rect": [
           655.0,
           527.0,
-          66.0,
+          72.0,
           20.0
          ],
          "numinlets": 1,
@@ -5195,7 +5195,7 @@
          ],
          "patching_rect": [
           130.0,
-          328.0,
+          342.0,
           211.0,
           22.0
          ],
@@ -5210,7 +5210,7 @@
          "numoutlets": 0,
          "patching_rect": [
           356.0,
-          328.0,
+          342.0,
           494.0,
           20.0
          ],
@@ -5228,7 +5228,7 @@
          ],
          "patching_rect": [
           10.0,
-          363.0,
+          377.0,
           73.0,
           22.0
          ],
@@ -5247,7 +5247,7 @@
          "parameter_enable": 0,
          "patching_rect": [
           10.0,
-          398.0,
+          412.0,
           24.0,
           24.0
          ]
@@ -5261,7 +5261,7 @@
          "numoutlets": 0,
          "patching_rect": [
           220.0,
-          363.0,
+          377.0,
           630.0,
           20.0
          ],
@@ -5277,7 +5277,7 @@
          "numoutlets": 0,
          "patching_rect": [
           220.0,
-          389.0,
+          403.0,
           630.0,
           33.0
          ],
@@ -5292,7 +5292,7 @@
          "numoutlets": 0,
          "patching_rect": [
           220.0,
-          428.0,
+          442.0,
           630.0,
           20.0
          ],
@@ -5308,7 +5308,7 @@
          "numoutlets": 0,
          "patching_rect": [
           220.0,
-          454.0,
+          468.0,
           630.0,
           33.0
          ],
@@ -5324,7 +5324,7 @@
          "numoutlets": 0,
          "patching_rect": [
           220.0,
-          493.0,
+          507.0,
           630.0,
           33.0
          ],
@@ -5340,7 +5340,7 @@
          "numoutlets": 0,
          "patching_rect": [
           220.0,
-          532.0,
+          546.0,
           630.0,
           33.0
          ],
@@ -5356,7 +5356,7 @@
          "numoutlets": 0,
          "patching_rect": [
           220.0,
-          571.0,
+          585.0,
           630.0,
           34.0
          ],

@@ -478,9 +478,9 @@ def lined_up(label, display, reach):
 
 
 def check_places(where, tab, groups, fail):
-    """Each claim sits by the display it is about: a comment "NAME: ..." or "NAME" lines up with a display
-    of NAME; a "channel N" label with the display it is under or over, which shows channel N,
-    and every display of a buffer of several channels has one; a group label (GROUPS: label ->
+    """Each claim sits by the display it is about: a comment "NAME: ..." or "NAME" lines up with
+    a display of NAME; a "channel N" label with the display it is under or over, which shows
+    channel N, and every display of a buffer of several channels has one; a group label (GROUPS: label ->
     the buffers of its group, in order) lines up with the first display of its group."""
     displays = {k: b for k, b in tab.boxes.items() if P.box_class(b) == "waveform~"}
     labelled = set()
