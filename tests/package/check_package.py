@@ -550,7 +550,7 @@ def check_install(args, package_root):
     return info
 
 
-def check_help_drawing(package_root):
+def check_help_drawing(package_root, cls):
     """package/help/draw_help.py draws every patcher of the help patch as well-formed SVG, with
     the displays as the patch opens and as after a click on each request (--aligned; a patcher
     with attrui boxes also once for each other setting) and no text in a waveform~, where the
@@ -592,11 +592,13 @@ def check_help_drawing(package_root):
                     continue
                 displays = [b["patching_rect"] for b in patcher.boxes_of(
                     patchers[int(name.split("-")[0])][1]) if b.get("maxclass") == "waveform~"]
-                for text in svg.iter("{http://www.w3.org/2000/svg}text"):
-                    x, y = float(text.get("x")), float(text.get("y"))
+                texts = [(float(t.get("x")), float(t.get("y")), t.text or "")
+                         for t in svg.iter("{http://www.w3.org/2000/svg}text")]
+                for x, y, text in texts:
                     if any(l < x < l + w and t < y < t + h for l, t, w, h in displays):
                         fail("%s draws %r in a waveform~ of %s, which the host leaves without "
-                             "text" % (" ".join(["draw_help.py"] + options), text.text, name))
+                             "text" % (" ".join(["draw_help.py"] + options), text, name))
+                check_attrui_drawn(name, svg, texts, patchers[int(name.split("-")[0])][1], cls)
             for path in shown if options else []:
                 mine = os.path.join(folder, os.path.basename(path))
                 try:
@@ -607,6 +609,26 @@ def check_help_drawing(package_root):
                 except OSError as e:
                     fail("the package README's drawing %s is not one draw_help.py --aligned "
                          "draws: %s" % (path, e))
+
+
+def check_attrui_drawn(name, svg, texts, drawn, cls):
+    """An attrui of an attribute the class gives style onoff is drawn with an on/off box and no
+    number; any other with its number."""
+    boxes = [(float(r.get("x")), float(r.get("y"))) for r in
+             svg.iter("{http://www.w3.org/2000/svg}rect") if r.get("class") == "onoff"]
+    for box in patcher.boxes_of(drawn):
+        if box.get("maxclass") != "attrui":
+            continue
+        l, t, w, h = box["patching_rect"]
+        inside = [text for x, y, text in texts if l < x < l + w and t < y < t + h]
+        onoff = cls["attrs"].get(box.get("attr"), {}).get("style") == "onoff"
+        numbered = any(re.search(r"\d", text) for text in inside)
+        boxed = any(l < x < l + w and t < y < t + h for x, y in boxes)
+        if onoff != boxed or onoff == numbered:
+            fail("draw_help.py draws the attrui of %s (style %s) in %s %s" %
+                 (box.get("attr"), cls["attrs"].get(box.get("attr"), {}).get("style"), name,
+                  "with a number" if numbered else "without its number" if not onoff else
+                  "without an on/off box"))
 
 
 def check_media(package_root):
@@ -733,7 +755,7 @@ def main():
         help_settings.check_help_settings(help_patch["top"], os.path.join(package_root, "media"),
                                           lambda script: run_driver(args, script), fail)
         font_widths.check_text_widths(help_patch["top"], fail)
-        check_help_drawing(package_root)
+        check_help_drawing(package_root, cls)
     check_media(package_root)
     check_icon(package_root)
     if failures:
