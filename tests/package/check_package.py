@@ -1,34 +1,36 @@
 #!/usr/bin/env python3
 # Holds the package against the class the module registers: the help patch (every tab and
-# sub-patcher of it) and the reference page document every message and attribute as
-# crestsync-host reports them and the ports the object's front end makes, the help patch's
-# examples work as its comments say, clicked on its simulated tabs (help_views.py), and its
-# console tab quotes every console message the object can post, its tabs and layout are what the
-# hosts' users expect (help_tabs.py, help_layout.py), its attributes tab shows what each
-# attribute does in any order of clicks (help_settings.py), its text fits in the face it is
-# drawn in (font_widths.py), its drawings are made and the package README's is current, the
-# installed package folder (and zip) is complete, and its description, READMEs and module agree
+# sub-patcher of it) and the reference page document every message and attribute as crestsync-host
+# reports them and the ports the object's front end makes, the help patch's examples work as its
+# comments say, clicked on its simulated tabs (help_views.py), its comments' key sentences hold
+# (help_prose.py), and its console tab quotes every console message the object can post, its tabs
+# and layout are what the hosts' users expect (help_tabs.py, help_layout.py), its attributes tab
+# shows what each attribute does in any order of clicks (help_settings.py), its text fits in the
+# face it is drawn in (font_widths.py), its drawings are made and the package README's is current,
+# the installed package folder (and zip) is complete, and its description, READMEs and module agree
 # on the hosts that can load it and where they look for packages.
-# Only the host itself can show: that it loads the module and honours package-info.json, and
-# which packages folders Max 6.1 searches; the tabs, and whether its tab bar leaves room for
-# the window's content; the header scripts finding the reference page, and helpstarter.js
-# filling the "?" tab (and whether Max 6.1 has it); that an object box's context menu offers
-# "Open crestsync~ Reference" (the "?" tab names it); its fonts (text room is estimated from
-# Arial's widths, each glyph also rounded to whole pixels); the box counts it gives
-# (help_layout.py's table is our assumption, info~'s outlets above all: simulate.py reads the
-# rate from the first and the length in ms from the sixth; the help uses one outlet of each
-# info~, and every tab must look the same whichever way round the host runs fan-outs, the
-# outlets of one info~ and the loadbangs); an attrui showing its attribute's label, and the room
-# its value takes (help_layout.ATTRUI_VALUE_ROOM); a trigger's `a` outlet passing a
-# message on as it came, and a message box with commas sending its parts one after the other;
-# buffer~ banging its right outlet once a file is read, taking `sr RATE` (the rate, samples
-# kept), `sizeinsamps N` (the length, channels kept) and `clear` (silence) at once, before the
-# next message, and boxes of one name sharing their samples; waveform~ showing its buffername as
-# it opens, redrawing on `set NAME CHANNEL` (channels counted from 1), taking the display start
-# and length in ms in its left two inlets, keeping that span when the object resizes its
-# buffer, what it draws past its buffer's end, and its vertical scale; the rate of a buffer~
-# made with a length in ms (simulate.py takes 44.1 kHz; help_settings.py opens the attributes
-# tab at other rates too); what Max 6.1, without tabs, shows.
+# Only the host itself can show: that it loads the module and honours package-info.json, and which
+# packages folders Max 6.1 searches; the tabs, and whether its tab bar leaves room for the window's
+# content; the header scripts finding the reference page, and helpstarter.js filling the "?" tab
+# (and whether Max 6.1 has it), and where it puts its boxes there (our text fills the tab's top);
+# that an object box's context menu offers "Open crestsync~ Reference" (the "?" tab names it); its
+# fonts (text room is estimated from Arial's widths, each glyph also rounded to whole pixels); the
+# box counts it gives (help_layout.py's table is our assumption, info~'s outlets above all:
+# simulate.py reads the rate from the first and the length in ms from the sixth; the help uses one
+# outlet of each info~, and every tab must look the same whichever way round the host runs fan-outs,
+# the outlets of one info~ and the loadbangs); an attrui showing its attribute's label, and the room
+# its value takes (help_layout.ATTRUI_VALUE_ROOM); a trigger's `a` outlet passing a message on as it
+# came, and a message box with commas sending its parts one after the other; buffer~ banging its
+# right outlet once a file is read, taking `sr RATE` (the rate, samples kept), `sizeinsamps N` (the
+# length, channels kept) and `clear` (silence) at once, before the next message, and boxes of one
+# name sharing their samples; info~ reporting a buffer's current length and rate after `sizeinsamps`
+# and `sr` or the module's resize; waveform~ showing its buffername as it opens, redrawing on `set
+# NAME CHANNEL` (channels counted from 1), taking the display start and length in ms in its left two
+# inlets, keeping that span when the object resizes its buffer, what it draws past its buffer's end,
+# and its vertical scale; the rate of a buffer~ made with a length in ms (simulate.py takes 44.1
+# kHz; help_settings.py opens the attributes tab at other rates too); whether Max 7 and later's
+# toolbars take height from the window (the attributes tab's shown boxes end at y 641 of 700); what
+# Max 6.1, without tabs, shows.
 import argparse
 import json
 import os

@@ -5,9 +5,9 @@
 # the comments claim of the buffers and displays (CLAIMS: peaks, lengths, rates, channel counts,
 # display spans, attribute ranges; a number with a unit that no row checks fails), every length
 # readout (one a user cannot drag) against the buffer its label names, every claim by the place it
-# is about (a buffer's comment or bare name and its label lined up with its display, a "channel
-# N" label by each display of a buffer of several channels, a group's label over its first
-# display, a readout by its label), every target of a working request holding samples as the
+# is about (a buffer's comment, label or bare name lined up with its display, a "channel N"
+# label by each display of a buffer of several channels, a group's label over its first display,
+# a readout by its label), every target of a working request holding samples as the
 # tab opens, every display holding the main peak of its buffer, every button a user clicks (one
 # nothing wires into) giving back the picture the tab opened with, and every state looking the
 # same when the host runs what it does not promise the order of (fan-outs, info~'s outlets,
@@ -480,8 +480,9 @@ def lined_up(label, display, reach):
 def check_places(where, tab, groups, fail):
     """Each claim sits by the display it is about: a comment "NAME: ..." or "NAME" lines up with
     a display of NAME; a "channel N" label with the display it is under or over, which shows
-    channel N, and every display of a buffer of several channels has one; a group label (GROUPS: label ->
-    the buffers of its group, in order) lines up with the first display of its group."""
+    channel N, and every display of a buffer of several channels has one; a group label (GROUPS:
+    label -> the buffers of its group, in order) lines up with the first display of its
+    group."""
     displays = {k: b for k, b in tab.boxes.items() if P.box_class(b) == "waveform~"}
     labelled = set()
     for key, box in tab.boxes.items():
