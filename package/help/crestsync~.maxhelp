@@ -76,7 +76,7 @@
       840.0,
       33.0
      ],
-     "text": "Double-click a box below to open a page of this help: basic for align, alignto for alignto, attributes for resize, readchan and writechan, console for what the Max window may say."
+     "text": "Double-click a box below to open a page of this help: basic for align, alignto for alignto, attributes for resize, readchan and writechan, console for what the Max Console (the Max window in Max 6.1) may say."
     }
    },
    {
@@ -1638,19 +1638,20 @@
          "id": "obj-21",
          "maxclass": "newobj",
          "numinlets": 1,
-         "numoutlets": 3,
+         "numoutlets": 4,
          "outlettype": [
+          "bang",
           "bang",
           "bang",
           "bang"
          ],
          "patching_rect": [
           10.0,
-          410.0,
-          50.0,
+          430.0,
+          58.0,
           22.0
          ],
-         "text": "t b b b"
+         "text": "t b b b b"
         }
        },
        {
@@ -1662,7 +1663,7 @@
          "numoutlets": 0,
          "patching_rect": [
           70.0,
-          410.0,
+          430.0,
           64.0,
           20.0
          ],
@@ -1681,7 +1682,7 @@
          ],
          "patching_rect": [
           40.0,
-          440.0,
+          455.0,
           29.0,
           22.0
          ],
@@ -1700,7 +1701,7 @@
          ],
          "patching_rect": [
           73.0,
-          440.0,
+          455.0,
           28.0,
           22.0
          ],
@@ -1719,7 +1720,7 @@
          ],
          "patching_rect": [
           106.0,
-          440.0,
+          455.0,
           108.0,
           22.0
          ],
@@ -1743,7 +1744,7 @@
          ],
          "patching_rect": [
           70.0,
-          475.0,
+          480.0,
           250.0,
           70.0
          ]
@@ -1761,7 +1762,7 @@
          ],
          "patching_rect": [
           300.0,
-          440.0,
+          455.0,
           29.0,
           22.0
          ],
@@ -1780,7 +1781,7 @@
          ],
          "patching_rect": [
           333.0,
-          440.0,
+          455.0,
           28.0,
           22.0
          ],
@@ -1799,7 +1800,7 @@
          ],
          "patching_rect": [
           366.0,
-          440.0,
+          455.0,
           108.0,
           22.0
          ],
@@ -1823,7 +1824,7 @@
          ],
          "patching_rect": [
           330.0,
-          475.0,
+          480.0,
           250.0,
           70.0
          ]
@@ -1841,7 +1842,7 @@
          ],
          "patching_rect": [
           560.0,
-          440.0,
+          455.0,
           29.0,
           22.0
          ],
@@ -1860,7 +1861,7 @@
          ],
          "patching_rect": [
           593.0,
-          440.0,
+          455.0,
           28.0,
           22.0
          ],
@@ -1879,7 +1880,7 @@
          ],
          "patching_rect": [
           626.0,
-          440.0,
+          455.0,
           108.0,
           22.0
          ],
@@ -1903,7 +1904,7 @@
          ],
          "patching_rect": [
           590.0,
-          475.0,
+          480.0,
           250.0,
           70.0
          ]
@@ -1921,7 +1922,7 @@
          ],
          "patching_rect": [
           700.0,
-          555.0,
+          580.0,
           65.0,
           22.0
          ],
@@ -1940,7 +1941,7 @@
          ],
          "patching_rect": [
           10.0,
-          650.0,
+          675.0,
           32.0,
           22.0
          ],
@@ -1960,11 +1961,11 @@
          ],
          "patching_rect": [
           40.0,
-          555.0,
-          130.0,
+          580.0,
+          150.0,
           22.0
          ],
-         "text": "buffer~ crestsync.out1"
+         "text": "buffer~ crestsync.out1 50"
         }
        },
        {
@@ -1979,12 +1980,12 @@
           "bang"
          ],
          "patching_rect": [
-          190.0,
-          555.0,
-          130.0,
+          200.0,
+          580.0,
+          150.0,
           22.0
          ],
-         "text": "buffer~ crestsync.out2"
+         "text": "buffer~ crestsync.out2 50"
         }
        },
        {
@@ -1999,12 +2000,12 @@
           "bang"
          ],
          "patching_rect": [
-          340.0,
-          555.0,
-          130.0,
+          360.0,
+          580.0,
+          150.0,
           22.0
          ],
-         "text": "buffer~ crestsync.out3"
+         "text": "buffer~ crestsync.out3 50"
         }
        },
        {
@@ -2019,7 +2020,7 @@
          ],
          "patching_rect": [
           40.0,
-          585.0,
+          610.0,
           149.0,
           22.0
          ],
@@ -2039,7 +2040,7 @@
          ],
          "patching_rect": [
           40.0,
-          615.0,
+          640.0,
           129.0,
           22.0
          ],
@@ -2058,7 +2059,7 @@
          ],
          "patching_rect": [
           310.0,
-          585.0,
+          610.0,
           149.0,
           22.0
          ],
@@ -2078,7 +2079,7 @@
          ],
          "patching_rect": [
           310.0,
-          615.0,
+          640.0,
           129.0,
           22.0
          ],
@@ -2097,7 +2098,7 @@
          ],
          "patching_rect": [
           580.0,
-          585.0,
+          610.0,
           149.0,
           22.0
          ],
@@ -2117,11 +2118,101 @@
          ],
          "patching_rect": [
           580.0,
-          615.0,
+          640.0,
           129.0,
           22.0
          ],
          "text": "buffer~ crestsync.src3"
+        }
+       },
+       {
+        "box": {
+         "id": "obj-46",
+         "maxclass": "comment",
+         "numinlets": 1,
+         "numoutlets": 0,
+         "patching_rect": [
+          70.0,
+          402.0,
+          100.0,
+          20.0
+         ],
+         "text": "crestsync.out1"
+        }
+       },
+       {
+        "box": {
+         "id": "obj-47",
+         "maxclass": "comment",
+         "numinlets": 1,
+         "numoutlets": 0,
+         "patching_rect": [
+          330.0,
+          402.0,
+          100.0,
+          20.0
+         ],
+         "text": "crestsync.out2"
+        }
+       },
+       {
+        "box": {
+         "id": "obj-48",
+         "maxclass": "comment",
+         "numinlets": 1,
+         "numoutlets": 0,
+         "patching_rect": [
+          590.0,
+          402.0,
+          100.0,
+          20.0
+         ],
+         "text": "crestsync.out3"
+        }
+       },
+       {
+        "box": {
+         "id": "obj-49",
+         "maxclass": "comment",
+         "numinlets": 1,
+         "numoutlets": 0,
+         "patching_rect": [
+          70.0,
+          552.0,
+          100.0,
+          20.0
+         ],
+         "text": "crestsync.src1"
+        }
+       },
+       {
+        "box": {
+         "id": "obj-50",
+         "maxclass": "comment",
+         "numinlets": 1,
+         "numoutlets": 0,
+         "patching_rect": [
+          330.0,
+          552.0,
+          100.0,
+          20.0
+         ],
+         "text": "crestsync.src2"
+        }
+       },
+       {
+        "box": {
+         "id": "obj-51",
+         "maxclass": "comment",
+         "numinlets": 1,
+         "numoutlets": 0,
+         "patching_rect": [
+          590.0,
+          552.0,
+          100.0,
+          20.0
+         ],
+         "text": "crestsync.src3"
         }
        }
       ],
@@ -2406,7 +2497,7 @@
          "hidden": 1,
          "source": [
           "obj-21",
-          2
+          3
          ]
         }
        },
@@ -2419,7 +2510,7 @@
          "hidden": 1,
          "source": [
           "obj-21",
-          1
+          2
          ]
         }
        },
@@ -2432,7 +2523,7 @@
          "hidden": 1,
          "source": [
           "obj-21",
-          0
+          1
          ]
         }
        },
@@ -2484,7 +2575,7 @@
          "hidden": 1,
          "source": [
           "obj-21",
-          2
+          3
          ]
         }
        },
@@ -2497,7 +2588,7 @@
          "hidden": 1,
          "source": [
           "obj-21",
-          1
+          2
          ]
         }
        },
@@ -2510,7 +2601,7 @@
          "hidden": 1,
          "source": [
           "obj-21",
-          0
+          1
          ]
         }
        },
@@ -2562,7 +2653,7 @@
          "hidden": 1,
          "source": [
           "obj-21",
-          2
+          3
          ]
         }
        },
@@ -2575,7 +2666,7 @@
          "hidden": 1,
          "source": [
           "obj-21",
-          1
+          2
          ]
         }
        },
@@ -2588,7 +2679,7 @@
          "hidden": 1,
          "source": [
           "obj-21",
-          0
+          1
          ]
         }
        },
@@ -2759,6 +2850,19 @@
           "obj-36",
           0
          ]
+        }
+       },
+       {
+        "patchline": {
+         "source": [
+          "obj-21",
+          0
+         ],
+         "destination": [
+          "obj-7",
+          0
+         ],
+         "hidden": 1
         }
        }
       ]
@@ -2923,7 +3027,7 @@
           590.0,
           34.0
          ],
-         "text": "The channel read from every source, 1 to 4. These sources are mono: with 2 the request stops with \"could not read buffer crestsync.pair1 (no buffers altered)\", and the targets keep the silence the click gave them."
+         "text": "The channel read from every source, 1 to 4. The sources are mono: 2 stops the request with \"could not read buffer crestsync.pair1 (no buffers altered)\", and the targets keep the silence the click gave them."
         }
        },
        {
@@ -3674,7 +3778,7 @@
          "patching_rect": [
           70.0,
           527.0,
-          66.0,
+          72.0,
           20.0
          ],
          "numinlets": 1,
@@ -3689,7 +3793,7 @@
          "patching_rect": [
           265.0,
           527.0,
-          66.0,
+          72.0,
           20.0
          ],
          "numinlets": 1,
@@ -3704,7 +3808,7 @@
          "patching_rect": [
           460.0,
           527.0,
-          66.0,
+          72.0,
           20.0
          ],
          "numinlets": 1,
@@ -3719,7 +3823,7 @@
          "patching_rect": [
           655.0,
           527.0,
-          66.0,
+          72.0,
           20.0
          ],
          "numinlets": 1,
@@ -5091,7 +5195,7 @@
          ],
          "patching_rect": [
           130.0,
-          328.0,
+          342.0,
           211.0,
           22.0
          ],
@@ -5106,7 +5210,7 @@
          "numoutlets": 0,
          "patching_rect": [
           356.0,
-          328.0,
+          342.0,
           494.0,
           20.0
          ],
@@ -5124,7 +5228,7 @@
          ],
          "patching_rect": [
           10.0,
-          363.0,
+          377.0,
           73.0,
           22.0
          ],
@@ -5143,7 +5247,7 @@
          "parameter_enable": 0,
          "patching_rect": [
           10.0,
-          398.0,
+          412.0,
           24.0,
           24.0
          ]
@@ -5157,7 +5261,7 @@
          "numoutlets": 0,
          "patching_rect": [
           220.0,
-          363.0,
+          377.0,
           630.0,
           20.0
          ],
@@ -5173,7 +5277,7 @@
          "numoutlets": 0,
          "patching_rect": [
           220.0,
-          389.0,
+          403.0,
           630.0,
           33.0
          ],
@@ -5188,7 +5292,7 @@
          "numoutlets": 0,
          "patching_rect": [
           220.0,
-          428.0,
+          442.0,
           630.0,
           20.0
          ],
@@ -5204,7 +5308,7 @@
          "numoutlets": 0,
          "patching_rect": [
           220.0,
-          454.0,
+          468.0,
           630.0,
           33.0
          ],
@@ -5220,7 +5324,7 @@
          "numoutlets": 0,
          "patching_rect": [
           220.0,
-          493.0,
+          507.0,
           630.0,
           33.0
          ],
@@ -5236,7 +5340,7 @@
          "numoutlets": 0,
          "patching_rect": [
           220.0,
-          532.0,
+          546.0,
           630.0,
           33.0
          ],
@@ -5252,11 +5356,11 @@
          "numoutlets": 0,
          "patching_rect": [
           220.0,
-          571.0,
+          585.0,
           630.0,
           34.0
          ],
-         "text": "\"cannot use wavestore~ crestsync.store: this 64-bit module reads and writes buffer~ objects only (no buffers altered)\": the 64-bit module (Max 8 and 9) takes no wavestore~, as source or target."
+         "text": "\"cannot use wavestore~ crestsync.store: this 64-bit module reads and writes buffer~ objects only (no buffers altered)\": the 64-bit module (Max 8 and 9, and 64-bit Max 6.1 and 7) takes no wavestore~, as source or target."
         }
        },
        {

@@ -62,18 +62,19 @@ def number_text(value, kind="flonum"):
 
 
 def reference_texts(help_path, name):
-    """(digest, description, attribute -> label) of the reference page of NAME beside the help
-    patch's folder."""
+    """(digest, description, attribute -> label, attribute -> style) of the reference page of
+    NAME beside the help patch's folder."""
     path = os.path.join(os.path.dirname(os.path.abspath(help_path)), "..", "docs", "refpages",
                         name + ".maxref.xml")
     try:
         root = ElementTree.parse(path).getroot()
-        labels = {a.get("name"): b.get("value") for a in root.iter("attribute")
-                  for b in a.iter("attribute") if b.get("name") == "label"}
+        inner = {key: {a.get("name"): b.get("value") for a in root.iter("attribute")
+                       for b in a.iter("attribute") if b.get("name") == key}
+                 for key in ("label", "style")}
         return tuple(" ".join("".join(root.find(tag).itertext()).split())
-                     for tag in ("digest", "description")) + (labels,)
+                     for tag in ("digest", "description")) + (inner["label"], inner["style"])
     except (OSError, ElementTree.ParseError, AttributeError):
-        return "", "", {}
+        return "", "", {}, {}
 
 
 def draw_header(out, box, x, y, w, h, dash, reference):
@@ -82,7 +83,7 @@ def draw_header(out, box, x, y, w, h, dash, reference):
                'stroke="#999999"%s/>' % (x, y, w, h, dash))
     text_lines(out, [name], x + 8, y + 2, NAME_SIZE, True, "#111111")
     if box.get("filename") == "helpdetails.js":
-        digest, description, _ = reference
+        digest, description = reference[:2]
         text_lines(out, [digest], x + 8, y + 32, DIGEST_SIZE, False, "#333333")
         text_lines(out, P.wrap(description, w - 8, DESCRIPTION_SIZE), x + 8, y + 50,
                    DESCRIPTION_SIZE, False, "#333333")
@@ -130,15 +131,26 @@ def draw_box(out, tab, key, patcher, reference):
                    'stroke-width="2"/>' % (x + w / 2, y + h / 2, min(w, h) / 2 - 4))
     else:
         fill, ink = FILLS.get(kind, ("#ffffff", "#111111"))
-        # An attrui shows the attribute's label (its name where it has none) and its value.
-        label = box.get("text", "") if kind in ("newobj", "message") else \
-            "%s  %s" % (reference[2].get(box.get("attr"), box.get("attr", "")),
-                        number_text(tab.shown.get(key), kind)) if kind == "attrui" else \
+        # An attrui shows the attribute's label (its name where it has none) and its value: a
+        # number, or for an attribute of style onoff a box, crossed when on.
+        onoff = kind == "attrui" and reference[3].get(box.get("attr")) == "onoff"
+        name = reference[2].get(box.get("attr"), box.get("attr", ""))
+        label = box.get("text", "") if kind in ("newobj", "message") else name if onoff else \
+            "%s  %s" % (name, number_text(tab.shown.get(key), kind)) if kind == "attrui" else \
             number_text(tab.shown.get(key), kind) if kind in ("number", "flonum") else kind
         out.append('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" rx="%d" fill="%s" '
                    'stroke="#222222"%s/>' % (x, y, w, h, 5 if kind == "message" else 2,
                                              fill, dash))
         text_lines(out, P.wrap(label, w, size, bold), x + P.TEXT_INSET, y, size, bold, ink)
+        if onoff:
+            side, left = h - 8, x + P.TEXT_INSET + P.text_width(name, size, bold) + 8
+            out.append('<rect class="onoff" x="%.1f" y="%.1f" width="%.1f" height="%.1f" '
+                       'fill="#ffffff" stroke="#222222"/>' % (left, y + 4, side, side))
+            if tab.shown.get(key):
+                out.append('<path d="M%.1f %.1fL%.1f %.1fM%.1f %.1fL%.1f %.1f" stroke="#111111" '
+                           'stroke-width="1.5"/>' % (left + 3, y + 7, left + side - 3,
+                                                     y + side + 1, left + side - 3, y + 7,
+                                                     left + 3, y + side + 1))
     for count, edge in ((box.get("numinlets", 0), y), (box.get("numoutlets", 0), y + h - 3)):
         for i in range(count):
             out.append('<rect x="%.1f" y="%.1f" width="%.1f" height="3" fill="#9aa0a6"/>' %

@@ -1,34 +1,36 @@
 #!/usr/bin/env python3
 # Holds the package against the class the module registers: the help patch (every tab and
-# sub-patcher of it) and the reference page document every message and attribute as
-# crestsync-host reports them and the ports the object's front end makes, the help patch's
-# examples work as its comments say, clicked on its simulated tabs (help_views.py), and its
-# console tab quotes every console message the object can post, its tabs and layout are what the
-# hosts' users expect (help_tabs.py, help_layout.py), its attributes tab shows what each
-# attribute does in any order of clicks (help_settings.py), its text fits in the face it is
-# drawn in (font_widths.py), its drawings are made and the package README's is current, the
-# installed package folder (and zip) is complete, and its description, READMEs and module agree
+# sub-patcher of it) and the reference page document every message and attribute as crestsync-host
+# reports them and the ports the object's front end makes, the help patch's examples work as its
+# comments say, clicked on its simulated tabs (help_views.py), its comments' key sentences hold
+# (help_prose.py), and its console tab quotes every console message the object can post, its tabs
+# and layout are what the hosts' users expect (help_tabs.py, help_layout.py), its attributes tab
+# shows what each attribute does in any order of clicks (help_settings.py), its text fits in the
+# face it is drawn in (font_widths.py), its drawings are made and the package README's is current,
+# the installed package folder (and zip) is complete, and its description, READMEs and module agree
 # on the hosts that can load it and where they look for packages.
-# Only the host itself can show: that it loads the module and honours package-info.json, and
-# which packages folders Max 6.1 searches; the tabs, and whether its tab bar leaves room for
-# the window's content; the header scripts finding the reference page, and helpstarter.js
-# filling the "?" tab (and whether Max 6.1 has it); that an object box's context menu offers
-# "Open crestsync~ Reference" (the "?" tab names it); its fonts (text room is estimated from
-# Arial's widths, each glyph also rounded to whole pixels); the box counts it gives
-# (help_layout.py's table is our assumption, info~'s outlets above all: simulate.py reads the
-# rate from the first and the length in ms from the sixth; the help uses one outlet of each
-# info~, and every tab must look the same whichever way round the host runs fan-outs, the
-# outlets of one info~ and the loadbangs); an attrui showing its attribute's label, and the room
-# its value takes (help_layout.ATTRUI_VALUE_ROOM); a trigger's `a` outlet passing a
-# message on as it came, and a message box with commas sending its parts one after the other;
-# buffer~ banging its right outlet once a file is read, taking `sr RATE` (the rate, samples
-# kept), `sizeinsamps N` (the length, channels kept) and `clear` (silence) at once, before the
-# next message, and boxes of one name sharing their samples; waveform~ showing its buffername as
-# it opens, redrawing on `set NAME CHANNEL` (channels counted from 1), taking the display start
-# and length in ms in its left two inlets, keeping that span when the object resizes its
-# buffer, what it draws past its buffer's end, and its vertical scale; the rate of a buffer~
-# made with a length in ms (simulate.py takes 44.1 kHz; help_settings.py opens the attributes
-# tab at other rates too); what Max 6.1, without tabs, shows.
+# Only the host itself can show: that it loads the module and honours package-info.json, and which
+# packages folders Max 6.1 searches; the tabs, and whether its tab bar leaves room for the window's
+# content; the header scripts finding the reference page, and helpstarter.js filling the "?" tab
+# (and whether Max 6.1 has it), and where it puts its boxes there (our text fills the tab's top);
+# that an object box's context menu offers "Open crestsync~ Reference" (the "?" tab names it); its
+# fonts (text room is estimated from Arial's widths, each glyph also rounded to whole pixels); the
+# box counts it gives (help_layout.py's table is our assumption, info~'s outlets above all:
+# simulate.py reads the rate from the first and the length in ms from the sixth; the help uses one
+# outlet of each info~, and every tab must look the same whichever way round the host runs fan-outs,
+# the outlets of one info~ and the loadbangs); an attrui showing its attribute's label, and the room
+# its value takes (help_layout.ATTRUI_VALUE_ROOM); a trigger's `a` outlet passing a message on as it
+# came, and a message box with commas sending its parts one after the other; buffer~ banging its
+# right outlet once a file is read, taking `sr RATE` (the rate, samples kept), `sizeinsamps N` (the
+# length, channels kept) and `clear` (silence) at once, before the next message, and boxes of one
+# name sharing their samples; info~ reporting a buffer's current length and rate after `sizeinsamps`
+# and `sr` or the module's resize; waveform~ showing its buffername as it opens, redrawing on `set
+# NAME CHANNEL` (channels counted from 1), taking the display start and length in ms in its left two
+# inlets, keeping that span when the object resizes its buffer, what it draws past its buffer's end,
+# and its vertical scale; the rate of a buffer~ made with a length in ms (simulate.py takes 44.1
+# kHz; help_settings.py opens the attributes tab at other rates too); whether Max 7 and later's
+# toolbars take height from the window (the attributes tab's shown boxes end at y 641 of 700); what
+# Max 6.1, without tabs, shows.
 import argparse
 import json
 import os
@@ -50,6 +52,7 @@ sys.path[:0] = [os.path.dirname(os.path.abspath(__file__)),
                              "help")]
 import font_widths  # noqa: E402
 import help_layout  # noqa: E402
+import help_prose  # noqa: E402
 import help_settings  # noqa: E402
 import help_tabs  # noqa: E402
 import help_views  # noqa: E402
@@ -549,7 +552,7 @@ def check_install(args, package_root):
     return info
 
 
-def check_help_drawing(package_root):
+def check_help_drawing(package_root, cls):
     """package/help/draw_help.py draws every patcher of the help patch as well-formed SVG, with
     the displays as the patch opens and as after a click on each request (--aligned; a patcher
     with attrui boxes also once for each other setting) and no text in a waveform~, where the
@@ -591,11 +594,13 @@ def check_help_drawing(package_root):
                     continue
                 displays = [b["patching_rect"] for b in patcher.boxes_of(
                     patchers[int(name.split("-")[0])][1]) if b.get("maxclass") == "waveform~"]
-                for text in svg.iter("{http://www.w3.org/2000/svg}text"):
-                    x, y = float(text.get("x")), float(text.get("y"))
+                texts = [(float(t.get("x")), float(t.get("y")), t.text or "")
+                         for t in svg.iter("{http://www.w3.org/2000/svg}text")]
+                for x, y, text in texts:
                     if any(l < x < l + w and t < y < t + h for l, t, w, h in displays):
                         fail("%s draws %r in a waveform~ of %s, which the host leaves without "
-                             "text" % (" ".join(["draw_help.py"] + options), text.text, name))
+                             "text" % (" ".join(["draw_help.py"] + options), text, name))
+                check_attrui_drawn(name, svg, texts, patchers[int(name.split("-")[0])][1], cls)
             for path in shown if options else []:
                 mine = os.path.join(folder, os.path.basename(path))
                 try:
@@ -606,6 +611,26 @@ def check_help_drawing(package_root):
                 except OSError as e:
                     fail("the package README's drawing %s is not one draw_help.py --aligned "
                          "draws: %s" % (path, e))
+
+
+def check_attrui_drawn(name, svg, texts, drawn, cls):
+    """An attrui of an attribute the class gives style onoff is drawn with an on/off box and no
+    number; any other with its number."""
+    boxes = [(float(r.get("x")), float(r.get("y"))) for r in
+             svg.iter("{http://www.w3.org/2000/svg}rect") if r.get("class") == "onoff"]
+    for box in patcher.boxes_of(drawn):
+        if box.get("maxclass") != "attrui":
+            continue
+        l, t, w, h = box["patching_rect"]
+        inside = [text for x, y, text in texts if l < x < l + w and t < y < t + h]
+        onoff = cls["attrs"].get(box.get("attr"), {}).get("style") == "onoff"
+        numbered = any(re.search(r"\d", text) for text in inside)
+        boxed = any(l < x < l + w and t < y < t + h for x, y in boxes)
+        if onoff != boxed or onoff == numbered:
+            fail("draw_help.py draws the attrui of %s (style %s) in %s %s" %
+                 (box.get("attr"), cls["attrs"].get(box.get("attr"), {}).get("style"), name,
+                  "with a number" if numbered else "without its number" if not onoff else
+                  "without an on/off box"))
 
 
 def check_media(package_root):
@@ -720,6 +745,11 @@ def main():
                                     lambda script: run_driver(args, script), cls["attrs"])
         working = help_views.check_requests(views, messages_of(cls), fail)
         help_views.check_help_views(views, fail)
+        with open(os.path.join(package_root, "README.md"), encoding="utf-8") as f:
+            readme = f.read()
+        help_prose.check_help_prose(help_prose.Context(
+            views, lambda script: run_driver(args, script), working,
+            os.path.join(args.source, "tests", "transcripts"), readme), fail)
         help_layout.check_help_layout(help_patch["top"], cls["attrs"], fail)
         help_tabs.check_help_tabs(help_patch["top"], cls, working, versions,
                                   refpage_digest(os.path.join(package_root, REFPAGE)),
@@ -727,7 +757,7 @@ def main():
         help_settings.check_help_settings(help_patch["top"], os.path.join(package_root, "media"),
                                           lambda script: run_driver(args, script), fail)
         font_widths.check_text_widths(help_patch["top"], fail)
-        check_help_drawing(package_root)
+        check_help_drawing(package_root, cls)
     check_media(package_root)
     check_icon(package_root)
     if failures:

@@ -50,6 +50,9 @@ LINE_KEYS = {"source", "destination", "hidden"}
 # An attrui shows its attribute's label (its name where the class gives none) and, right of it,
 # the value: a number field or an on/off box, which takes this much room.
 ATTRUI_VALUE_ROOM = 40.0
+# A face this much wider than the estimate (another machine's Arial, a zoom) wraps a comment
+# into more lines: the lines it grows by still overlap no box.
+WIDER_FACE = 1.05
 
 
 def expected_ports(box):
@@ -104,6 +107,15 @@ def attrui_width(box, size, bold, attrs):
     label = attrs.get(box.get("attr"), {}).get("label") or str(box.get("attr", ""))
     return P.TEXT_INSET + P.text_width(label, size, bold) + P.TEXT_CLEARANCE + \
         ATTRUI_VALUE_ROOM
+
+
+def grown(box, patcher, factor):
+    """The rectangle a comment takes when its text is FACTOR times as wide as estimated."""
+    x, y, w, h = box["patching_rect"]
+    size, bold = P.font_of(box, patcher)
+    room = 2 * P.TEXT_INSET + P.TEXT_CLEARANCE
+    lines = P.wrap(str(box.get("text", "")), (w - room) / factor + room, size, bold)
+    return [x, y, w, max(h, P.text_height(len(lines), size))]
 
 
 def check_box(where, box, patcher, width, height, attrs, fail):
@@ -167,6 +179,15 @@ def check_patcher(path, patcher, width, height, attrs, fail):
                 fail("%s: boxes %s %s and %s %s overlap" % (path, a.get("id"),
                                                            a["patching_rect"], b.get("id"),
                                                            b["patching_rect"]))
+    for a in placed:
+        if a.get("maxclass") != "comment":
+            continue
+        wider = grown(a, patcher, WIDER_FACE)
+        for b in placed:
+            if b is not a and not overlap(a["patching_rect"], b["patching_rect"]) and \
+                    overlap(wider, b["patching_rect"]):
+                fail("%s: comment %s, in a face %g times as wide, grows to %s over %s %s" %
+                     (path, a.get("id"), WIDER_FACE, wider, b.get("id"), b["patching_rect"]))
     seen = set()
     for src, outlet, dst, inlet, line in P.cords_of(patcher):
         where = "%s: cord %s %s -> %s %s" % (path, src, outlet, dst, inlet)

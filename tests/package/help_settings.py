@@ -87,10 +87,13 @@ def silence_kept(state):
 
 
 # What the comment beside an attribute's attrui says the request does to the targets under a
-# value of it (None: any value): (attribute, value, whether the request then fails (posts a
-# console line), words, check of a State).
-SAYS = [("resize", 1, False, "takes the length of what is written into it", length_written),
-        ("resize", 0, False, "keeps its length", length_kept),
+# value of it (None: any value), the words of an on/off attribute beginning with the value they
+# are said of ("On:", "Off:"), so that a comment that says them of the other value fails:
+# (attribute, value, whether the request then fails (posts a console line), words, check of a
+# State).
+SAYS = [("resize", 1, False, "On: a target takes the length of what is written into it",
+         length_written),
+        ("resize", 0, False, "Off: it keeps its length", length_kept),
         ("writechan", None, False, "The channel written in every target", channel_written),
         ("readchan", 2, True, "the targets keep the silence the click gave them", silence_kept)]
 # Units a target's length is read out in, each by a readout labelled with the target.

@@ -43,13 +43,15 @@ STARTER = "js helpstarter.js"
 TAB_NAMES = [("basic", "basic_tab"), ("?", "q_tab")]
 # Words the hosts' users would not use, with what to say: (where, pattern, instead). The top
 # patcher is read only in Max 6.1 (no tabs), whose console is the Max window; tabs in Max 7
-# and later, where it is the Max Console. Quoted console messages are left out.
+# and later, where it is the Max Console; BOTH_CONSOLES names it for both, anywhere. Quoted
+# console messages are left out.
 # The two modules take a wavestore~ differently (the 64-bit one refuses it): what a comment
 # says of one, outside quoted console lines, names the module it holds for.
 MODULE_WORDS = (r"\bwavestore~", r"\b(32|64)-bit module\b")
 WORDING = [("all", r"\bframes?\b", "sample"),
            ("tabs", r"\bMax window\b", "Max Console"),
-           ("top", r"\bMax Console\b", "Max window")]
+           ("top", r"\bMax Console\b", "Max Console (the Max window in Max 6.1)")]
+BOTH_CONSOLES = WORDING[-1][2]
 
 
 def is_number(words):
@@ -208,12 +210,13 @@ def check_wording(top, fail):
                 fail("%s/%s: %r speaks of wavestore~ without naming the module it holds for "
                      "(the 32-bit module or the 64-bit module)" %
                      (path, box.get("id"), box.get("text")))
+            named = text.replace(BOTH_CONSOLES, "")
             for where, pattern, instead in WORDING:
                 if where in ("all", "top" if path == "top" else "tabs") and \
-                        re.search(pattern, text):
+                        re.search(pattern, named):
                     fail("%s/%s: %r says %s; a user of the host would say %s" %
                          (path, box.get("id"), box.get("text"),
-                          re.search(pattern, text).group(0), instead))
+                          re.search(pattern, named).group(0), instead))
 
 
 def check_tab_contents(top, cls, working, fail):

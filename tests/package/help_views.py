@@ -5,9 +5,10 @@
 # the comments claim of the buffers and displays (CLAIMS: peaks, lengths, rates, channel counts,
 # display spans, attribute ranges; a number with a unit that no row checks fails), every length
 # readout (one a user cannot drag) against the buffer its label names, every claim by the place it
-# is about (a buffer's comment and label lined up with its display, a "channel N" label by each
-# display of a buffer of several channels, a group's label over its first display, a readout by
-# its label), every display holding the main peak of its buffer, every button a user clicks (one
+# is about (a buffer's comment, label or bare name lined up with its display, a "channel N"
+# label by each display of a buffer of several channels, a group's label over its first display,
+# a readout by its label), every target of a working request holding samples as the
+# tab opens, every display holding the main peak of its buffer, every button a user clicks (one
 # nothing wires into) giving back the picture the tab opened with, and every state looking the
 # same when the host runs what it does not promise the order of (fan-outs, info~'s outlets,
 # loadbangs) the other way round.
@@ -477,10 +478,11 @@ def lined_up(label, display, reach):
 
 
 def check_places(where, tab, groups, fail):
-    """Each claim sits by the display it is about: a comment "NAME: ..." lines up with a display
-    of NAME; a "channel N" label with the display it is under or over, which shows channel N,
-    and every display of a buffer of several channels has one; a group label (GROUPS: label ->
-    the buffers of its group, in order) lines up with the first display of its group."""
+    """Each claim sits by the display it is about: a comment "NAME: ..." or "NAME" lines up with
+    a display of NAME; a "channel N" label with the display it is under or over, which shows
+    channel N, and every display of a buffer of several channels has one; a group label (GROUPS:
+    label -> the buffers of its group, in order) lines up with the first display of its
+    group."""
     displays = {k: b for k, b in tab.boxes.items() if P.box_class(b) == "waveform~"}
     labelled = set()
     for key, box in tab.boxes.items():
@@ -488,7 +490,7 @@ def check_places(where, tab, groups, fail):
             continue
         text, name = text_of(box), text_of(box).split(":")[0]
         channel = CHANNEL_LABEL.match(text)
-        if ":" in text and name in tab.buffers:
+        if name in tab.buffers:
             if not any(tab.shown[k]["buffer"] == name and lined_up(box, d, LABEL_REACH["name"])
                        for k, d in displays.items()):
                 fail("%s/%s: %r does not line up with a display of %s (same left edge, at most "
@@ -512,6 +514,17 @@ def check_places(where, tab, groups, fail):
             fail("%s/%s: the display of %s shows channel %d of %d but no \"channel N\" label "
                  "says which" % (where, key, tab.shown[key]["buffer"], tab.shown[key]["channel"],
                                  len(buffer.channels)))
+
+
+def check_targets_sized(view, fail):
+    """Every target of a working request holds samples as the tab opens: a host that does not
+    take an empty buffer~ as valid would refuse the first click."""
+    for click in view.working():
+        for name in click.targets:
+            buffer = opened(view, name)
+            if buffer is None or not buffer.frames() or not buffer.channels:
+                fail("%s: the target %s of %s is empty as the tab opens; give its buffer~ a "
+                     "size" % (view.path, name, click.key))
 
 
 def check_orders(view, fail):
@@ -544,4 +557,5 @@ def check_help_views(views, fail):
             check_peaks_shown("%s %s" % (view.path, what), tab, fail)
             check_places("%s %s" % (view.path, what), tab, groups_of(view), fail)
         check_buttons(view, fail)
+        check_targets_sized(view, fail)
         check_orders(view, fail)
