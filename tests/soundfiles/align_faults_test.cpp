@@ -1184,14 +1184,6 @@ TEST(AlignFaults, BoundedScriptInput) {
     }
 }
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define UNDER_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define UNDER_SANITIZER 1
-#endif
-#endif
-
 /* A script that asks for more memory than the process may have: one line and exit 2. */
 TEST(AlignFaults, OutOfMemoryIsOneLine) {
 #ifdef UNDER_SANITIZER

@@ -415,14 +415,6 @@ TEST(AlignFiles, AwkwardInputs) {
     }
 }
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define UNDER_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define UNDER_SANITIZER 1
-#endif
-#endif
-
 /* Headers that claim any length: a FLAC of unknown length is read to its end; one that claims
    2^31 - 1 frames costs no memory for them (under an address-space limit); a run whose files
    need more memory than the process may have is refused before any sample is read. */

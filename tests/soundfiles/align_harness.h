@@ -11,6 +11,16 @@
 #include <string>
 #include <vector>
 
+/* Set where the build runs under a sanitizer, which reserves address space beyond any limit a
+   test sets. */
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define UNDER_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define UNDER_SANITIZER 1
+#endif
+#endif
+
 /* How a run's standard streams are set up. */
 struct run_setup {
     std::string dir;              /* working directory */
