@@ -51,7 +51,6 @@ struct file_run {
     size_t said_size;
     FILE *say;
     int status;     /* of the file's last step: 0, or the run's exit status */
-    int load_error; /* load_sources: the wavestore~ could not be made */
     void *spill;    /* load_sources: the samples, when more than the header said */
     size_t spill_size;
 };
@@ -304,6 +303,19 @@ static int pick_sharing(int i, void *arg) {
     return ctx->runs[i].shares == ctx->shared;
 }
 
+/* The threads the pool may take now. A file's work opens a few descriptors of its own (a
+   read-back handle and its copy) beside those every file holds for the run: the pool takes
+   no more threads than the spare descriptors allow, and with few to spare works on one file
+   at a time, needing no more of them than that. */
+static int pool_threads(void) {
+    enum { DESCRIPTORS_EACH = 4 };
+    int threads = file_pool_threads();
+    const long by_descriptors = file_pool_spare_descriptors() / DESCRIPTORS_EACH;
+    if (by_descriptors < threads)
+        threads = by_descriptors < 1 ? 1 : (int)by_descriptors;
+    return threads;
+}
+
 /* The pool's work WORK on every file: those that share on the pool's threads, libsndfile's
    printing on standard output caught for them all; then the others one at a time. */
 static void each_file(const align_options *opt, file_run *runs, void (*work)(int, void *),
@@ -312,12 +324,12 @@ static void each_file(const align_options *opt, file_run *runs, void (*work)(int
     int sharing = 0;
     for (int i = 0; i < opt->count; i++)
         sharing += runs[i].shares;
+    const int threads = pool_threads();
     /* Fewer files than threads: the spare ones help with the long files' copies. */
-    ctx.threads_each =
-        sharing < file_pool_threads() ? file_pool_threads() / (sharing ? sharing : 1) : 1;
+    ctx.threads_each = sharing < threads ? threads / (sharing ? sharing : 1) : 1;
     if (sharing) {
         const int chatter = chatter_begin();
-        file_pool_each(opt->count, file_pool_threads(), pick_sharing, work, &ctx);
+        file_pool_each(opt->count, threads, pick_sharing, work, &ctx);
         chatter_end(chatter, when, sharing == 1 ? "a file" : "the files");
     }
     ctx.shared = 0;
@@ -325,15 +337,16 @@ static void each_file(const align_options *opt, file_run *runs, void (*work)(int
 }
 
 /* The wavestore~ source of input I with FRAMES frames, holding its kept samples, and a buffer~
-   target beside it. Returns 0, or 2 after one line. */
-static int make_source(file_run *r, int i, int32_t frames) {
+   target beside it. Returns 0, or 2 (after one line on SAY, unless it is null). */
+static int make_source(file_run *r, int i, int32_t frames, FILE *say) {
     const int32_t keep = sound_keep_format(&r->in);
     /* The module carries the rate into its targets, which the outputs do not use: the
        nearest float will do. */
     const double rate = (double)r->in.header.rate;
     host_object *src = standin_wavestore_new(name_of("src", i).text, keep, frames, 1, rate);
     if (!src || !standin_buffer_new(name_of("out", i).text, 1, 1, (float)rate)) {
-        fprintf(stderr, "align: out of memory reading %s\n", r->path);
+        if (say)
+            fprintf(say, "align: out of memory reading %s\n", r->path);
         return 2;
     }
     r->room = standin_samples(src);
@@ -390,8 +403,10 @@ static int load_sources(const align_options *opt, file_run *runs) {
     for (int i = 0; i < opt->count; i++) {
         file_run *r = &runs[i];
         r->shares = coding_shares(r->in.info.format) && coding_shares(r->format);
-        if (make_source(r, i, (int32_t)frames_at_least(r)) != 0) {
-            r->room = nullptr; /* read into the spill; told in its turn */
+        /* One that cannot be made now is read into the spill and made again in its turn,
+           which tells its fault after any earlier file's. */
+        if (make_source(r, i, (int32_t)frames_at_least(r), nullptr) != 0) {
+            r->room = nullptr;
             r->room_size = 0;
         }
     }
@@ -419,7 +434,7 @@ static int load_sources(const align_options *opt, file_run *runs) {
             status = 2;
             continue;
         }
-        status = make_source(r, i, r->frames);
+        status = make_source(r, i, r->frames, stderr);
         if (status == 0)
             memcpy(r->room, kept, bytes);
         if (!spilled)
@@ -532,7 +547,7 @@ static void write_output(int i, void *arg) {
     const int only = opt->mono ? opt->channel - 1 : -1;
     sound_output out;
     const int chatter = ctx->shared ? -1 : chatter_begin();
-    int copied = COPY_FAILED, verified = 0;
+    int copied = COPY_FAILED, verified = 0, unread = 0;
     if (sound_output_open(&out, places_fd(i), r->format, &r->in, r->channels, only, err,
                           sizeof err) == 0) {
         copied = sound_copy_delayed(&r->in, &out, r->shift, only, opt->channel - 1, r->target,
@@ -552,11 +567,17 @@ static void write_output(int i, void *arg) {
             if (fstat(places_fd(i), &st) == 0 && ftruncate(places_fd(i), st.st_size - 64) != 0)
                 copied = COPY_FAILED;
         }
-        verified = copied == COPY_OK &&
-                   sound_output_verify(&out, (int64_t)r->frames + r->shift, err, sizeof err) == 0;
+        unread = copied == COPY_OK
+                     ? sound_output_verify(&out, (int64_t)r->frames + r->shift, err, sizeof err)
+                     : 0;
+        verified = copied == COPY_OK && unread == 0;
     }
     if (!ctx->shared)
         chatter_end(chatter, "writing", r->shown);
+    if (unread == 2) { /* not the format's fault: the process ran out of descriptors */
+        fprintf(say, "align: cannot write %s: %s\n", r->shown, err);
+        return;
+    }
     if (copied == COPY_OK && !verified) {
         fprintf(say,
                 "align: cannot write %s in its own format: %s (--float writes a "

@@ -6,8 +6,10 @@
 #ifndef _WIN32
 
 #include <atomic>
+#include <dirent.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -36,6 +38,20 @@ void *take_files(void *arg) {
 int file_pool_threads(void) {
     const long cores = sysconf(_SC_NPROCESSORS_ONLN);
     return cores < 1 ? 1 : cores > 8 ? 8 : (int)cores;
+}
+
+long file_pool_spare_descriptors(void) {
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return 1L << 30;
+    DIR *d = opendir("/proc/self/fd");
+    if (!d)
+        return 1L << 30;
+    long held = -1; /* the listing's own descriptor is not counted */
+    for (struct dirent *e; (e = readdir(d)) != nullptr;)
+        held += e->d_name[0] != '.';
+    closedir(d);
+    return (long)limit.rlim_cur - held;
 }
 
 void file_pool_each(int count, int most, int (*pick)(int i, void *ctx),
@@ -77,6 +93,10 @@ void file_pool_each(int count, int most, int (*pick)(int i, void *ctx),
 /* Builds without the sound-file tool (Windows): one thread. */
 int file_pool_threads(void) {
     return 1;
+}
+
+long file_pool_spare_descriptors(void) {
+    return 1L << 30;
 }
 
 void file_pool_each(int count, int, int (*pick)(int i, void *ctx), void (*work)(int i, void *ctx),

@@ -47,7 +47,8 @@ SNDFILE *sound_sf_open(int fd, int mode, SF_INFO *info, int close_desc, char *wh
    nonzero with one line (naming PATH) in ERR. */
 int sound_input_open(sound_input *in, const char *path, char *err, size_t errlen);
 /* The same on the open file FD (which stays the caller's), named NAME in messages. FLAGS:
-   SOUND_OPEN_DECODED reads the samples decoded, never as raw bytes. */
+   SOUND_OPEN_DECODED reads the samples decoded, never as raw bytes. Returns 2 (with ERR) when
+   the process has no descriptor left for the handles. */
 enum { SOUND_OPEN_DECODED = 1 };
 int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, char *err,
                         size_t errlen);

@@ -10,6 +10,7 @@
 //                 of someone else's appears under its old name at once
 //   mkdir-race    the first mkdir finds its folder made by someone else just before (EEXIST)
 //   open-chatter  libsndfile's sf_open_fd prints a line on standard output, as a library may
+//   no-big-calloc calloc of more than 256 MiB fails with ENOMEM, as when memory runs out
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -19,6 +20,8 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+extern "C" void *__libc_calloc(size_t count, size_t size);
 
 #ifndef RENAME_NOREPLACE
 #define RENAME_NOREPLACE (1 << 0)
@@ -151,5 +154,13 @@ void *sf_open_fd(int fd, int mode_, void *info, int close_desc) {
         fflush(stdout);
     }
     return real<void *(*)(int, int, void *, int)>("sf_open_fd")(fd, mode_, info, close_desc);
+}
+
+void *calloc(size_t count, size_t size) {
+    if (size && count > (256u << 20) / size && mode("no-big-calloc")) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    return __libc_calloc(count, size);
 }
 }
