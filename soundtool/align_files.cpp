@@ -50,8 +50,8 @@ struct file_run {
     char *said;
     size_t said_size;
     FILE *say;
-    int status;     /* of the file's last step: 0, or the run's exit status */
-    void *spill;    /* load_sources: the samples, when more than the header said */
+    int status;  /* of the file's last step: 0, or the run's exit status */
+    void *spill; /* load_sources: the samples, when more than the header said */
     size_t spill_size;
 };
 
@@ -203,10 +203,51 @@ static char *output_name(const char *input, int as_float) {
     return name;
 }
 
+/* Frames that file R holds at least, as far as its header and size tell: the header's count,
+   but no more than its bytes could hold uncompressed (a header may claim any length). */
+static int64_t frames_at_least(const file_run *r) {
+    const sound_input *in = &r->in;
+    const int64_t header = in->info.frames == SF_COUNT_MAX ? 0 : in->info.frames;
+    const int width = in->raw_width  ? in->raw_width
+                      : in->bits > 0 ? (in->bits + 7) / 8
+                                     : (int)sound_sample_size(in->kind);
+    const int64_t fit = (int64_t)in->file.st_size / ((int64_t)width * in->info.channels);
+    return header < fit ? header : fit;
+}
+
+/* The module's work room is at most 2^32 - 1 bytes, on every host: the read channels as
+   doubles, and twice the longest. */
+enum : int64_t {
+    MOST_FRAMES_EACH = 0xFFFFFFFFll / 16, /* 268435455 */
+    MOST_FRAMES_IN_ALL = 0xFFFFFFFFll / 8 /* 536870911 */
+};
+
+/* Refuses, before it is read, a file of FRAMES frames the module would refuse for its size, or
+   a run that has ALL frames so far (a header of no length gives none: the module tells).
+   Returns 0, or 2 after one line. */
+static int check_module_limits(const char *path, int64_t frames, int64_t all) {
+    if (frames > MOST_FRAMES_EACH) {
+        fprintf(stderr,
+                "align: %s has %lld frames, more than the %lld one file may have to be "
+                "aligned; nothing was written\n",
+                path, (long long)frames, (long long)MOST_FRAMES_EACH);
+        return 2;
+    }
+    if (all > MOST_FRAMES_IN_ALL) {
+        fprintf(stderr,
+                "align: these files have %lld frames in all, more than the %lld that can be "
+                "aligned at once; nothing was written\n",
+                (long long)all, (long long)MOST_FRAMES_IN_ALL);
+        return 2;
+    }
+    return 0;
+}
+
 /* Opens every input and checks what can be checked before any work: a regular sound file of
    at most 2^31 - 1 frames, at the first file's rate as the containers hold it, with the read
    channel, with frames, and a format its output can take. Returns 0, or 2 after one line. */
 static int open_inputs(const align_options *opt, file_run *runs) {
+    int64_t all = 0;
     for (int i = 0; i < opt->count; i++) {
         file_run *r = &runs[i];
         r->path = opt->files[i];
@@ -217,7 +258,7 @@ static int open_inputs(const align_options *opt, file_run *runs) {
         char err[1024], why[512];
         /* libsndfile may print while it reads a header too. */
         const int chatter = chatter_begin();
-        const int failed = sound_input_open(&r->in, r->path, err, sizeof err);
+        const int failed = sound_input_open(&r->in, r->path, SOUND_OPEN_RAW_LATER, err, sizeof err);
         chatter_end(chatter, "opening", r->path);
         if (failed) {
             fprintf(stderr, "align: %s\n", err);
@@ -245,6 +286,11 @@ static int open_inputs(const align_options *opt, file_run *runs) {
             fprintf(stderr, "align: %s has no frames\n", r->path);
             return 2;
         }
+        /* Before the choice of raw bytes, which may read a silent file to its end. */
+        const int64_t frames = frames_at_least(r);
+        if (check_module_limits(r->path, frames, all += frames) != 0)
+            return 2;
+        sound_input_choose_raw(&r->in);
         r->channels = opt->mono ? 1 : info->channels;
         r->format = sound_output_format(&r->in, r->channels, opt->as_float, why, sizeof why);
         if (r->format == 0 && opt->as_float) {
@@ -352,18 +398,6 @@ static int make_source(file_run *r, int i, int32_t frames, FILE *say) {
     r->room = standin_samples(src);
     r->room_size = (size_t)frames * sound_keep_width(keep);
     return 0;
-}
-
-/* Frames that file R holds at least, as far as its header and size tell: the header's count,
-   but no more than its bytes could hold uncompressed (a header may claim any length). */
-static int64_t frames_at_least(const file_run *r) {
-    const sound_input *in = &r->in;
-    const int64_t header = in->info.frames == SF_COUNT_MAX ? 0 : in->info.frames;
-    const int width = in->raw_width  ? in->raw_width
-                      : in->bits > 0 ? (in->bits + 7) / 8
-                                     : (int)sound_sample_size(in->kind);
-    const int64_t fit = (int64_t)in->file.st_size / ((int64_t)width * in->info.channels);
-    return header < fit ? header : fit;
 }
 
 /* Refuses up front a run whose files need more memory than there is (memory and swap, or the

@@ -328,12 +328,17 @@ int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, ch
     const int64_t frame = (int64_t)in->info.channels * (int64_t)sound_sample_size(in->kind);
     in->block_frames = SOUND_BLOCK_BYTES / frame;
     in->block_frames = in->block_frames < 64 ? 64 : in->block_frames;
-    if (!in->flac && !(flags & SOUND_OPEN_DECODED))
+    if (!in->flac && !(flags & (SOUND_OPEN_DECODED | SOUND_OPEN_RAW_LATER)))
         choose_raw(in);
     return 0;
 }
 
-int sound_input_open(sound_input *in, const char *path, char *err, size_t errlen) {
+void sound_input_choose_raw(sound_input *in) {
+    if (!in->flac && !in->raw_width)
+        choose_raw(in);
+}
+
+int sound_input_open(sound_input *in, const char *path, int flags, char *err, size_t errlen) {
     memset(in, 0, sizeof *in);
     in->watch = -1;
     /* Non-blocking, so that a FIFO is not waited on before it is refused. */
@@ -350,7 +355,7 @@ int sound_input_open(sound_input *in, const char *path, char *err, size_t errlen
         return 1;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    const int status = sound_input_open_fd(in, fd, path, 0, err, errlen);
+    const int status = sound_input_open_fd(in, fd, path, flags, err, errlen);
     close(fd);
     return status;
 }

@@ -443,16 +443,23 @@ TEST(AlignFiles, LengthsHeadersClaim) {
     write_fixture(dir, {"whole.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 60000, {30000}});
     claiming("unknown.flac", 0);
     claiming("claims.flac", (1u << 31) - 1);
-    {
-        /* 20 million 16-bit frames in a sparse file: 40 MB, more than 256 MiB to align. */
-        const uint32_t bytes = 40000000;
+    /* FRAMES 16-bit mono frames in a sparse file, silent but the first. */
+    auto sparse = [&dir](const std::string &name, uint32_t frames) {
+        const uint32_t bytes = frames * 2;
         std::string h = "RIFF" + std::string(4, '\0') + "WAVEfmt " + std::string("\x10\0\0\0", 4);
         h += std::string("\x01\x00\x01\x00\x80\xbb\x00\x00\x00\x77\x01\x00\x02\x00\x10\x00", 16);
         h += "data" +
              std::string{(char)bytes, (char)(bytes >> 8), (char)(bytes >> 16), (char)(bytes >> 24)};
-        spit(dir + "/long.wav", h);
-        ASSERT_EQ(truncate((dir + "/long.wav").c_str(), 44 + (off_t)bytes), 0) << strerror(errno);
-    }
+        spit(dir + "/" + name, h + std::string("\xff\x7f", 2));
+        return truncate((dir + "/" + name).c_str(), 44 + (off_t)bytes) == 0;
+    };
+    /* 20 million frames: 40 MB, more than 256 MiB to align. */
+    ASSERT_TRUE(sparse("long.wav", 20000000)) << strerror(errno);
+    /* The module's work room (2^32 - 1 bytes) takes 268435455 frames of one file and 536870911
+       of all: more is refused before any sample is read. */
+    ASSERT_TRUE(sparse("huge.wav", 268435456)) << strerror(errno);
+    ASSERT_TRUE(sparse("edge.wav", 268435455)) << strerror(errno);
+    ASSERT_TRUE(sparse("edge2.wav", 268435455)) << strerror(errno);
 #ifdef UNDER_SANITIZER
     const long limit = 0; /* sanitizers reserve address space beyond any limit set here */
 #else
@@ -462,6 +469,8 @@ TEST(AlignFiles, LengthsHeadersClaim) {
         std::string input;
         int status;
         std::string err;
+        std::string also = ""; /* an input before late.wav */
+        bool limited = true;   /* the row needs the address-space limit */
     } cases[] = {
         {"unknown.flac", 0, ""},
         {"claims.flac", 0,
@@ -470,14 +479,25 @@ TEST(AlignFiles, LengthsHeadersClaim) {
         {"long.wav", 2,
          "align: these files need at least 573 MiB of memory to be aligned, more than the 256 MiB "
          "there are for this process; nothing was written\n"},
+        {"huge.wav", 2,
+         "align: huge.wav has 268435456 frames, more than the 268435455 one file may have to be "
+         "aligned; nothing was written\n",
+         "", false},
+        {"edge.wav", 2,
+         "align: these files have 536930910 frames in all, more than the 536870911 that can be "
+         "aligned at once; nothing was written\n",
+         "edge2.wav", false},
     };
     for (const claim &c : cases) {
-        if (limit == 0 && c.status != 0)
+        if (limit == 0 && c.status != 0 && c.limited)
             continue;
         run_setup setup;
         setup.dir = dir;
-        setup.address_space_limit = limit;
-        run_result r = run_with(setup, {"-o", "out-" + c.input, c.input, "late.wav"});
+        setup.address_space_limit = c.limited ? limit : 0;
+        std::vector<std::string> args = {"-o", "out-" + c.input, c.input, "late.wav"};
+        if (!c.also.empty())
+            args.insert(args.begin() + 3, c.also);
+        run_result r = run_with(setup, args);
         EXPECT_EQ(r.status, c.status) << c.input << "\n" << describe(r);
         EXPECT_EQ(r.err, c.err) << c.input;
         if (c.status != 0) {

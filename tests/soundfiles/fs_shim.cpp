@@ -21,8 +21,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-extern "C" void *__libc_calloc(size_t count, size_t size);
-
 #ifndef RENAME_NOREPLACE
 #define RENAME_NOREPLACE (1 << 0)
 #define RENAME_EXCHANGE (1 << 1)
@@ -157,10 +155,21 @@ void *sf_open_fd(int fd, int mode_, void *info, int close_desc) {
 }
 
 void *calloc(size_t count, size_t size) {
+    /* The next calloc (the C library's, or a sanitizer's whose free takes it back), found
+       once; dlsym may ask for memory while it looks, which it is refused. */
+    static void *(*next)(size_t, size_t);
+    static int looking;
+    if (!next) {
+        if (looking)
+            return nullptr;
+        looking = 1;
+        next = real<void *(*)(size_t, size_t)>("calloc");
+        looking = 0;
+    }
     if (size && count > (256u << 20) / size && mode("no-big-calloc")) {
         errno = ENOMEM;
         return nullptr;
     }
-    return __libc_calloc(count, size);
+    return next(count, size);
 }
 }
