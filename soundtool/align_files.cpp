@@ -22,6 +22,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <math.h>
 #include <stdint.h>
 #include <stdlib.h>
@@ -400,10 +401,22 @@ static int make_source(file_run *r, int i, int32_t frames, FILE *say) {
     return 0;
 }
 
+/* The address space the process has mapped now, in bytes; 0 when it cannot be told. */
+static uint64_t mapped_now(void) {
+    unsigned long long pages = 0;
+    FILE *f = fopen("/proc/self/statm", "r");
+    if (f && fscanf(f, "%llu", &pages) != 1)
+        pages = 0;
+    if (f)
+        fclose(f);
+    return (uint64_t)pages * (uint64_t)sysconf(_SC_PAGESIZE);
+}
+
 /* Refuses up front a run whose files need more memory than there is (memory and swap, or the
    process's address-space limit), rather than being killed midway: each file's read channel is
    held as it is stored, as the module's doubles and as a float target, beside the module's
-   work room for the longest. Returns 0, or 2 after one line. */
+   work room for the longest; under an address-space limit, beside what is mapped already.
+   Returns 0, or 2 after one line. */
 static int check_memory(const align_options *opt, const file_run *runs) {
     uint64_t need = 0, longest = 0;
     for (int i = 0; i < opt->count; i++) {
@@ -418,8 +431,13 @@ static int check_memory(const align_options *opt, const file_run *runs) {
         have = ((uint64_t)si.totalram + (uint64_t)si.totalswap) * si.mem_unit;
     struct rlimit limit;
     if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-        (uint64_t)limit.rlim_cur < have)
+        (uint64_t)limit.rlim_cur < have) {
         have = (uint64_t)limit.rlim_cur;
+        /* Beside what is mapped already: the module's code, and room for the heap's
+           fragments. The pool works before and after the module's job, in the room the job
+           takes; a thread whose stack finds none is not started. */
+        need += mapped_now() + (4u << 20);
+    }
     if (need <= have)
         return 0;
     fprintf(stderr,
@@ -793,6 +811,11 @@ static int align_run(const align_options *opt, file_run *runs) {
 }
 
 int align_files_main(int argc, char **argv) {
+    /* Under an address-space limit the pool's threads share one malloc arena: each arena of
+       its own would reserve 64 MiB of it. */
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        mallopt(M_ARENA_MAX, 1);
     align_options opt;
     opt.files = (char **)calloc((size_t)argc + 1, sizeof *opt.files);
     if (!opt.files) {

@@ -9,10 +9,14 @@
 #include <dirent.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
+
+/* The stack of each helper thread. */
+const size_t FILE_POOL_STACK_BYTES = 8 << 20;
 
 struct pool_job {
     int count;
@@ -79,13 +83,36 @@ void file_pool_each(int count, int most, int (*pick)(int i, void *ctx),
     for (int own : OWN)
         sigdelset(&all, own); /* a thread's own faults stay its own */
     pthread_sigmask(SIG_BLOCK, &all, &before);
-    while (started + 1 < threads &&
-           pthread_create(&helpers[started], nullptr, take_files, &job) == 0)
-        started++;
+    /* Stacks of a known size, mapped here and unmapped after the join: the C library would
+       keep stacks of its own mapped for later threads, in the address space that the module's
+       job needs next. Each has a guard page below it. */
+    void *stacks[MOST];
+    const size_t guard = (size_t)sysconf(_SC_PAGESIZE);
+    while (started + 1 < threads) {
+        void *stack = mmap(nullptr, FILE_POOL_STACK_BYTES + guard, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+        pthread_attr_t attr;
+        if (stack == MAP_FAILED)
+            break;
+        int made = mprotect(stack, guard, PROT_NONE) == 0 && pthread_attr_init(&attr) == 0;
+        if (made) {
+            made =
+                pthread_attr_setstack(&attr, (char *)stack + guard, FILE_POOL_STACK_BYTES) == 0 &&
+                pthread_create(&helpers[started], &attr, take_files, &job) == 0;
+            pthread_attr_destroy(&attr);
+        }
+        if (!made) {
+            munmap(stack, FILE_POOL_STACK_BYTES + guard);
+            break;
+        }
+        stacks[started++] = stack;
+    }
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     take_files(&job);
-    for (int t = 0; t < started; t++)
+    for (int t = 0; t < started; t++) {
         pthread_join(helpers[t], nullptr);
+        munmap(stacks[t], FILE_POOL_STACK_BYTES + guard);
+    }
 }
 
 #else

@@ -4,9 +4,11 @@
 // command line, awkward inputs and the plot; and refusals that write nothing.
 #include "align_harness.h"
 
+#include <ctype.h>
 #include <errno.h>
 #include <gtest/gtest.h>
 #include <math.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -476,8 +478,9 @@ TEST(AlignFiles, LengthsHeadersClaim) {
         {"claims.flac", 0,
          "align: warning: claims.flac is shorter than its header says; its 60000 readable frames "
          "are aligned\n"},
+        /* 573 MiB for the samples, and what the process has mapped */
         {"long.wav", 2,
-         "align: these files need at least 573 MiB of memory to be aligned, more than the 256 MiB "
+         "align: these files need at least 5NN MiB of memory to be aligned, more than the 256 MiB "
          "there are for this process; nothing was written\n"},
         {"huge.wav", 2,
          "align: huge.wav has 268435456 frames, more than the 268435455 one file may have to be "
@@ -499,7 +502,16 @@ TEST(AlignFiles, LengthsHeadersClaim) {
             args.insert(args.begin() + 3, c.also);
         run_result r = run_with(setup, args);
         EXPECT_EQ(r.status, c.status) << c.input << "\n" << describe(r);
-        EXPECT_EQ(r.err, c.err) << c.input;
+        const size_t nn = c.err.find("NN MiB");
+        if (nn == std::string::npos) {
+            EXPECT_EQ(r.err, c.err) << c.input;
+        } else {
+            std::string err = r.err;
+            if (err.size() > nn + 2 && isdigit((unsigned char)err[nn]) &&
+                isdigit((unsigned char)err[nn + 1]))
+                err.replace(nn, 2, "NN");
+            EXPECT_EQ(err, c.err) << c.input << "\n" << r.err;
+        }
         if (c.status != 0) {
             EXPECT_FALSE(exists(dir + "/out-" + c.input)) << c.input;
             continue;
@@ -509,6 +521,38 @@ TEST(AlignFiles, LengthsHeadersClaim) {
                                  read_sound(dir + "/out-" + c.input + "/" + c.input), 10000, {},
                                  &why))
             << c.input << ": " << why;
+    }
+}
+
+/* Under an address-space limit, what the up-front check lets through is aligned: the pool's
+   threads share one malloc arena (one of their own would keep 64 MiB of it) and leave no
+   stacks mapped in the room the module's job needs next, and the check counts what the
+   process has mapped already. The limit is what the check asks for, and a little. */
+TEST(AlignFiles, AddressSpaceTheCheckCounts) {
+#ifdef UNDER_SANITIZER
+    GTEST_SKIP() << "sanitizers reserve address space beyond any limit set here";
+#endif
+    std::string dir = fresh_dir();
+    std::vector<std::string> args = {"-o", "out"};
+    for (int i = 0; i < 16; i++) {
+        const std::string name = "f" + std::to_string(i) + ".wav";
+        write_fixture(dir, {name, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 1000000 + i, {1000 * i}});
+        args.push_back(name);
+    }
+    run_setup setup;
+    setup.dir = dir;
+    setup.address_space_limit = 32L << 20;
+    run_result r = run_with(setup, args);
+    ASSERT_EQ(r.status, 2) << describe(r);
+    const char *at = strstr(r.err.c_str(), "need at least ");
+    ASSERT_NE(at, nullptr) << r.err;
+    const long need = atol(at + 14);
+    for (long more : {2L, 8L, 24L}) {
+        setup.address_space_limit = (need + more) << 20;
+        args[1] = "out" + std::to_string(more);
+        r = run_with(setup, args);
+        EXPECT_EQ(r.status, 0) << need << " + " << more << " MiB\n" << describe(r);
+        EXPECT_EQ(r.err, "") << need << " + " << more << " MiB";
     }
 }
 
