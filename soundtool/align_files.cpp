@@ -324,8 +324,11 @@ static void load_source(int i, void *arg) {
     char err[1024];
     r->status = 2;
     const int chatter = ctx->shared ? -1 : chatter_begin();
+    chatter_file caught;
+    chatter_file_begin(&caught);
     const int failed = sound_read_kept(&r->in, opt->channel - 1, sound_keep_format(&r->in), r->room,
                                        r->room_size, &r->spill, &r->spill_size, err, sizeof err);
+    chatter_file_end(&caught, say, "reading", r->path);
     if (!ctx->shared)
         chatter_end(chatter, "reading", r->path);
     if (failed) {
@@ -375,9 +378,9 @@ static void each_file(const align_options *opt, file_run *runs, void (*work)(int
     /* Fewer files than threads: the spare ones help with the long files' copies. */
     ctx.threads_each = sharing < threads ? threads / (sharing ? sharing : 1) : 1;
     if (sharing) {
-        const int chatter = chatter_begin();
+        const int chatter = chatter_begin_shared();
         file_pool_each(opt->count, threads, pick_sharing, work, &ctx);
-        chatter_end(chatter, when, sharing == 1 ? "a file" : "the files");
+        chatter_end_shared(chatter, when, sharing == 1 ? "a file" : "the files");
     }
     ctx.shared = 0;
     file_pool_each(opt->count, 1, pick_sharing, work, &ctx);
@@ -599,6 +602,8 @@ static void write_output(int i, void *arg) {
     const int only = opt->mono ? opt->channel - 1 : -1;
     sound_output out;
     const int chatter = ctx->shared ? -1 : chatter_begin();
+    chatter_file caught;
+    chatter_file_begin(&caught);
     int copied = COPY_FAILED, verified = 0, unread = 0;
     if (sound_output_open(&out, places_fd(i), r->format, &r->in, r->channels, only, err,
                           sizeof err) == 0) {
@@ -624,6 +629,7 @@ static void write_output(int i, void *arg) {
                      : 0;
         verified = copied == COPY_OK && unread == 0;
     }
+    chatter_file_end(&caught, say, "writing", r->shown);
     if (!ctx->shared)
         chatter_end(chatter, "writing", r->shown);
     if (unread == 2) { /* not the format's fault: the process ran out of descriptors */

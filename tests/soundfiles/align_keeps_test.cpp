@@ -573,8 +573,8 @@ TEST(AlignKeeps, LongOutputsCopiedInChunks) {
 }
 
 /* libsndfile's ALAC encoder prints "compressed frame too big" on standard output at times
-   (the test hook prints it where the encoder runs): with --json, standard output holds the
-   report alone, and the chatter is one warning naming the file. */
+   (the test hook prints it where the encoder runs, for every output): with --json, standard
+   output holds the report alone, and the chatter is one warning naming the file. */
 TEST(AlignKeeps, LibraryChatterStaysOffTheReport) {
     std::string dir = fresh_dir();
     write_fixture(dir, {"f.caf", SF_FORMAT_CAF | SF_FORMAT_ALAC_16, 1, 400, {300}});
@@ -600,6 +600,20 @@ TEST(AlignKeeps, LibraryChatterStaysOffTheReport) {
         << describe(r);
     EXPECT_EQ(r.err.find(":  "), std::string::npos) << "a warning after the first holds blanks\n"
                                                     << describe(r);
+    /* Files written side by side on the pool's threads: one warning for each, naming it, in
+       the files' order. */
+    for (const char *name : {"a.wav", "b.wav", "c.wav"})
+        write_fixture(dir, {name, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 3000, {100}});
+    setup.env = {"CRESTSYNC_TEST_CHATTER=1"};
+    r = run_with(setup, {"--json", "-o", "oc", "a.wav", "b.wav", "c.wav"});
+    ASSERT_EQ(r.status, 0) << describe(r);
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << describe(r);
+    EXPECT_EQ(r.err, "align: warning: libsndfile printed, writing oc/a.wav: compressed frame too "
+                     "big: 1 vs. 0\n"
+                     "align: warning: libsndfile printed, writing oc/b.wav: compressed frame too "
+                     "big: 1 vs. 0\n"
+                     "align: warning: libsndfile printed, writing oc/c.wav: compressed frame too "
+                     "big: 1 vs. 0\n");
 }
 
 /* No output carries a PEAK chunk: libsndfile's RF64 writer adds one although asked not to,
