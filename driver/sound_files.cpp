@@ -36,7 +36,7 @@ static int32_t store_format_of(int sf_format) {
 int sound_files_load(const char *name, const char *path, int as_wavestore, char *err,
                      size_t errlen) {
     sound_input in;
-    if (sound_input_open(&in, path, err, errlen) != 0)
+    if (sound_input_open(&in, path, 0, err, errlen) != 0)
         return 1;
     int status = 1;
     void *samples = NULL;

@@ -22,6 +22,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <math.h>
 #include <stdint.h>
 #include <stdlib.h>
@@ -50,9 +51,8 @@ struct file_run {
     char *said;
     size_t said_size;
     FILE *say;
-    int status;     /* of the file's last step: 0, or the run's exit status */
-    int load_error; /* load_sources: the wavestore~ could not be made */
-    void *spill;    /* load_sources: the samples, when more than the header said */
+    int status;  /* of the file's last step: 0, or the run's exit status */
+    void *spill; /* load_sources: the samples, when more than the header said */
     size_t spill_size;
 };
 
@@ -204,10 +204,51 @@ static char *output_name(const char *input, int as_float) {
     return name;
 }
 
+/* Frames that file R holds at least, as far as its header and size tell: the header's count,
+   but no more than its bytes could hold uncompressed (a header may claim any length). */
+static int64_t frames_at_least(const file_run *r) {
+    const sound_input *in = &r->in;
+    const int64_t header = in->info.frames == SF_COUNT_MAX ? 0 : in->info.frames;
+    const int width = in->raw_width  ? in->raw_width
+                      : in->bits > 0 ? (in->bits + 7) / 8
+                                     : (int)sound_sample_size(in->kind);
+    const int64_t fit = (int64_t)in->file.st_size / ((int64_t)width * in->info.channels);
+    return header < fit ? header : fit;
+}
+
+/* The module's work room is at most 2^32 - 1 bytes, on every host: the read channels as
+   doubles, and twice the longest. */
+enum : int64_t {
+    MOST_FRAMES_EACH = 0xFFFFFFFFll / 16, /* 268435455 */
+    MOST_FRAMES_IN_ALL = 0xFFFFFFFFll / 8 /* 536870911 */
+};
+
+/* Refuses, before it is read, a file of FRAMES frames the module would refuse for its size, or
+   a run that has ALL frames so far (a header of no length gives none: the module tells).
+   Returns 0, or 2 after one line. */
+static int check_module_limits(const char *path, int64_t frames, int64_t all) {
+    if (frames > MOST_FRAMES_EACH) {
+        fprintf(stderr,
+                "align: %s has %lld frames, more than the %lld one file may have to be "
+                "aligned; nothing was written\n",
+                path, (long long)frames, (long long)MOST_FRAMES_EACH);
+        return 2;
+    }
+    if (all > MOST_FRAMES_IN_ALL) {
+        fprintf(stderr,
+                "align: these files have %lld frames in all, more than the %lld that can be "
+                "aligned at once; nothing was written\n",
+                (long long)all, (long long)MOST_FRAMES_IN_ALL);
+        return 2;
+    }
+    return 0;
+}
+
 /* Opens every input and checks what can be checked before any work: a regular sound file of
    at most 2^31 - 1 frames, at the first file's rate as the containers hold it, with the read
    channel, with frames, and a format its output can take. Returns 0, or 2 after one line. */
 static int open_inputs(const align_options *opt, file_run *runs) {
+    int64_t all = 0;
     for (int i = 0; i < opt->count; i++) {
         file_run *r = &runs[i];
         r->path = opt->files[i];
@@ -218,7 +259,7 @@ static int open_inputs(const align_options *opt, file_run *runs) {
         char err[1024], why[512];
         /* libsndfile may print while it reads a header too. */
         const int chatter = chatter_begin();
-        const int failed = sound_input_open(&r->in, r->path, err, sizeof err);
+        const int failed = sound_input_open(&r->in, r->path, SOUND_OPEN_RAW_LATER, err, sizeof err);
         chatter_end(chatter, "opening", r->path);
         if (failed) {
             fprintf(stderr, "align: %s\n", err);
@@ -246,6 +287,11 @@ static int open_inputs(const align_options *opt, file_run *runs) {
             fprintf(stderr, "align: %s has no frames\n", r->path);
             return 2;
         }
+        /* Before the choice of raw bytes, which may read a silent file to its end. */
+        const int64_t frames = frames_at_least(r);
+        if (check_module_limits(r->path, frames, all += frames) != 0)
+            return 2;
+        sound_input_choose_raw(&r->in);
         r->channels = opt->mono ? 1 : info->channels;
         r->format = sound_output_format(&r->in, r->channels, opt->as_float, why, sizeof why);
         if (r->format == 0 && opt->as_float) {
@@ -278,8 +324,11 @@ static void load_source(int i, void *arg) {
     char err[1024];
     r->status = 2;
     const int chatter = ctx->shared ? -1 : chatter_begin();
+    chatter_file caught;
+    chatter_file_begin(&caught);
     const int failed = sound_read_kept(&r->in, opt->channel - 1, sound_keep_format(&r->in), r->room,
                                        r->room_size, &r->spill, &r->spill_size, err, sizeof err);
+    chatter_file_end(&caught, say, "reading", r->path);
     if (!ctx->shared)
         chatter_end(chatter, "reading", r->path);
     if (failed) {
@@ -304,6 +353,19 @@ static int pick_sharing(int i, void *arg) {
     return ctx->runs[i].shares == ctx->shared;
 }
 
+/* The threads the pool may take now. A file's work opens a few descriptors of its own (a
+   read-back handle and its copy) beside those every file holds for the run: the pool takes
+   no more threads than the spare descriptors allow, and with few to spare works on one file
+   at a time, needing no more of them than that. */
+static int pool_threads(void) {
+    enum { DESCRIPTORS_EACH = 4 };
+    int threads = file_pool_threads();
+    const long by_descriptors = file_pool_spare_descriptors() / DESCRIPTORS_EACH;
+    if (by_descriptors < threads)
+        threads = by_descriptors < 1 ? 1 : (int)by_descriptors;
+    return threads;
+}
+
 /* The pool's work WORK on every file: those that share on the pool's threads, libsndfile's
    printing on standard output caught for them all; then the others one at a time. */
 static void each_file(const align_options *opt, file_run *runs, void (*work)(int, void *),
@@ -312,28 +374,29 @@ static void each_file(const align_options *opt, file_run *runs, void (*work)(int
     int sharing = 0;
     for (int i = 0; i < opt->count; i++)
         sharing += runs[i].shares;
+    const int threads = pool_threads();
     /* Fewer files than threads: the spare ones help with the long files' copies. */
-    ctx.threads_each =
-        sharing < file_pool_threads() ? file_pool_threads() / (sharing ? sharing : 1) : 1;
+    ctx.threads_each = sharing < threads ? threads / (sharing ? sharing : 1) : 1;
     if (sharing) {
-        const int chatter = chatter_begin();
-        file_pool_each(opt->count, file_pool_threads(), pick_sharing, work, &ctx);
-        chatter_end(chatter, when, sharing == 1 ? "a file" : "the files");
+        const int chatter = chatter_begin_shared();
+        file_pool_each(opt->count, threads, pick_sharing, work, &ctx);
+        chatter_end_shared(chatter, when, sharing == 1 ? "a file" : "the files");
     }
     ctx.shared = 0;
     file_pool_each(opt->count, 1, pick_sharing, work, &ctx);
 }
 
 /* The wavestore~ source of input I with FRAMES frames, holding its kept samples, and a buffer~
-   target beside it. Returns 0, or 2 after one line. */
-static int make_source(file_run *r, int i, int32_t frames) {
+   target beside it. Returns 0, or 2 (after one line on SAY, unless it is null). */
+static int make_source(file_run *r, int i, int32_t frames, FILE *say) {
     const int32_t keep = sound_keep_format(&r->in);
     /* The module carries the rate into its targets, which the outputs do not use: the
        nearest float will do. */
     const double rate = (double)r->in.header.rate;
     host_object *src = standin_wavestore_new(name_of("src", i).text, keep, frames, 1, rate);
     if (!src || !standin_buffer_new(name_of("out", i).text, 1, 1, (float)rate)) {
-        fprintf(stderr, "align: out of memory reading %s\n", r->path);
+        if (say)
+            fprintf(say, "align: out of memory reading %s\n", r->path);
         return 2;
     }
     r->room = standin_samples(src);
@@ -341,22 +404,22 @@ static int make_source(file_run *r, int i, int32_t frames) {
     return 0;
 }
 
-/* Frames that file R holds at least, as far as its header and size tell: the header's count,
-   but no more than its bytes could hold uncompressed (a header may claim any length). */
-static int64_t frames_at_least(const file_run *r) {
-    const sound_input *in = &r->in;
-    const int64_t header = in->info.frames == SF_COUNT_MAX ? 0 : in->info.frames;
-    const int width = in->raw_width  ? in->raw_width
-                      : in->bits > 0 ? (in->bits + 7) / 8
-                                     : (int)sound_sample_size(in->kind);
-    const int64_t fit = (int64_t)in->file.st_size / ((int64_t)width * in->info.channels);
-    return header < fit ? header : fit;
+/* The address space the process has mapped now, in bytes; 0 when it cannot be told. */
+static uint64_t mapped_now(void) {
+    unsigned long long pages = 0;
+    FILE *f = fopen("/proc/self/statm", "r");
+    if (f && fscanf(f, "%llu", &pages) != 1)
+        pages = 0;
+    if (f)
+        fclose(f);
+    return (uint64_t)pages * (uint64_t)sysconf(_SC_PAGESIZE);
 }
 
 /* Refuses up front a run whose files need more memory than there is (memory and swap, or the
    process's address-space limit), rather than being killed midway: each file's read channel is
    held as it is stored, as the module's doubles and as a float target, beside the module's
-   work room for the longest. Returns 0, or 2 after one line. */
+   work room for the longest; under an address-space limit, beside what is mapped already.
+   Returns 0, or 2 after one line. */
 static int check_memory(const align_options *opt, const file_run *runs) {
     uint64_t need = 0, longest = 0;
     for (int i = 0; i < opt->count; i++) {
@@ -371,8 +434,13 @@ static int check_memory(const align_options *opt, const file_run *runs) {
         have = ((uint64_t)si.totalram + (uint64_t)si.totalswap) * si.mem_unit;
     struct rlimit limit;
     if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-        (uint64_t)limit.rlim_cur < have)
+        (uint64_t)limit.rlim_cur < have) {
         have = (uint64_t)limit.rlim_cur;
+        /* Beside what is mapped already: the module's code, and room for the heap's
+           fragments. The pool works before and after the module's job, in the room the job
+           takes; a thread whose stack finds none is not started. */
+        need += mapped_now() + (4u << 20);
+    }
     if (need <= have)
         return 0;
     fprintf(stderr,
@@ -390,8 +458,10 @@ static int load_sources(const align_options *opt, file_run *runs) {
     for (int i = 0; i < opt->count; i++) {
         file_run *r = &runs[i];
         r->shares = coding_shares(r->in.info.format) && coding_shares(r->format);
-        if (make_source(r, i, (int32_t)frames_at_least(r)) != 0) {
-            r->room = nullptr; /* read into the spill; told in its turn */
+        /* One that cannot be made now is read into the spill and made again in its turn,
+           which tells its fault after any earlier file's. */
+        if (make_source(r, i, (int32_t)frames_at_least(r), nullptr) != 0) {
+            r->room = nullptr;
             r->room_size = 0;
         }
     }
@@ -419,7 +489,7 @@ static int load_sources(const align_options *opt, file_run *runs) {
             status = 2;
             continue;
         }
-        status = make_source(r, i, r->frames);
+        status = make_source(r, i, r->frames, stderr);
         if (status == 0)
             memcpy(r->room, kept, bytes);
         if (!spilled)
@@ -532,7 +602,9 @@ static void write_output(int i, void *arg) {
     const int only = opt->mono ? opt->channel - 1 : -1;
     sound_output out;
     const int chatter = ctx->shared ? -1 : chatter_begin();
-    int copied = COPY_FAILED, verified = 0;
+    chatter_file caught;
+    chatter_file_begin(&caught);
+    int copied = COPY_FAILED, verified = 0, unread = 0;
     if (sound_output_open(&out, places_fd(i), r->format, &r->in, r->channels, only, err,
                           sizeof err) == 0) {
         copied = sound_copy_delayed(&r->in, &out, r->shift, only, opt->channel - 1, r->target,
@@ -552,11 +624,18 @@ static void write_output(int i, void *arg) {
             if (fstat(places_fd(i), &st) == 0 && ftruncate(places_fd(i), st.st_size - 64) != 0)
                 copied = COPY_FAILED;
         }
-        verified = copied == COPY_OK &&
-                   sound_output_verify(&out, (int64_t)r->frames + r->shift, err, sizeof err) == 0;
+        unread = copied == COPY_OK
+                     ? sound_output_verify(&out, (int64_t)r->frames + r->shift, err, sizeof err)
+                     : 0;
+        verified = copied == COPY_OK && unread == 0;
     }
+    chatter_file_end(&caught, say, "writing", r->shown);
     if (!ctx->shared)
         chatter_end(chatter, "writing", r->shown);
+    if (unread == 2) { /* not the format's fault: the process ran out of descriptors */
+        fprintf(say, "align: cannot write %s: %s\n", r->shown, err);
+        return;
+    }
     if (copied == COPY_OK && !verified) {
         fprintf(say,
                 "align: cannot write %s in its own format: %s (--float writes a "
@@ -738,6 +817,11 @@ static int align_run(const align_options *opt, file_run *runs) {
 }
 
 int align_files_main(int argc, char **argv) {
+    /* Under an address-space limit the pool's threads share one malloc arena: each arena of
+       its own would reserve 64 MiB of it. */
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        mallopt(M_ARENA_MAX, 1);
     align_options opt;
     opt.files = (char **)calloc((size_t)argc + 1, sizeof *opt.files);
     if (!opt.files) {

@@ -277,9 +277,36 @@ static int w64_widen_fmt(int fd, const container_facts *now) {
            write_at(fd, chunk + 16, size, 8) != 0 || write_at(fd, 16, total, 8) != 0;
 }
 
+/* A PEAK chunk ahead of the data becomes a JUNK chunk of the same size, all zeros. The chunk
+   libsndfile's RF64 writer adds although asked not to holds a time stamp (equal inputs would
+   give files that differ) and peaks it did not count; what the input's said is not the
+   output's either. Returns 0, or nonzero. */
+static int riff_peak_to_junk(int fd) {
+    int64_t at = 12;
+    for (int chunks = 0; chunks < HEADER_CHUNKS; chunks++) {
+        uint8_t chunk[8];
+        if (read_at(fd, at, chunk, 8) != 0 || memcmp(chunk, "data", 4) == 0)
+            return 0;
+        const uint64_t size = le32(chunk + 4);
+        if (memcmp(chunk, "PEAK", 4) == 0) {
+            static const uint8_t zeros[256] = {0};
+            for (uint64_t done = 0; done < size; done += sizeof zeros) {
+                const uint64_t n = size - done < sizeof zeros ? size - done : sizeof zeros;
+                if (write_at(fd, at + 8 + (int64_t)done, zeros, (size_t)n) != 0)
+                    return 1;
+            }
+            return write_at(fd, at, "JUNK", 4);
+        }
+        at += 8 + (int64_t)size + (int64_t)(size & 1);
+    }
+    return 0;
+}
+
 int container_patch(int fd, const container_facts *want) {
     container_facts now;
     if (container_read(fd, &now) != 0 || now.kind != want->kind)
+        return 1;
+    if (now.kind == HEADER_RIFF && riff_peak_to_junk(fd) != 0)
         return 1;
     /* An extensible W64 input: its output gets an extensible header too. */
     if (now.kind == HEADER_W64 && !now.extensible && want->extensible &&

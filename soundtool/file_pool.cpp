@@ -6,11 +6,17 @@
 #ifndef _WIN32
 
 #include <atomic>
+#include <dirent.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
+
+/* The stack of each helper thread. */
+const size_t FILE_POOL_STACK_BYTES = 8 << 20;
 
 struct pool_job {
     int count;
@@ -38,6 +44,20 @@ int file_pool_threads(void) {
     return cores < 1 ? 1 : cores > 8 ? 8 : (int)cores;
 }
 
+long file_pool_spare_descriptors(void) {
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return 1L << 30;
+    DIR *d = opendir("/proc/self/fd");
+    if (!d)
+        return 1L << 30;
+    long held = -1; /* the listing's own descriptor is not counted */
+    for (struct dirent *e; (e = readdir(d)) != nullptr;)
+        held += e->d_name[0] != '.';
+    closedir(d);
+    return (long)limit.rlim_cur - held;
+}
+
 void file_pool_each(int count, int most, int (*pick)(int i, void *ctx),
                     void (*work)(int i, void *ctx), void *ctx) {
     pool_job job;
@@ -63,13 +83,36 @@ void file_pool_each(int count, int most, int (*pick)(int i, void *ctx),
     for (int own : OWN)
         sigdelset(&all, own); /* a thread's own faults stay its own */
     pthread_sigmask(SIG_BLOCK, &all, &before);
-    while (started + 1 < threads &&
-           pthread_create(&helpers[started], nullptr, take_files, &job) == 0)
-        started++;
+    /* Stacks of a known size, mapped here and unmapped after the join: the C library would
+       keep stacks of its own mapped for later threads, in the address space that the module's
+       job needs next. Each has a guard page below it. */
+    void *stacks[MOST];
+    const size_t guard = (size_t)sysconf(_SC_PAGESIZE);
+    while (started + 1 < threads) {
+        void *stack = mmap(nullptr, FILE_POOL_STACK_BYTES + guard, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+        pthread_attr_t attr;
+        if (stack == MAP_FAILED)
+            break;
+        int made = mprotect(stack, guard, PROT_NONE) == 0 && pthread_attr_init(&attr) == 0;
+        if (made) {
+            made =
+                pthread_attr_setstack(&attr, (char *)stack + guard, FILE_POOL_STACK_BYTES) == 0 &&
+                pthread_create(&helpers[started], &attr, take_files, &job) == 0;
+            pthread_attr_destroy(&attr);
+        }
+        if (!made) {
+            munmap(stack, FILE_POOL_STACK_BYTES + guard);
+            break;
+        }
+        stacks[started++] = stack;
+    }
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     take_files(&job);
-    for (int t = 0; t < started; t++)
+    for (int t = 0; t < started; t++) {
         pthread_join(helpers[t], nullptr);
+        munmap(stacks[t], FILE_POOL_STACK_BYTES + guard);
+    }
 }
 
 #else
@@ -77,6 +120,10 @@ void file_pool_each(int count, int most, int (*pick)(int i, void *ctx),
 /* Builds without the sound-file tool (Windows): one thread. */
 int file_pool_threads(void) {
     return 1;
+}
+
+long file_pool_spare_descriptors(void) {
+    return 1L << 30;
 }
 
 void file_pool_each(int count, int, int (*pick)(int i, void *ctx), void (*work)(int i, void *ctx),

@@ -10,3 +10,6 @@ void file_pool_each(int count, int threads, int (*pick)(int i, void *ctx),
                     void (*work)(int i, void *ctx), void *ctx);
 /* The threads a pool uses: the machine's processors, at most 8. */
 int file_pool_threads(void);
+/* Descriptors the process may still open under its limit (the soft RLIMIT_NOFILE less those
+   open now); a large number when that cannot be told. */
+long file_pool_spare_descriptors(void);

@@ -163,8 +163,17 @@ int64_t sound_read_block(sound_input *in, void *block, char *err, size_t errlen)
 static pthread_mutex_t opening = PTHREAD_MUTEX_INITIALIZER;
 
 SNDFILE *sound_sf_open(int fd, int mode, SF_INFO *info, int close_desc, char *why, size_t whylen) {
+    /* No descriptor: the reason is the system's, kept before anything else can change it
+       (libsndfile has none to give, and would say "No Error."). */
+    const int lost = errno;
+    if (fd < 0) {
+        if (why)
+            snprintf(why, whylen, "%s", strerror(lost ? lost : EBADF));
+        errno = lost;
+        return nullptr;
+    }
     pthread_mutex_lock(&opening);
-    SNDFILE *sf = fd >= 0 ? sf_open_fd(fd, mode, info, close_desc) : nullptr;
+    SNDFILE *sf = sf_open_fd(fd, mode, info, close_desc);
     if (!sf && why)
         snprintf(why, whylen, "%s", sf_strerror(nullptr));
     pthread_mutex_unlock(&opening);
@@ -268,15 +277,18 @@ int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, ch
     memset(in, 0, sizeof *in);
     in->watch = -1;
     if (fstat(fd, &in->file) != 0 || (in->watch = fcntl(fd, F_DUPFD_CLOEXEC, 3)) < 0) {
-        snprintf(err, errlen, "cannot read %s: %s", name, strerror(errno));
-        return 1;
+        const int lost = errno;
+        snprintf(err, errlen, "cannot read %s: %s", name, strerror(lost));
+        return lost == EMFILE || lost == ENFILE ? 2 : 1;
     }
     char why[256];
+    errno = 0;
     in->sf = open_from_start(in, &in->info, why, sizeof why);
     if (!in->sf) {
+        const int lost = errno;
         snprintf(err, errlen, "cannot read %s: %s", name, why);
         sound_input_close(in);
-        return 1;
+        return lost == EMFILE || lost == ENFILE ? 2 : 1;
     }
     if (in->info.channels < 1 || in->info.samplerate < 1) {
         snprintf(err, errlen, "cannot read %s: %d channels at %d Hz", name, in->info.channels,
@@ -316,12 +328,17 @@ int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, ch
     const int64_t frame = (int64_t)in->info.channels * (int64_t)sound_sample_size(in->kind);
     in->block_frames = SOUND_BLOCK_BYTES / frame;
     in->block_frames = in->block_frames < 64 ? 64 : in->block_frames;
-    if (!in->flac && !(flags & SOUND_OPEN_DECODED))
+    if (!in->flac && !(flags & (SOUND_OPEN_DECODED | SOUND_OPEN_RAW_LATER)))
         choose_raw(in);
     return 0;
 }
 
-int sound_input_open(sound_input *in, const char *path, char *err, size_t errlen) {
+void sound_input_choose_raw(sound_input *in) {
+    if (!in->flac && !in->raw_width)
+        choose_raw(in);
+}
+
+int sound_input_open(sound_input *in, const char *path, int flags, char *err, size_t errlen) {
     memset(in, 0, sizeof *in);
     in->watch = -1;
     /* Non-blocking, so that a FIFO is not waited on before it is refused. */
@@ -338,7 +355,7 @@ int sound_input_open(sound_input *in, const char *path, char *err, size_t errlen
         return 1;
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    const int status = sound_input_open_fd(in, fd, path, 0, err, errlen);
+    const int status = sound_input_open_fd(in, fd, path, flags, err, errlen);
     close(fd);
     return status;
 }

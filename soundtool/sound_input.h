@@ -45,12 +45,16 @@ SNDFILE *sound_sf_open(int fd, int mode, SF_INFO *info, int close_desc, char *wh
 /* Opens PATH for reading. Only a regular file is read: a FIFO, device or folder is refused
    without being read from; so is a header that gives more than 2^31 - 1 frames. Returns 0, or
    nonzero with one line (naming PATH) in ERR. */
-int sound_input_open(sound_input *in, const char *path, char *err, size_t errlen);
+int sound_input_open(sound_input *in, const char *path, int flags, char *err, size_t errlen);
 /* The same on the open file FD (which stays the caller's), named NAME in messages. FLAGS:
-   SOUND_OPEN_DECODED reads the samples decoded, never as raw bytes. */
-enum { SOUND_OPEN_DECODED = 1 };
+   SOUND_OPEN_DECODED reads the samples decoded, never as raw bytes; SOUND_OPEN_RAW_LATER
+   leaves the choice of raw bytes (which may read the file up to its first sounding samples)
+   to sound_input_choose_raw. Returns 2 (with ERR) when
+   the process has no descriptor left for the handles. */
+enum { SOUND_OPEN_DECODED = 1, SOUND_OPEN_RAW_LATER = 2 };
 int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, char *err,
                         size_t errlen);
+void sound_input_choose_raw(sound_input *in);
 void sound_input_close(sound_input *in);
 /* Whether the input is as it was when opened: its size and times unchanged. */
 int sound_input_unchanged(const sound_input *in);

@@ -533,7 +533,13 @@ int sound_output_fits(int format, int channels, int64_t frames, char *why, size_
 int sound_output_verify(const sound_output *out, int64_t frames, char *err, size_t errlen) {
     char why[512] = "";
     sound_input back;
-    if (sound_input_open_fd(&back, out->fd, "it", SOUND_OPEN_DECODED, why, sizeof why) != 0) {
+    const int opened =
+        sound_input_open_fd(&back, out->fd, "it", SOUND_OPEN_DECODED, why, sizeof why);
+    if (opened == 2) {
+        snprintf(err, errlen, "too many open files");
+        return 2;
+    }
+    if (opened != 0) {
         snprintf(err, errlen, "it cannot be read back: %s", why);
         return 1;
     }
@@ -551,14 +557,20 @@ int sound_output_verify(const sound_output *out, int64_t frames, char *err, size
         sound_digest h;
         sound_digest_start(&h);
         int64_t read = 0, got = 0;
+        errno = 0;
         int restarted = block ? sound_input_restart(&back, why, sizeof why) : PASS_FAILED;
+        const int lost = errno;
         while (restarted == PASS_OK &&
                (got = sound_read_block(&back, block, why, sizeof why)) > 0) {
             sound_digest_add(&h, block, (size_t)got * out->channels * sound_sample_size(out->kind));
             read += got;
         }
         free(block);
-        if (restarted != PASS_OK || got < 0 || sound_input_end(&back, read, why, sizeof why) != 0) {
+        if (restarted == PASS_FAILED && (lost == EMFILE || lost == ENFILE)) {
+            snprintf(err, errlen, "too many open files");
+            status = 2;
+        } else if (restarted != PASS_OK || got < 0 ||
+                   sound_input_end(&back, read, why, sizeof why) != 0) {
             snprintf(err, errlen, "it cannot be read back: %s", why);
             status = 1;
         } else if (read != frames || sound_digest_end(&h) != sound_digest_end(&out->digest)) {

@@ -13,8 +13,10 @@
 #include <vector>
 
 namespace {
-/* The most samples one buffer holds (1 GiB of 4-byte elements). */
-const int64_t MAX_ELEMENTS = (int64_t)1 << 28;
+/* The most samples one buffer holds: as many as a 32-bit frame count can give on a 64-bit
+   host (16 GiB of 8-byte elements, whose sizes a size_t holds), 1 GiB of 4-byte elements on a
+   32-bit one, whose address space could not hold more. */
+const int64_t MAX_ELEMENTS = sizeof(size_t) >= 8 ? (int64_t)INT32_MAX : (int64_t)1 << 28;
 
 struct standin_object {
     alignas(16) unsigned char record[STANDIN_RECORD_BYTES];

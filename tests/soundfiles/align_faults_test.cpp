@@ -5,10 +5,12 @@
 // device node, a small tmpfs, a read-only mount) say why they are skipped without it.
 #include "align_harness.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <signal.h>
+#include <string.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -16,6 +18,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -1202,6 +1206,97 @@ TEST(AlignFaults, OutOfMemoryIsOneLine) {
     run_result r = run_with(setup, {});
     EXPECT_EQ(r.status, 2) << describe(r);
     EXPECT_EQ(r.err, "crestsync-host: out of memory\n");
+}
+
+/* A sparse mono 16-bit WAV of FRAMES frames, all zero but the last. */
+void write_sparse_wav(const std::string &path, uint32_t frames) {
+    const uint32_t bytes = frames * 2;
+    auto le32 = [](uint32_t v) {
+        return std::string{(char)v, (char)(v >> 8), (char)(v >> 16), (char)(v >> 24)};
+    };
+    std::string h = "RIFF" + le32(36 + bytes) + "WAVEfmt " + le32(16);
+    h += std::string("\x01\x00\x01\x00\x80\xbb\x00\x00\x00\x77\x01\x00\x02\x00\x10\x00", 16);
+    spit(path, h + "data" + le32(bytes));
+    ASSERT_EQ(truncate(path.c_str(), 44 + (off_t)bytes - 2), 0) << strerror(errno);
+    std::ofstream(path, std::ios::app | std::ios::binary) << std::string("\xff\x7f", 2);
+}
+
+/* Runs short of memory or of descriptors: one true line for the first file that meets it, in
+   the files' order, and nothing written; the pool takes no descriptors the files would need. */
+TEST(AlignFaults, ShortOfMemoryOrDescriptors) {
+    std::string dir = fresh_dir();
+    write_fixture(dir, INPUT_B);
+    /* More than 256 MiB to store, which the shim's calloc will not give. */
+    write_sparse_wav(dir + "/big.wav", 150000000);
+    write_fixture(dir, {"bad.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 20000, {100}});
+    {
+        std::string b = slurp(dir + "/bad.flac");
+        const std::vector<long> at = flac_frame_offsets(dir + "/bad.flac");
+        ASSERT_GE(at.size(), 3u);
+        b[(at[1] + at[2]) / 2] ^= 0x55;
+        spit(dir + "/bad.flac", b);
+    }
+    std::vector<std::string> many = {"-o", "many"};
+    for (int i = 10; i < 50; i++) {
+        const std::string name = "f" + std::to_string(i) + ".wav";
+        write_fixture(dir, {name, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 3000 + i, {i * 5, i}});
+        many.push_back(name);
+    }
+    write_fixture(dir, {"g1.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 3000, {50, 1}});
+    write_fixture(dir, {"g2.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 3001, {51, 1}});
+    many.push_back("g1.flac");
+    many.push_back("g2.flac");
+    struct row {
+        std::string name;
+        std::vector<std::string> args;
+        std::string shim;
+        long spare_descriptors;
+        int status;
+        std::string err; /* the whole of standard error, or its start when ending in "..." */
+    } cases[] = {
+        {"a wavestore~ that cannot be made, told once",
+         {"-o", "out", "big.wav", "b.wav"},
+         "no-big-calloc",
+         0,
+         2,
+         "align: out of memory reading big.wav\n"},
+        {"an earlier file's fault first, and only it",
+         {"-o", "out", "bad.flac", "big.wav"},
+         "no-big-calloc",
+         0,
+         2,
+         "align: cannot read bad.flac: its FLAC data is damaged at frame ..."},
+        /* The 42 files hold three descriptors each for the run (input, its handle, the
+           temporary): one short of a few more than those, and the read-back says what it
+           lacks, not that the format failed; with them, the run passes as it does on one
+           thread. */
+        {"one descriptor short", many, "", 129, 2,
+         "align: cannot write many/f10.wav: too many open files\n"},
+        {"descriptors enough for the files and one read-back", many, "", 130, 0, ""},
+    };
+    for (const row &c : cases) {
+#ifdef UNDER_SANITIZER
+        if (!c.shim.empty())
+            continue; /* the sanitizer's calloc comes before the shim's */
+#endif
+        run_setup setup;
+        setup.dir = dir;
+        if (!c.shim.empty())
+            setup.env = shim_env(c.shim);
+        setup.spare_descriptors = c.spare_descriptors;
+        run_result r = run_with(setup, c.args);
+        EXPECT_EQ(r.status, c.status) << c.name << "\n" << describe(r);
+        const size_t dots = c.err.size() >= 3 && c.err.compare(c.err.size() - 3, 3, "...") == 0
+                                ? c.err.size() - 3
+                                : std::string::npos;
+        if (dots == std::string::npos)
+            EXPECT_EQ(r.err, c.err) << c.name;
+        else
+            EXPECT_EQ(r.err.substr(0, dots), c.err.substr(0, dots)) << c.name << "\n" << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), c.status ? 1 : 0) << c.name << "\n"
+                                                                                  << r.err;
+        EXPECT_EQ(exists(dir + "/" + c.args[1]), c.status == 0) << c.name;
+    }
 }
 
 } // namespace

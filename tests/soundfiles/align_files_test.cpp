@@ -4,9 +4,11 @@
 // command line, awkward inputs and the plot; and refusals that write nothing.
 #include "align_harness.h"
 
+#include <ctype.h>
 #include <errno.h>
 #include <gtest/gtest.h>
 #include <math.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -435,16 +437,23 @@ TEST(AlignFiles, LengthsHeadersClaim) {
     write_fixture(dir, {"whole.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 60000, {30000}});
     claiming("unknown.flac", 0);
     claiming("claims.flac", (1u << 31) - 1);
-    {
-        /* 20 million 16-bit frames in a sparse file: 40 MB, more than 256 MiB to align. */
-        const uint32_t bytes = 40000000;
+    /* FRAMES 16-bit mono frames in a sparse file, silent but the first. */
+    auto sparse = [&dir](const std::string &name, uint32_t frames) {
+        const uint32_t bytes = frames * 2;
         std::string h = "RIFF" + std::string(4, '\0') + "WAVEfmt " + std::string("\x10\0\0\0", 4);
         h += std::string("\x01\x00\x01\x00\x80\xbb\x00\x00\x00\x77\x01\x00\x02\x00\x10\x00", 16);
         h += "data" +
              std::string{(char)bytes, (char)(bytes >> 8), (char)(bytes >> 16), (char)(bytes >> 24)};
-        spit(dir + "/long.wav", h);
-        ASSERT_EQ(truncate((dir + "/long.wav").c_str(), 44 + (off_t)bytes), 0) << strerror(errno);
-    }
+        spit(dir + "/" + name, h + std::string("\xff\x7f", 2));
+        return truncate((dir + "/" + name).c_str(), 44 + (off_t)bytes) == 0;
+    };
+    /* 20 million frames: 40 MB, more than 256 MiB to align. */
+    ASSERT_TRUE(sparse("long.wav", 20000000)) << strerror(errno);
+    /* The module's work room (2^32 - 1 bytes) takes 268435455 frames of one file and 536870911
+       of all: more is refused before any sample is read. */
+    ASSERT_TRUE(sparse("huge.wav", 268435456)) << strerror(errno);
+    ASSERT_TRUE(sparse("edge.wav", 268435455)) << strerror(errno);
+    ASSERT_TRUE(sparse("edge2.wav", 268435455)) << strerror(errno);
 #ifdef UNDER_SANITIZER
     const long limit = 0; /* sanitizers reserve address space beyond any limit set here */
 #else
@@ -454,24 +463,47 @@ TEST(AlignFiles, LengthsHeadersClaim) {
         std::string input;
         int status;
         std::string err;
+        std::string also = ""; /* an input before late.wav */
+        bool limited = true;   /* the row needs the address-space limit */
     } cases[] = {
         {"unknown.flac", 0, ""},
         {"claims.flac", 0,
          "align: warning: claims.flac is shorter than its header says; its 60000 readable frames "
          "are aligned\n"},
+        /* 573 MiB for the samples, and what the process has mapped */
         {"long.wav", 2,
-         "align: these files need at least 573 MiB of memory to be aligned, more than the 256 MiB "
+         "align: these files need at least 5NN MiB of memory to be aligned, more than the 256 MiB "
          "there are for this process; nothing was written\n"},
+        {"huge.wav", 2,
+         "align: huge.wav has 268435456 frames, more than the 268435455 one file may have to be "
+         "aligned; nothing was written\n",
+         "", false},
+        {"edge.wav", 2,
+         "align: these files have 536930910 frames in all, more than the 536870911 that can be "
+         "aligned at once; nothing was written\n",
+         "edge2.wav", false},
     };
     for (const claim &c : cases) {
-        if (limit == 0 && c.status != 0)
+        if (limit == 0 && c.status != 0 && c.limited)
             continue;
         run_setup setup;
         setup.dir = dir;
-        setup.address_space_limit = limit;
-        run_result r = run_with(setup, {"-o", "out-" + c.input, c.input, "late.wav"});
+        setup.address_space_limit = c.limited ? limit : 0;
+        std::vector<std::string> args = {"-o", "out-" + c.input, c.input, "late.wav"};
+        if (!c.also.empty())
+            args.insert(args.begin() + 3, c.also);
+        run_result r = run_with(setup, args);
         EXPECT_EQ(r.status, c.status) << c.input << "\n" << describe(r);
-        EXPECT_EQ(r.err, c.err) << c.input;
+        const size_t nn = c.err.find("NN MiB");
+        if (nn == std::string::npos) {
+            EXPECT_EQ(r.err, c.err) << c.input;
+        } else {
+            std::string err = r.err;
+            if (err.size() > nn + 2 && isdigit((unsigned char)err[nn]) &&
+                isdigit((unsigned char)err[nn + 1]))
+                err.replace(nn, 2, "NN");
+            EXPECT_EQ(err, c.err) << c.input << "\n" << r.err;
+        }
         if (c.status != 0) {
             EXPECT_FALSE(exists(dir + "/out-" + c.input)) << c.input;
             continue;
@@ -481,6 +513,38 @@ TEST(AlignFiles, LengthsHeadersClaim) {
                                  read_sound(dir + "/out-" + c.input + "/" + c.input), 10000, {},
                                  &why))
             << c.input << ": " << why;
+    }
+}
+
+/* Under an address-space limit, what the up-front check lets through is aligned: the pool's
+   threads share one malloc arena (one of their own would keep 64 MiB of it) and leave no
+   stacks mapped in the room the module's job needs next, and the check counts what the
+   process has mapped already. The limit is what the check asks for, and a little. */
+TEST(AlignFiles, AddressSpaceTheCheckCounts) {
+#ifdef UNDER_SANITIZER
+    GTEST_SKIP() << "sanitizers reserve address space beyond any limit set here";
+#endif
+    std::string dir = fresh_dir();
+    std::vector<std::string> args = {"-o", "out"};
+    for (int i = 0; i < 16; i++) {
+        const std::string name = "f" + std::to_string(i) + ".wav";
+        write_fixture(dir, {name, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 1000000 + i, {1000 * i}});
+        args.push_back(name);
+    }
+    run_setup setup;
+    setup.dir = dir;
+    setup.address_space_limit = 32L << 20;
+    run_result r = run_with(setup, args);
+    ASSERT_EQ(r.status, 2) << describe(r);
+    const char *at = strstr(r.err.c_str(), "need at least ");
+    ASSERT_NE(at, nullptr) << r.err;
+    const long need = atol(at + 14);
+    for (long more : {2L, 8L, 24L}) {
+        setup.address_space_limit = (need + more) << 20;
+        args[1] = "out" + std::to_string(more);
+        r = run_with(setup, args);
+        EXPECT_EQ(r.status, 0) << need << " + " << more << " MiB\n" << describe(r);
+        EXPECT_EQ(r.err, "") << need << " + " << more << " MiB";
     }
 }
 

@@ -149,6 +149,14 @@ running run_start(const run_setup &setup, const std::vector<std::string> &args) 
             struct rlimit lim = {(rlim_t)setup.file_size_limit, (rlim_t)setup.file_size_limit};
             setrlimit(RLIMIT_FSIZE, &lim);
         }
+        if (setup.spare_descriptors) {
+            long held = 0;
+            for (int fd = 0; fd < 4096; fd++)
+                held += fcntl(fd, F_GETFD) != -1;
+            struct rlimit lim = {(rlim_t)(held + setup.spare_descriptors),
+                                 (rlim_t)(held + setup.spare_descriptors)};
+            setrlimit(RLIMIT_NOFILE, &lim);
+        }
         /* A signal that dumps core leaves no core file in the run's folder. */
         struct rlimit no_core = {0, 0};
         setrlimit(RLIMIT_CORE, &no_core);

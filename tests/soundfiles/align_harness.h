@@ -34,6 +34,7 @@ struct run_setup {
     std::string stderr_path;          /* "": captured */
     long address_space_limit = 0;     /* RLIMIT_AS in bytes, 0: none */
     long file_size_limit = 0;         /* RLIMIT_FSIZE in bytes, 0: none */
+    long spare_descriptors = 0;       /* RLIMIT_NOFILE: those open at the start and these */
 };
 
 struct run_result {

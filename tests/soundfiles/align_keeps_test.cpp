@@ -573,8 +573,8 @@ TEST(AlignKeeps, LongOutputsCopiedInChunks) {
 }
 
 /* libsndfile's ALAC encoder prints "compressed frame too big" on standard output at times
-   (the test hook prints it where the encoder runs): with --json, standard output holds the
-   report alone, and the chatter is one warning naming the file. */
+   (the test hook prints it where the encoder runs, for every output): with --json, standard
+   output holds the report alone, and the chatter is one warning naming the file. */
 TEST(AlignKeeps, LibraryChatterStaysOffTheReport) {
     std::string dir = fresh_dir();
     write_fixture(dir, {"f.caf", SF_FORMAT_CAF | SF_FORMAT_ALAC_16, 1, 400, {300}});
@@ -600,6 +600,50 @@ TEST(AlignKeeps, LibraryChatterStaysOffTheReport) {
         << describe(r);
     EXPECT_EQ(r.err.find(":  "), std::string::npos) << "a warning after the first holds blanks\n"
                                                     << describe(r);
+    /* Files written side by side on the pool's threads: one warning for each, naming it, in
+       the files' order. */
+    for (const char *name : {"a.wav", "b.wav", "c.wav"})
+        write_fixture(dir, {name, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 3000, {100}});
+    setup.env = {"CRESTSYNC_TEST_CHATTER=1"};
+    r = run_with(setup, {"--json", "-o", "oc", "a.wav", "b.wav", "c.wav"});
+    ASSERT_EQ(r.status, 0) << describe(r);
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << describe(r);
+    EXPECT_EQ(r.err, "align: warning: libsndfile printed, writing oc/a.wav: compressed frame too "
+                     "big: 1 vs. 0\n"
+                     "align: warning: libsndfile printed, writing oc/b.wav: compressed frame too "
+                     "big: 1 vs. 0\n"
+                     "align: warning: libsndfile printed, writing oc/c.wav: compressed frame too "
+                     "big: 1 vs. 0\n");
+}
+
+/* No output carries a PEAK chunk: libsndfile's RF64 writer adds one although asked not to,
+   with a time stamp (equal runs would differ) and peaks it did not count; it becomes a JUNK
+   chunk of its size. Float WAV and RF64 inputs, of 1 and 3 channels, shifted. */
+TEST(AlignKeeps, NoPeakChunks) {
+    std::string dir = fresh_dir();
+    write_fixture(dir, {"late.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 3000, {2000}});
+    const fixture inputs[] = {
+        {"f1.rf64", SF_FORMAT_RF64 | SF_FORMAT_FLOAT, 1, 1000, {100}},
+        {"d3.rf64", SF_FORMAT_RF64 | SF_FORMAT_DOUBLE, 3, 1000, {100, 5, 6}},
+        {"f3.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 3, 1000, {100, 5, 6}},
+    };
+    std::vector<std::string> args = {"-o", "out", "late.wav"};
+    for (const fixture &f : inputs) {
+        write_fixture(dir, f);
+        args.push_back(f.name);
+    }
+    run_result r = run_align(dir, args);
+    ASSERT_EQ(r.status, 0) << describe(r);
+    for (const fixture &f : inputs) {
+        const std::string out = slurp(dir + "/out/" + f.name);
+        EXPECT_EQ(chunk_data(out, "PEAK"), -1) << f.name;
+        std::string why;
+        EXPECT_TRUE(delayed_copy(read_sound(dir + "/" + f.name), read_sound(dir + "/out/" + f.name),
+                                 1900, {}, &why))
+            << f.name << ": " << why;
+    }
+    const long junk = chunk_data(slurp(dir + "/out/d3.rf64"), "JUNK");
+    EXPECT_GT(junk, 0);
 }
 
 /* AIFF files of one-byte samples (8-bit PCM, u-law) whose data are an odd number of bytes end

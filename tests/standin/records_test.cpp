@@ -187,6 +187,17 @@ TEST(Records, SizeinsampsKeepsWhatFitsAndZeroesTheRest) {
             ASSERT_EQ(now[i], i < 8 ? (float)(i + 1) : 0.0f)
                 << "frames " << frames << " index " << i;
     }
+    /* On a 64-bit host a mono buffer~ takes the longest target the module may write (two of
+       the longest read channels it takes, less one frame), past 2^28 frames. */
+    if (sizeof(size_t) >= 8) {
+        host_object *big = standin_buffer_new("big", 1, 1, 48000);
+        host_atom n;
+        atom_setlong(&n, 2 * (0xFFFFFFFFll / 16) - 1);
+        object_method_typed(big, gensym("sizeinsamps"), 1, &n, nullptr);
+        EXPECT_EQ(standin_frames(big), 2 * (0xFFFFFFFFll / 16) - 1);
+        atom_setlong(&n, 1);
+        object_method_typed(big, gensym("sizeinsamps"), 1, &n, nullptr);
+    }
     host_object *b = standin_buffer_new("grow", 1, 1, 48000);
     host_atom r;
     atom_setfloat(&r, 44100.7);
