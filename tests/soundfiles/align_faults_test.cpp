@@ -1226,7 +1226,7 @@ void write_sparse_wav(const std::string &path, uint32_t frames) {
 TEST(AlignFaults, ShortOfMemoryOrDescriptors) {
     std::string dir = fresh_dir();
     write_fixture(dir, INPUT_B);
-    /* More than 256 MiB to store, which the shim's calloc will not give. */
+    /* More than 256 MiB to store, which the memory shim's calloc will not give. */
     write_sparse_wav(dir + "/big.wav", 150000000);
     write_fixture(dir, {"bad.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 20000, {100}});
     {
@@ -1249,20 +1249,20 @@ TEST(AlignFaults, ShortOfMemoryOrDescriptors) {
     struct row {
         std::string name;
         std::vector<std::string> args;
-        std::string shim;
+        bool short_of_memory; /* through the memory shim */
         long spare_descriptors;
         int status;
         std::string err; /* the whole of standard error, or its start when ending in "..." */
     } cases[] = {
         {"a wavestore~ that cannot be made, told once",
          {"-o", "out", "big.wav", "b.wav"},
-         "no-big-calloc",
+         true,
          0,
          2,
          "align: out of memory reading big.wav\n"},
         {"an earlier file's fault first, and only it",
          {"-o", "out", "bad.flac", "big.wav"},
-         "no-big-calloc",
+         true,
          0,
          2,
          "align: cannot read bad.flac: its FLAC data is damaged at frame ..."},
@@ -1270,19 +1270,19 @@ TEST(AlignFaults, ShortOfMemoryOrDescriptors) {
            temporary): one short of a few more than those, and the read-back says what it
            lacks, not that the format failed; with them, the run passes as it does on one
            thread. */
-        {"one descriptor short", many, "", 129, 2,
+        {"one descriptor short", many, false, 129, 2,
          "align: cannot write many/f10.wav: too many open files\n"},
-        {"descriptors enough for the files and one read-back", many, "", 130, 0, ""},
+        {"descriptors enough for the files and one read-back", many, false, 130, 0, ""},
     };
     for (const row &c : cases) {
 #ifdef UNDER_SANITIZER
-        if (!c.shim.empty())
+        if (c.short_of_memory)
             continue; /* the sanitizer's calloc comes before the shim's */
 #endif
         run_setup setup;
         setup.dir = dir;
-        if (!c.shim.empty())
-            setup.env = shim_env(c.shim);
+        if (c.short_of_memory)
+            setup.env = memory_shim_env();
         setup.spare_descriptors = c.spare_descriptors;
         run_result r = run_with(setup, c.args);
         EXPECT_EQ(r.status, c.status) << c.name << "\n" << describe(r);

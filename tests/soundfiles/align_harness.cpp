@@ -439,3 +439,8 @@ std::vector<std::string> shim_env(const std::string &modes) {
             std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
                 "verify_asan_link_order=0"};
 }
+
+std::vector<std::string> memory_shim_env() {
+    const char *shim = getenv("CRESTSYNC_MEMORY_SHIM");
+    return {std::string("LD_PRELOAD=") + (shim ? shim : "libalign_memory_shim.so")};
+}

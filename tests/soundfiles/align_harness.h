@@ -118,3 +118,6 @@ long chunk_data(const std::string &bytes, const char *id);
 /* The environment that preloads the test shim (fs_shim.cpp) into the driver with MODES
    (comma-separated), as the file systems it stands in for would behave. */
 std::vector<std::string> shim_env(const std::string &modes);
+/* The environment that preloads the memory shim (memory_shim.cpp): a calloc of more than
+   256 MiB fails. */
+std::vector<std::string> memory_shim_env();

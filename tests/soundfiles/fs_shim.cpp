@@ -10,7 +10,6 @@
 //                 of someone else's appears under its old name at once
 //   mkdir-race    the first mkdir finds its folder made by someone else just before (EEXIST)
 //   open-chatter  libsndfile's sf_open_fd prints a line on standard output, as a library may
-//   no-big-calloc calloc of more than 256 MiB fails with ENOMEM, as when memory runs out
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -152,24 +151,5 @@ void *sf_open_fd(int fd, int mode_, void *info, int close_desc) {
         fflush(stdout);
     }
     return real<void *(*)(int, int, void *, int)>("sf_open_fd")(fd, mode_, info, close_desc);
-}
-
-void *calloc(size_t count, size_t size) {
-    /* The next calloc (the C library's, or a sanitizer's whose free takes it back), found
-       once; dlsym may ask for memory while it looks, which it is refused. */
-    static void *(*next)(size_t, size_t);
-    static int looking;
-    if (!next) {
-        if (looking)
-            return nullptr;
-        looking = 1;
-        next = real<void *(*)(size_t, size_t)>("calloc");
-        looking = 0;
-    }
-    if (size && count > (256u << 20) / size && mode("no-big-calloc")) {
-        errno = ENOMEM;
-        return nullptr;
-    }
-    return next(count, size);
 }
 }
