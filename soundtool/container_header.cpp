@@ -16,6 +16,8 @@ static const uint8_t W64_RIFF[16] = {0x72, 0x69, 0x66, 0x66, 0x2E, 0x91, 0xCF, 0
                                      0xA5, 0xD6, 0x28, 0xDB, 0x04, 0xC1, 0x00, 0x00};
 static const uint8_t W64_FMT[16] = {0x66, 0x6D, 0x74, 0x20, 0xF3, 0xAC, 0xD3, 0x11,
                                     0x8C, 0xD1, 0x00, 0xC0, 0x4F, 0x8E, 0xDB, 0x8A};
+static const uint8_t W64_DATA[16] = {0x64, 0x61, 0x74, 0x61, 0xF3, 0xAC, 0xD3, 0x11,
+                                     0x8C, 0xD1, 0x00, 0xC0, 0x4F, 0x8E, 0xDB, 0x8A};
 static const uint8_t ZERO_GUID[16] = {0};
 /* Chunks looked at before the one with the fields: any number of bytes (a big LIST, bext or
    JUNK chunk first), but a bounded number of chunks. */
@@ -91,6 +93,8 @@ static int read_fmt(int fd, int64_t at, uint64_t size, container_facts *facts) {
     if (size < 16 || read_at(fd, at, fmt, size < 40 ? (size_t)size : 40) != 0)
         return 1;
     facts->fields_at = at;
+    facts->format_code = le16(fmt);
+    facts->block_align = le16(fmt + 12);
     facts->rate = (long double)le32(fmt + 4);
     facts->declared_bits = (int)le16(fmt + 14);
     facts->extensible = le16(fmt) == 0xFFFE && size >= 40;
@@ -111,6 +115,9 @@ static int read_riff(int fd, const uint8_t *head, container_facts *facts) {
         if (read_at(fd, at, chunk, 8) != 0)
             return 1;
         const uint64_t size = le32(chunk + 4);
+        uint8_t ds64[16];
+        if (memcmp(chunk, "ds64", 4) == 0 && size >= 16 && read_at(fd, at + 8, ds64, 16) == 0)
+            facts->data_bytes = (int64_t)(le64(ds64 + 8) & INT64_MAX);
         if (memcmp(chunk, "fmt ", 4) == 0)
             return read_fmt(fd, at + 8, size, facts);
         if (memcmp(chunk, "data", 4) == 0)
@@ -126,15 +133,19 @@ static int read_w64(int fd, container_facts *facts) {
     for (int chunks = 0; chunks < HEADER_CHUNKS; chunks++) {
         uint8_t chunk[24];
         if (read_at(fd, at, chunk, 24) != 0)
-            return 1;
+            break;
         const uint64_t size = le64(chunk + 16);
         if (size < 24)
+            break;
+        if (memcmp(chunk, W64_FMT, 16) == 0 && read_fmt(fd, at + 24, size - 24, facts) != 0)
             return 1;
-        if (memcmp(chunk, W64_FMT, 16) == 0)
-            return read_fmt(fd, at + 24, size - 24, facts);
+        if (memcmp(chunk, W64_DATA, 16) == 0) {
+            facts->data_bytes = (int64_t)((size - 24) & INT64_MAX);
+            break;
+        }
         at += (int64_t)((size + 7) & ~(uint64_t)7);
     }
-    return 1;
+    return facts->fields_at == 0; /* the fmt chunk is what must be there */
 }
 
 static int read_aiff(int fd, container_facts *facts) {
@@ -150,6 +161,7 @@ static int read_aiff(int fd, container_facts *facts) {
             if (size < 18 || read_at(fd, at + 8, comm, 18) != 0)
                 return 1;
             facts->fields_at = at + 8;
+            facts->header_frames = be32(comm + 2);
             facts->declared_bits = (int)be16(comm + 6);
             memcpy(facts->rate_bytes, comm + 8, 10);
             facts->rate = extended_value(comm + 8);
@@ -185,6 +197,7 @@ static int read_caf(int fd, container_facts *facts) {
 
 int container_read(int fd, container_facts *facts) {
     memset(facts, 0, sizeof *facts);
+    facts->header_frames = facts->data_bytes = -1;
     uint8_t head[16];
     if (read_at(fd, 0, head, sizeof head) != 0)
         return 0;
@@ -199,8 +212,17 @@ int container_read(int fd, container_facts *facts) {
         failed = read_aiff(fd, facts);
     else if (memcmp(head, "caff", 4) == 0)
         failed = read_caf(fd, facts);
-    if (failed)
+    if (failed) {
         memset(facts, 0, sizeof *facts);
+        facts->header_frames = facts->data_bytes = -1;
+    }
+    /* Bytes to frames only for codings of whole frames of fixed size (PCM, float, A-law,
+       u-law and their extensible forms). */
+    const uint32_t code = facts->format_code;
+    if (!failed && facts->data_bytes >= 0 && facts->block_align > 0 &&
+        (code == 1 || code == 3 || code == 6 || code == 7 || code == 0xFFFE))
+        facts->header_frames = facts->data_bytes / facts->block_align;
+    facts->data_bytes = -1;
     return failed;
 }
 

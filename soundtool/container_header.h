@@ -22,6 +22,11 @@ struct container_facts {
        bytes of a frame (0: leave the counts as they are). */
     int64_t frames;
     int frame_bytes;
+    /* The frames the header says the file holds, where libsndfile takes fewer without a word
+       (AIFF's COMM, W64's data chunk, RF64's ds64); -1 where it is not read here. */
+    int64_t header_frames;
+    uint32_t format_code, block_align; /* WAV and W64: the fmt chunk's */
+    int64_t data_bytes;                /* W64 and RF64: the data's size, -1 unknown (reading) */
 };
 
 /* Reads the facts of the file open on FD. Returns 0 (FACTS->kind HEADER_OTHER for containers

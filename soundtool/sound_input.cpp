@@ -432,7 +432,8 @@ int sound_input_end(sound_input *in, int64_t frames, char *err, size_t errlen) {
         short_stream = header_claims_more(in->sf);
     }
     in->frames = frames;
-    in->truncated = (frames < in->info.frames && in->info.frames != SF_COUNT_MAX) || short_stream;
+    in->truncated = (frames < in->info.frames && in->info.frames != SF_COUNT_MAX) ||
+                    frames < in->header.header_frames || short_stream;
     return 0;
 }
 

@@ -351,13 +351,45 @@ TEST(AlignFiles, AwkwardInputs) {
         cut_warnings += warning;
     }
     cuts.push_back("ok.wav");
+    /* Containers whose reader in libsndfile takes the frames the file holds, fewer than the
+       header says, without a word: cut short by 1000 bytes, and an AIFF whose COMM says
+       100000 frames. */
+    std::vector<std::string> short_headers;
+    for (int format : {SF_FORMAT_AIFF, SF_FORMAT_W64, SF_FORMAT_RF64}) {
+        const std::string name = format == SF_FORMAT_AIFF  ? "cut.aiff"
+                                 : format == SF_FORMAT_W64 ? "cut.w64"
+                                                           : "cut.rf64";
+        write_fixture(dir, {name, format | SF_FORMAT_PCM_16, 1, 1000, {70}});
+        const std::string b = slurp(dir + "/" + name);
+        spit(dir + "/" + name, b.substr(0, b.size() - 1000));
+        short_headers.push_back(name);
+    }
+    write_fixture(dir, {"lie.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 300, {70}});
+    {
+        std::string b = slurp(dir + "/lie.aiff");
+        const size_t comm = b.find("COMM");
+        ASSERT_NE(comm, std::string::npos);
+        const uint32_t claimed = 100000;
+        for (int i = 0; i < 4; i++)
+            b[comm + 10 + i] = (char)(claimed >> (24 - 8 * i));
+        spit(dir + "/lie.aiff", b);
+        short_headers.push_back("lie.aiff");
+    }
+    auto readable = [&](const std::string &name) {
+        SF_INFO info = {};
+        SNDFILE *sf = sf_open((dir + "/" + name).c_str(), SFM_READ, &info);
+        if (sf)
+            sf_close(sf);
+        return std::to_string(sf ? info.frames : -1);
+    };
 
     struct awkward {
         std::vector<std::string> args;
         int status;
         std::string err; /* the whole of standard error */
         std::string row; /* a line of standard output that must be there */
-    } cases[] = {
+    };
+    std::vector<awkward> cases = {
         {{"ok.wav", "empty.wav"}, 2, "align: empty.wav has no frames\n", ""},
         {{"ok.wav", "silent.wav"},
          0,
@@ -395,6 +427,12 @@ TEST(AlignFiles, AwkwardInputs) {
          "leading frames could not be zeros (--float writes a 32-bit float WAV)\n",
          ""},
     };
+    for (const std::string &name : short_headers)
+        cases.push_back({{"ok.wav", name},
+                         0,
+                         "align: warning: " + name + " is shorter than its header says; its " +
+                             readable(name) + " readable frames are aligned\n",
+                         "wrote aligned/" + name + "\n"});
     for (const awkward &c : cases) {
         std::string what;
         for (const std::string &a : c.args)
