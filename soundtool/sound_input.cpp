@@ -413,7 +413,10 @@ static int header_claims_more(SNDFILE *sf) {
         const size_t n = strcspn(line, "\n");
         const int data_chunk = strncmp(line, "data :", 6) == 0 || strncmp(line, "SSND :", 6) == 0;
         const char *should = strstr(line, "(should be ");
-        claims = data_chunk && should && should < line + n;
+        /* RF64's data chunk "should be" 0xffffffff: a note on the field, not a shortfall
+           (ds64 holds the size, and is compared as the header's frames). */
+        claims = data_chunk && should && should < line + n &&
+                 strncmp(should, "(should be 0xffffffff", 21) != 0;
         line += n + (line[n] == '\n');
     }
     free(log);

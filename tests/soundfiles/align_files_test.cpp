@@ -375,6 +375,18 @@ TEST(AlignFiles, AwkwardInputs) {
         spit(dir + "/lie.aiff", b);
         short_headers.push_back("lie.aiff");
     }
+    /* A whole RF64 whose data chunk holds its real size where libsndfile writes 0xffffffff:
+       no warning. */
+    write_fixture(dir, {"real.rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_16, 1, 301, {70}});
+    {
+        std::string b = slurp(dir + "/real.rf64");
+        const size_t data = b.find("data");
+        ASSERT_NE(data, std::string::npos);
+        const uint32_t bytes = 602;
+        for (int i = 0; i < 4; i++)
+            b[data + 4 + i] = (char)(bytes >> (8 * i));
+        spit(dir + "/real.rf64", b);
+    }
     auto readable = [&](const std::string &name) {
         SF_INFO info = {};
         SNDFILE *sf = sf_open((dir + "/" + name).c_str(), SFM_READ, &info);
@@ -427,6 +439,7 @@ TEST(AlignFiles, AwkwardInputs) {
          "leading frames could not be zeros (--float writes a 32-bit float WAV)\n",
          ""},
     };
+    cases.push_back({{"ok.wav", "real.rf64"}, 0, "", "wrote aligned/real.rf64\n"});
     for (const std::string &name : short_headers)
         cases.push_back({{"ok.wav", name},
                          0,
