@@ -69,6 +69,10 @@ static void put_be16(uint8_t *p, uint32_t v) {
     p[0] = (uint8_t)(v >> 8);
     p[1] = (uint8_t)v;
 }
+static void put_be32(uint8_t *p, uint32_t v) {
+    put_be16(p, v >> 16);
+    put_be16(p + 2, v);
+}
 
 /* AIFF's 80-bit float: sign and exponent, then a 64-bit mantissa with its integer bit. */
 static long double extended_value(const uint8_t *p) {
@@ -148,28 +152,34 @@ static int read_w64(int fd, container_facts *facts) {
     return facts->fields_at == 0; /* the fmt chunk is what must be there */
 }
 
-static int read_aiff(int fd, container_facts *facts) {
-    facts->kind = HEADER_AIFF;
-    int64_t at = 12;
+/* Walks an AIFF file's chunks to the one named ID, reading HEAD (8 or 16) bytes of each into
+   CHUNK. Returns 1 with its offset in *AT, 0 when it is not among them, -1 when a read fails. */
+static int aiff_chunk(int fd, const char *id, uint8_t *chunk, size_t head, int64_t *at) {
+    *at = 12;
     for (int chunks = 0; chunks < HEADER_CHUNKS; chunks++) {
-        uint8_t chunk[8];
-        if (read_at(fd, at, chunk, 8) != 0)
+        if (read_at(fd, *at, chunk, head) != 0)
+            return -1;
+        if (memcmp(chunk, id, 4) == 0)
             return 1;
         const uint64_t size = be32(chunk + 4);
-        if (memcmp(chunk, "COMM", 4) == 0) {
-            uint8_t comm[18];
-            if (size < 18 || read_at(fd, at + 8, comm, 18) != 0)
-                return 1;
-            facts->fields_at = at + 8;
-            facts->header_frames = be32(comm + 2);
-            facts->declared_bits = (int)be16(comm + 6);
-            memcpy(facts->rate_bytes, comm + 8, 10);
-            facts->rate = extended_value(comm + 8);
-            return 0;
-        }
-        at += 8 + (int64_t)size + (int64_t)(size & 1);
+        *at += 8 + (int64_t)size + (int64_t)(size & 1);
     }
-    return 1;
+    return 0;
+}
+
+static int read_aiff(int fd, container_facts *facts) {
+    facts->kind = HEADER_AIFF;
+    int64_t at;
+    uint8_t chunk[8], comm[18];
+    if (aiff_chunk(fd, "COMM", chunk, sizeof chunk, &at) != 1 || be32(chunk + 4) < 18 ||
+        read_at(fd, at + 8, comm, 18) != 0)
+        return 1;
+    facts->fields_at = at + 8;
+    facts->header_frames = be32(comm + 2);
+    facts->declared_bits = (int)be16(comm + 6);
+    memcpy(facts->rate_bytes, comm + 8, 10);
+    facts->rate = extended_value(comm + 8);
+    return 0;
 }
 
 static int read_caf(int fd, container_facts *facts) {
@@ -234,29 +244,19 @@ static int aiff_odd_data(int fd, const container_facts *want, uint8_t *comm) {
     const uint64_t bytes = (uint64_t)want->frames * (uint64_t)want->frame_bytes;
     if (bytes % 2 == 0)
         return 0;
-    int64_t at = 12;
-    for (int chunks = 0; chunks < HEADER_CHUNKS; chunks++) {
-        uint8_t chunk[16];
-        if (read_at(fd, at, chunk, 16) != 0)
-            return 1;
-        const uint64_t size = be32(chunk + 4);
-        if (memcmp(chunk, "SSND", 4) == 0) {
-            const uint64_t offset = be32(chunk + 8);
-            if (size != 8 + offset + bytes + 1)
-                return 0; /* not the pad counted as a sample */
-            const uint32_t fixed = (uint32_t)(8 + offset + bytes);
-            const uint8_t field[4] = {(uint8_t)(fixed >> 24), (uint8_t)(fixed >> 16),
-                                      (uint8_t)(fixed >> 8), (uint8_t)fixed};
-            if (write_at(fd, at + 4, field, 4) != 0)
-                return 1;
-            const uint32_t frames = (uint32_t)want->frames;
-            const uint8_t count[4] = {(uint8_t)(frames >> 24), (uint8_t)(frames >> 16),
-                                      (uint8_t)(frames >> 8), (uint8_t)frames};
-            memcpy(comm + 2, count, 4);
-            return 0;
-        }
-        at += 8 + (int64_t)size + (int64_t)(size & 1);
-    }
+    int64_t at;
+    uint8_t chunk[16];
+    const int found = aiff_chunk(fd, "SSND", chunk, sizeof chunk, &at);
+    if (found <= 0)
+        return found < 0;
+    const uint64_t size = be32(chunk + 4), offset = be32(chunk + 8);
+    if (size != 8 + offset + bytes + 1)
+        return 0; /* not the pad counted as a sample */
+    uint8_t field[4];
+    put_be32(field, (uint32_t)(8 + offset + bytes));
+    if (write_at(fd, at + 4, field, 4) != 0)
+        return 1;
+    put_be32(comm + 2, (uint32_t)want->frames);
     return 0;
 }
 
