@@ -353,19 +353,6 @@ static int pick_sharing(int i, void *arg) {
     return ctx->runs[i].shares == ctx->shared;
 }
 
-/* The threads the pool may take now. A file's work opens a few descriptors of its own (a
-   read-back handle and its copy) beside those every file holds for the run: the pool takes
-   no more threads than the spare descriptors allow, and with few to spare works on one file
-   at a time, needing no more of them than that. */
-static int pool_threads(void) {
-    enum { DESCRIPTORS_EACH = 4 };
-    int threads = file_pool_threads();
-    const long by_descriptors = file_pool_spare_descriptors() / DESCRIPTORS_EACH;
-    if (by_descriptors < threads)
-        threads = by_descriptors < 1 ? 1 : (int)by_descriptors;
-    return threads;
-}
-
 /* The pool's work WORK on every file: those that share on the pool's threads, libsndfile's
    printing on standard output caught for them all; then the others one at a time. */
 static void each_file(const align_options *opt, file_run *runs, void (*work)(int, void *),
@@ -374,7 +361,7 @@ static void each_file(const align_options *opt, file_run *runs, void (*work)(int
     int sharing = 0;
     for (int i = 0; i < opt->count; i++)
         sharing += runs[i].shares;
-    const int threads = pool_threads();
+    const int threads = file_pool_threads();
     /* Fewer files than threads: the spare ones help with the long files' copies. */
     ctx.threads_each = sharing < threads ? threads / (sharing ? sharing : 1) : 1;
     if (sharing) {
@@ -754,8 +741,27 @@ static int report(const align_options *opt, const file_run *runs, int32_t common
 }
 
 /* The run after the options: returns the exit status. */
+/* Refuses up front a run that would run out of descriptors midway: every file holds three for
+   the run (its input, a handle on it, its temporary); each of the pool's threads opens up to
+   four more for the file it works on (a read-back and its copies), and a few come and go
+   beside them (the module, the folders). Returns 0, or 2 after one line. */
+static int check_descriptors(int places) {
+    enum { EACH = 3, EACH_THREAD = 4, BESIDE = 8 };
+    const long need = (long)places * EACH + FILE_POOL_MOST_THREADS * EACH_THREAD + BESIDE;
+    const long spare = file_pool_spare_descriptors();
+    if (spare >= need)
+        return 0;
+    fprintf(stderr,
+            "align: %d files take about %ld open files at once, but only %ld more may be opened "
+            "(ulimit -n)\n",
+            places, need, spare < 0 ? 0 : spare);
+    return 2;
+}
+
 static int align_run(const align_options *opt, file_run *runs) {
     const int places = opt->count + (opt->plot ? 1 : 0);
+    if (check_descriptors(places) != 0)
+        return 2;
     if (places_begin(places, opt->force) != 0) {
         fputs("align: out of memory\n", stderr);
         return 2;
@@ -822,6 +828,7 @@ int align_files_main(int argc, char **argv) {
     struct rlimit limit;
     if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
         mallopt(M_ARENA_MAX, 1);
+    file_pool_raise_descriptors();
     align_options opt;
     opt.files = (char **)calloc((size_t)argc + 1, sizeof *opt.files);
     if (!opt.files) {

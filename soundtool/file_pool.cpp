@@ -7,8 +7,11 @@
 
 #include <atomic>
 #include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -41,21 +44,48 @@ void *take_files(void *arg) {
 
 int file_pool_threads(void) {
     const long cores = sysconf(_SC_NPROCESSORS_ONLN);
-    return cores < 1 ? 1 : cores > 8 ? 8 : (int)cores;
+    return cores < 1 ? 1 : cores > FILE_POOL_MOST_THREADS ? FILE_POOL_MOST_THREADS : (int)cores;
+}
+
+/* Descriptors below LIMIT that are open: from the listing of /proc/self/fd, or where that
+   cannot be read (no /proc, or no descriptor left for the listing itself) by asking for each
+   one in turn, up to a bound. Only those below the limit take room from new ones. */
+static long held_below(long limit) {
+    enum { PROBED_AT_MOST = 1 << 16 };
+    long held = 0;
+    DIR *d = opendir("/proc/self/fd");
+    if (!d && limit > PROBED_AT_MOST)
+        return errno == EMFILE ? limit : 0;
+    if (!d) {
+        for (int fd = 0; fd < limit; fd++)
+            held += fcntl(fd, F_GETFD) != -1;
+        return held;
+    }
+    const int own = dirfd(d);
+    for (struct dirent *e; (e = readdir(d)) != nullptr;) {
+        char *end;
+        const long fd = strtol(e->d_name, &end, 10);
+        held += e->d_name[0] != '.' && *end == '\0' && fd != own && fd < limit;
+    }
+    closedir(d);
+    return held;
 }
 
 long file_pool_spare_descriptors(void) {
     struct rlimit limit;
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
         return 1L << 30;
-    DIR *d = opendir("/proc/self/fd");
-    if (!d)
-        return 1L << 30;
-    long held = -1; /* the listing's own descriptor is not counted */
-    for (struct dirent *e; (e = readdir(d)) != nullptr;)
-        held += e->d_name[0] != '.';
-    closedir(d);
-    return (long)limit.rlim_cur - held;
+    return (long)limit.rlim_cur - held_below((long)limit.rlim_cur);
+}
+
+void file_pool_raise_descriptors(void) {
+    const rlim_t AT_MOST = 1 << 20;
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max ||
+        limit.rlim_cur >= AT_MOST)
+        return;
+    limit.rlim_cur = limit.rlim_max < AT_MOST ? limit.rlim_max : AT_MOST;
+    setrlimit(RLIMIT_NOFILE, &limit);
 }
 
 void file_pool_each(int count, int most, int (*pick)(int i, void *ctx),
@@ -69,10 +99,9 @@ void file_pool_each(int count, int most, int (*pick)(int i, void *ctx),
     int picked = 0;
     for (int i = 0; i < count; i++)
         picked += pick(i, ctx) != 0;
-    enum { MOST = 8 };
-    pthread_t helpers[MOST];
+    pthread_t helpers[FILE_POOL_MOST_THREADS];
     int started = 0;
-    most = most < 1 ? 1 : most > MOST ? MOST : most;
+    most = most < 1 ? 1 : most > FILE_POOL_MOST_THREADS ? FILE_POOL_MOST_THREADS : most;
     const int threads = picked < most ? picked : most;
     /* The helpers take no signals sent to the process: they stay the calling thread's, whose
        handlers undo the run as they would without a pool. A thread that cannot be started leaves
@@ -86,7 +115,7 @@ void file_pool_each(int count, int most, int (*pick)(int i, void *ctx),
     /* Stacks of a known size, mapped here and unmapped after the join: the C library would
        keep stacks of its own mapped for later threads, in the address space that the module's
        job needs next. Each has a guard page below it. */
-    void *stacks[MOST];
+    void *stacks[FILE_POOL_MOST_THREADS];
     const size_t guard = (size_t)sysconf(_SC_PAGESIZE);
     while (started + 1 < threads) {
         void *stack = mmap(nullptr, FILE_POOL_STACK_BYTES + guard, PROT_READ | PROT_WRITE,
@@ -125,6 +154,8 @@ int file_pool_threads(void) {
 long file_pool_spare_descriptors(void) {
     return 1L << 30;
 }
+
+void file_pool_raise_descriptors(void) {}
 
 void file_pool_each(int count, int, int (*pick)(int i, void *ctx), void (*work)(int i, void *ctx),
                     void *ctx) {

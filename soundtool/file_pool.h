@@ -8,8 +8,13 @@
    when all are done. */
 void file_pool_each(int count, int threads, int (*pick)(int i, void *ctx),
                     void (*work)(int i, void *ctx), void *ctx);
-/* The threads a pool uses: the machine's processors, at most 8. */
+/* The most threads a pool uses. */
+enum { FILE_POOL_MOST_THREADS = 8 };
+/* The threads a pool uses: the machine's processors, at most FILE_POOL_MOST_THREADS. */
 int file_pool_threads(void);
 /* Descriptors the process may still open under its limit (the soft RLIMIT_NOFILE less those
-   open now); a large number when that cannot be told. */
+   open below it now); a large number when that cannot be told. */
 long file_pool_spare_descriptors(void);
+/* Raises the soft limit on descriptors to the hard one (at most 2^20): a run holds a few for
+   every file, and the tool waits on none of them with select(). */
+void file_pool_raise_descriptors(void);

@@ -1246,6 +1246,8 @@ TEST(AlignFaults, ShortOfMemoryOrDescriptors) {
     write_fixture(dir, {"g2.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 3001, {51, 1}});
     many.push_back("g1.flac");
     many.push_back("g2.flac");
+    std::vector<std::string> raised = many;
+    raised[1] = "raised";
     struct row {
         std::string name;
         std::vector<std::string> args;
@@ -1253,6 +1255,8 @@ TEST(AlignFaults, ShortOfMemoryOrDescriptors) {
         long spare_descriptors;
         int status;
         std::string err; /* the whole of standard error, or its start when ending in "..." */
+        std::string shim = "", dups = ""; /* modes of the file-system shim */
+        long hard_spare_descriptors = 0;
     } cases[] = {
         {"a wavestore~ that cannot be made, told once",
          {"-o", "out", "big.wav", "b.wav"},
@@ -1266,13 +1270,44 @@ TEST(AlignFaults, ShortOfMemoryOrDescriptors) {
          0,
          2,
          "align: cannot read bad.flac: its FLAC data is damaged at frame ..."},
-        /* The 42 files hold three descriptors each for the run (input, its handle, the
-           temporary): one short of a few more than those, and the read-back says what it
-           lacks, not that the format failed; with them, the run passes as it does on one
-           thread. */
-        {"one descriptor short", many, false, 129, 2,
-         "align: cannot write many/f10.wav: too many open files\n"},
-        {"descriptors enough for the files and one read-back", many, false, 130, 0, ""},
+        /* The 42 files hold three descriptors each for the run, and 40 more are asked for
+           beside them (the pool's threads and the module's): one short of those, the run is
+           refused before it opens anything; with them, it passes. */
+        {"one descriptor short", many, false, 165, 2,
+         "align: 42 files take about 166 open files at once, but only 165 more may be opened "
+         "(ulimit -n)\n"},
+        {"one short, counted one by one where /proc/self/fd cannot be listed", many, false, 165, 2,
+         "align: 42 files take about 166 open files at once, but only 165 more may be opened "
+         "(ulimit -n)\n",
+         "no-proc"},
+        {"a soft limit below that is raised to the hard one", raised, false, 100, 0, "", "", "",
+         400},
+        {"descriptors enough for the files, the threads and a few more", many, false, 166, 0, ""},
+        /* The system's table full while an output is read back: its want, not the format's. */
+        {"no descriptor for a read-back",
+         {"-o", "out", "--float", "f10.wav"},
+         false,
+         0,
+         2,
+         "align: cannot write out/f10.wav: too many open files\n",
+         "dup-output",
+         "0"},
+        {"no descriptor for its handle",
+         {"-o", "out", "--float", "f10.wav"},
+         false,
+         0,
+         2,
+         "align: cannot write out/f10.wav: too many open files\n",
+         "dup-output",
+         "1"},
+        {"no descriptor to read it again",
+         {"-o", "out", "--float", "f10.wav"},
+         false,
+         0,
+         2,
+         "align: cannot write out/f10.wav: too many open files\n",
+         "dup-output",
+         "2"},
     };
     for (const row &c : cases) {
 #ifdef UNDER_SANITIZER
@@ -1283,7 +1318,12 @@ TEST(AlignFaults, ShortOfMemoryOrDescriptors) {
         setup.dir = dir;
         if (c.short_of_memory)
             setup.env = memory_shim_env();
+        if (!c.shim.empty()) {
+            setup.env = shim_env(c.shim);
+            setup.env.push_back("CRESTSYNC_SHIM_DUPS=" + c.dups);
+        }
         setup.spare_descriptors = c.spare_descriptors;
+        setup.hard_spare_descriptors = c.hard_spare_descriptors;
         run_result r = run_with(setup, c.args);
         EXPECT_EQ(r.status, c.status) << c.name << "\n" << describe(r);
         const size_t dots = c.err.size() >= 3 && c.err.compare(c.err.size() - 3, 3, "...") == 0

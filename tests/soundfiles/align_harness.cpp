@@ -138,6 +138,8 @@ running run_start(const run_setup &setup, const std::vector<std::string> &args) 
         if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
             dup2(err, 2) < 0 || chdir(setup.dir.c_str()) != 0)
             _exit(127);
+        /* The run holds standard input, output and error and nothing else of the test's. */
+        close_range(3, ~0U, 0);
         for (const std::string &e : setup.env)
             putenv(strdup(e.c_str()));
         if (setup.address_space_limit) {
@@ -150,11 +152,9 @@ running run_start(const run_setup &setup, const std::vector<std::string> &args) 
             setrlimit(RLIMIT_FSIZE, &lim);
         }
         if (setup.spare_descriptors) {
-            long held = 0;
-            for (int fd = 0; fd < 4096; fd++)
-                held += fcntl(fd, F_GETFD) != -1;
-            struct rlimit lim = {(rlim_t)(held + setup.spare_descriptors),
-                                 (rlim_t)(held + setup.spare_descriptors)};
+            const long hard = setup.hard_spare_descriptors ? setup.hard_spare_descriptors
+                                                           : setup.spare_descriptors;
+            struct rlimit lim = {(rlim_t)(3 + setup.spare_descriptors), (rlim_t)(3 + hard)};
             setrlimit(RLIMIT_NOFILE, &lim);
         }
         /* A signal that dumps core leaves no core file in the run's folder. */

@@ -34,7 +34,8 @@ struct run_setup {
     std::string stderr_path;          /* "": captured */
     long address_space_limit = 0;     /* RLIMIT_AS in bytes, 0: none */
     long file_size_limit = 0;         /* RLIMIT_FSIZE in bytes, 0: none */
-    long spare_descriptors = 0;       /* RLIMIT_NOFILE: those open at the start and these */
+    long spare_descriptors = 0;       /* RLIMIT_NOFILE: standard in, out and error and these */
+    long hard_spare_descriptors = 0;  /* its hard limit likewise, when not the soft one */
 };
 
 struct run_result {

@@ -10,6 +10,10 @@
 //                 of someone else's appears under its old name at once
 //   mkdir-race    the first mkdir finds its folder made by someone else just before (EEXIST)
 //   open-chatter  libsndfile's sf_open_fd prints a line on standard output, as a library may
+//   no-proc       the listing of /proc/self/fd cannot be read (a system without /proc)
+//   dup-output    copying a descriptor open for writing fails with ENFILE (the system's table of
+//                 open files is full) once $CRESTSYNC_SHIM_DUPS such copies have been made
+#include <dirent.h>
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -19,6 +23,8 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
 
 #ifndef RENAME_NOREPLACE
 #define RENAME_NOREPLACE (1 << 0)
@@ -143,6 +149,44 @@ int mkdir(const char *path, mode_t m) {
         make(path, 0777);
     }
     return make(path, m);
+}
+
+DIR *opendir(const char *path) {
+    if (mode("no-proc") && strncmp(path, "/proc/", 6) == 0) {
+        errno = ENOENT;
+        return nullptr;
+    }
+    return real<DIR *(*)(const char *)>("opendir")(path);
+}
+
+static int shim_fcntl(const char *which, int fd, int cmd, long arg) {
+    static std::atomic<long> dups{0};
+    auto call = real<int (*)(int, int, ...)>(which);
+    if (cmd == F_DUPFD_CLOEXEC && mode("dup-output") &&
+        (call(fd, F_GETFL) & O_ACCMODE) != O_RDONLY) {
+        const char *allowed = getenv("CRESTSYNC_SHIM_DUPS");
+        if (dups.fetch_add(1) >= (allowed ? atol(allowed) : 0)) {
+            errno = ENFILE;
+            return -1;
+        }
+    }
+    return call(fd, cmd, arg);
+}
+
+int fcntl(int fd, int cmd, ...) {
+    va_list ap;
+    va_start(ap, cmd);
+    const long arg = va_arg(ap, long);
+    va_end(ap);
+    return shim_fcntl("fcntl", fd, cmd, arg);
+}
+
+int fcntl64(int fd, int cmd, ...) {
+    va_list ap;
+    va_start(ap, cmd);
+    const long arg = va_arg(ap, long);
+    va_end(ap);
+    return shim_fcntl("fcntl64", fd, cmd, arg);
 }
 
 void *sf_open_fd(int fd, int mode_, void *info, int close_desc) {
