@@ -136,23 +136,32 @@ size_t sound_block_bytes(const sound_input *in) {
 }
 
 /* The next block from libsndfile's handle SF, decoded or (RAW_WIDTH) as bytes. */
-static int64_t read_sf_block(SNDFILE *sf, const sound_input *in, int raw_width, void *block) {
+/* A block from libsndfile's handle SF, no more than *LEFT frames when that is not negative
+   (the header's count where libsndfile reads more), which it lessens. */
+static int64_t read_sf_block(SNDFILE *sf, const sound_input *in, int raw_width, void *block,
+                             int64_t *left) {
+    const int64_t want = *left >= 0 && *left < in->block_frames ? *left : in->block_frames;
+    int64_t got;
     if (raw_width) {
         const sf_count_t frame = (sf_count_t)raw_width * in->info.channels;
-        const sf_count_t got = sf_read_raw(sf, block, in->block_frames * frame);
-        return got < 0 ? got : got / frame;
+        got = sf_read_raw(sf, block, want * frame);
+        got = got < 0 ? got : got / frame;
+    } else if (in->kind == SAMPLES_INT) {
+        got = sf_readf_int(sf, (int *)block, want);
+    } else if (in->kind == SAMPLES_DOUBLE) {
+        got = sf_readf_double(sf, (double *)block, want);
+    } else {
+        got = sf_readf_float(sf, (float *)block, want);
     }
-    if (in->kind == SAMPLES_INT)
-        return sf_readf_int(sf, (int *)block, in->block_frames);
-    if (in->kind == SAMPLES_DOUBLE)
-        return sf_readf_double(sf, (double *)block, in->block_frames);
-    return sf_readf_float(sf, (float *)block, in->block_frames);
+    if (*left >= 0 && got > 0)
+        *left -= got;
+    return got;
 }
 
 int64_t sound_read_block(sound_input *in, void *block, char *err, size_t errlen) {
     if (in->flac)
         return flac_input_read(in->flac, (int32_t *)block, in->block_frames, err, errlen);
-    const int64_t got = read_sf_block(in->sf, in, in->raw_width, block);
+    const int64_t got = read_sf_block(in->sf, in, in->raw_width, block, &in->left);
     if (got < 0)
         snprintf(err, errlen, "%s", sf_strerror(in->sf));
     return got;
@@ -199,9 +208,10 @@ static int raw_agrees(sound_input *in, const sound_input *raw, SNDFILE *bytes) {
     void *decoded = malloc(sound_block_bytes(in)), *as_read = malloc(sound_block_bytes(raw));
     char *shown = (char *)calloc((size_t)channels, 1);
     int unshown = channels, same = decoded && as_read && shown;
+    int64_t left_a = in->cap, left_b = in->cap;
     while (same && unshown > 0) {
-        const int64_t a = read_sf_block(in->sf, in, 0, decoded);
-        const int64_t b = read_sf_block(bytes, raw, raw->raw_width, as_read);
+        const int64_t a = read_sf_block(in->sf, in, 0, decoded, &left_a);
+        const int64_t b = read_sf_block(bytes, raw, raw->raw_width, as_read, &left_b);
         same = a == b && a >= 0;
         if (a <= 0)
             break;
@@ -276,6 +286,7 @@ int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, ch
                         size_t errlen) {
     memset(in, 0, sizeof *in);
     in->watch = -1;
+    in->cap = in->left = -1;
     if (fstat(fd, &in->file) != 0 || (in->watch = fcntl(fd, F_DUPFD_CLOEXEC, 3)) < 0) {
         const int lost = errno;
         snprintf(err, errlen, "cannot read %s: %s", name, strerror(lost));
@@ -306,6 +317,15 @@ int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, ch
     container_read(in->watch, &in->header);
     if (in->header.kind == HEADER_OTHER)
         in->header.rate = (long double)in->info.samplerate;
+    /* Where libsndfile reads more frames than the header's data chunk holds (the bytes of a
+       chunk after it, say, when a writer left out the pad before it), the header's are read. */
+    in->sf_frames = in->info.frames;
+    if (in->header.header_frames >= 0 && in->info.frames != SF_COUNT_MAX &&
+        in->info.frames > in->header.header_frames) {
+        in->cap = in->header.header_frames;
+        in->info.frames = in->cap;
+    }
+    in->left = in->cap;
     const sound_coding *c = sound_lossless_coding(in->info.format);
     /* Lossy codings are decoded to floats, which only a float output can take. */
     in->kind = c ? c->kind : SAMPLES_FLOAT;
@@ -394,7 +414,8 @@ int sound_input_restart(sound_input *in, char *err, size_t errlen) {
         snprintf(err, errlen, "it cannot be read again: %s", why);
         return PASS_FAILED;
     }
-    return info.frames == in->info.frames && info.channels == in->info.channels &&
+    in->left = in->cap;
+    return info.frames == in->sf_frames && info.channels == in->info.channels &&
                    info.format == in->info.format && info.samplerate == in->info.samplerate
                ? PASS_OK
                : PASS_CHANGED;
@@ -414,9 +435,11 @@ static int header_claims_more(SNDFILE *sf) {
         const int data_chunk = strncmp(line, "data :", 6) == 0 || strncmp(line, "SSND :", 6) == 0;
         const char *should = strstr(line, "(should be ");
         /* RF64's data chunk "should be" 0xffffffff: a note on the field, not a shortfall
-           (ds64 holds the size, and is compared as the header's frames). */
+           (ds64 holds the size, and is compared as the header's frames). A size of 0xffffffff
+           itself is the mark of a header written before its length was known. */
         claims = data_chunk && should && should < line + n &&
-                 strncmp(should, "(should be 0xffffffff", 21) != 0;
+                 strncmp(should, "(should be 0xffffffff", 21) != 0 &&
+                 strtoull(line + 6, nullptr, 10) != 0xFFFFFFFFull;
         line += n + (line[n] == '\n');
     }
     free(log);

@@ -36,6 +36,9 @@ struct sound_input {
     int raw_ulaw;           /* and u-law codes */
     struct stat file;       /* the file opened, for identity checks */
     int watch;              /* the file, open for the whole run: every pass reads it again */
+    int64_t sf_frames;      /* the frames libsndfile counts */
+    int64_t cap;            /* the frames a pass reads where libsndfile counts more, or -1 */
+    int64_t left;           /* of those, still to be read in this pass */
 };
 
 /* sf_open_fd, taking turns with every other opening of the process (libsndfile keeps a failed

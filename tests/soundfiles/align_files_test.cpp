@@ -387,6 +387,28 @@ TEST(AlignFiles, AwkwardInputs) {
             b[data + 4 + i] = (char)(bytes >> (8 * i));
         spit(dir + "/real.rf64", b);
     }
+    /* A whole WAV written before its length was known: RIFF and data sizes 0xffffffff. */
+    write_fixture(dir, {"stream.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 300, {60}});
+    {
+        std::string b = slurp(dir + "/stream.wav");
+        const size_t data = b.find("data");
+        ASSERT_NE(data, std::string::npos);
+        b.replace(4, 4, "\xff\xff\xff\xff");
+        b.replace(data + 4, 4, "\xff\xff\xff\xff");
+        spit(dir + "/stream.wav", b);
+    }
+    /* A W64 whose last chunk follows its data without the pad to 8 bytes: libsndfile would
+       read that chunk as 16 more frames; the data chunk's 301 are aligned. */
+    write_fixture(dir, {"tail.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_16, 1, 301, {70}});
+    {
+        std::string b = slurp(dir + "/tail.w64");
+        ASSERT_EQ(b.size() % 8, 2u); /* 602 bytes of data, not padded by the writer */
+        b += std::string("\x6a\x75\x6e\x6b\xf3\xac\xd3\x11\x8c\xd1\x00\xc0\x4f\x8e\xdb\x8a", 16);
+        b += std::string("\x20\0\0\0\0\0\0\0", 8) + std::string(8, '\0');
+        for (int i = 0; i < 8; i++)
+            b[16 + i] = (char)((uint64_t)b.size() >> (8 * i));
+        spit(dir + "/tail.w64", b);
+    }
     auto readable = [&](const std::string &name) {
         SF_INFO info = {};
         SNDFILE *sf = sf_open((dir + "/" + name).c_str(), SFM_READ, &info);
@@ -440,6 +462,8 @@ TEST(AlignFiles, AwkwardInputs) {
          ""},
     };
     cases.push_back({{"ok.wav", "real.rf64"}, 0, "", "wrote aligned/real.rf64\n"});
+    cases.push_back({{"ok.wav", "stream.wav"}, 0, "", "wrote aligned/stream.wav\n"});
+    cases.push_back({{"ok.wav", "tail.w64"}, 0, "", table_row("tail.w64", 8, 70, 0, 301, 1)});
     for (const std::string &name : short_headers)
         cases.push_back({{"ok.wav", name},
                          0,
