@@ -15,7 +15,9 @@ RATE = 48000
 GIB_FRAMES = (1 << 30) // 6  # one stereo 24-bit file of 1 GiB of samples
 
 # (name, files, channels, frames, container, aims): "floor" align within 1.5 x its floor,
-# "sox" faster than the SoX loop, "numpy" faster than the numpy + soundfile script.
+# "sox" faster than the SoX loop, "numpy" faster than the numpy + soundfile script. A FLAC
+# set's floor is printed too, without an aim: its files are decoded and encoded, which no copy
+# of the inputs does.
 SETS = [
     ("1 x 2 ch x 10 s", 1, 2, 10 * RATE, "WAV", ("floor", "sox")),
     ("4 x 2 ch x 10 s", 4, 2, 10 * RATE, "WAV", ("floor", "sox")),
@@ -25,8 +27,8 @@ SETS = [
     ("4 x 64 ch x 20 s", 4, 64, 20 * RATE, "WAV", ("floor", "sox")),
     ("128 x 2 ch x 60 s", 128, 2, 60 * RATE, "WAV", ("floor",)),
     ("1 x 2 ch x 1 GiB", 1, 2, GIB_FRAMES, "WAV", ("floor",)),
-    ("16 x 2 ch x 10 s FLAC", 16, 2, 10 * RATE, "FLAC", ("floor", "numpy")),
-    ("8 x 8 ch x 30 s FLAC", 8, 8, 30 * RATE, "FLAC", ("floor", "numpy")),
+    ("16 x 2 ch x 10 s FLAC", 16, 2, 10 * RATE, "FLAC", ("numpy",)),
+    ("8 x 8 ch x 30 s FLAC", 8, 8, 30 * RATE, "FLAC", ("numpy",)),
 ]
 FLOOR_AIM, MEMORY_SLACK_MB = 1.5, 32
 
@@ -150,7 +152,8 @@ def print_sets(results, shown):
         if name not in results:
             continue
         r = results[name]
-        rows = [("align / floor", r["align"] / r["floor"], f"<= {FLOOR_AIM}",
+        rows = [("align / floor", r["align"] / r["floor"],
+                 f"<= {FLOOR_AIM}" if "floor" in aims else "",
                  r["align"] / r["floor"] <= FLOOR_AIM if "floor" in aims else None),
                 ("align / cp", r["align"] / r["cp"], "", None)]
         for peer, label in (("sox", "SoX loop / align"), ("numpy", "numpy script / align")):
