@@ -157,7 +157,13 @@ static void test_pause(const char *stage) {
     size_t n = strlen(stage);
     if (!hook || strncmp(hook, stage, n) != 0 || hook[n] != ':')
         return;
+    /* Only a FIFO: the hook never writes into a file (an input, say) its path names. */
     int fd = open(hook + n + 1, O_WRONLY | O_CLOEXEC);
+    struct stat st;
+    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode))) {
+        close(fd);
+        fd = -1;
+    }
     if (fd < 0)
         return;
     ssize_t wrote = write(fd, stage, n);

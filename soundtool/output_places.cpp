@@ -11,13 +11,17 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <linux/magic.h>
 #include <signal.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/random.h>
+#include <sys/vfs.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -436,6 +440,18 @@ static int open_folder(const char *path, int make) {
         fprintf(stderr, "align: cannot use the folder %s: %s\n", path, strerror(errno));
         return -1;
     }
+    /* In an append-only folder (chattr +a) nothing could be removed or renamed: not a probe's
+       file, not the outputs of a run that fails. Told before anything is made there. */
+    int flags = 0;
+    if (ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL))) {
+        fprintf(stderr,
+                "align: cannot write into the folder %s: it is %s, so what a failed run wrote "
+                "could not be removed\n",
+                path,
+                flags & FS_IMMUTABLE_FL ? "immutable (chattr +i)" : "append-only (chattr +a)");
+        close(fd);
+        return -1;
+    }
     const int made = folder_count > 0 && folders[folder_count - 1].fd == fd;
     for (int f = 0; f < folder_count; f++) {
         if (folders[f].fd != fd && folders[f].dev == st.st_dev && folders[f].ino == st.st_ino) {
@@ -462,6 +478,29 @@ static int place_is_input(const place *p, const place_input *in, const struct st
     struct stat st;
     return fstatat(f->fd, p->name, &st, 0) == 0 && st.st_dev == in->file.st_dev &&
            st.st_ino == in->file.st_ino;
+}
+
+/* Whether the link NAME in the folder DIR points into /proc (/proc/self/fd/1, say): at a
+   process's open file, which no output replaces. */
+static int links_into_proc(int dir, const char *name) {
+    char to[4096];
+    const ssize_t n = readlinkat(dir, name, to, sizeof to - 1);
+    if (n <= 0)
+        return 0;
+    to[n] = '\0';
+    char *slash = strrchr(to, '/');
+    if (!slash)
+        return 0; /* a name in the same folder */
+    if (slash == to)
+        slash[1] = '\0';
+    else
+        *slash = '\0';
+    const int at = openat(dir, to, O_PATH | O_DIRECTORY | O_CLOEXEC);
+    struct statfs fs;
+    const int proc = at >= 0 && fstatfs(at, &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
+    if (at >= 0)
+        close(at);
+    return proc;
 }
 
 static int check_place(int k, const place_input *inputs, int input_count,
@@ -497,6 +536,15 @@ static int check_place(int k, const place_input *inputs, int input_count,
             fprintf(stderr,
                     "align: %s is a link to something that is not a regular file; it is left "
                     "as it is\n",
+                    p->shown);
+            return 2;
+        }
+        /* Nor is a link to a process's open file: /dev/stdout with the output redirected to
+           a file is one, and the system's own. */
+        if (S_ISLNK(st.st_mode) && links_into_proc(folders[p->folder].fd, p->name)) {
+            fprintf(stderr,
+                    "align: %s is a link to a process's open file, not a file of its own; it is "
+                    "left as it is\n",
                     p->shown);
             return 2;
         }
@@ -700,7 +748,8 @@ static int placed_twin(const place *p, dev_t dev, ino_t ino) {
 static int kept_check(place *p) {
     struct stat st;
     if (fstatat(folders[p->folder].fd, p->kept, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+        !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) ||
+        (S_ISLNK(st.st_mode) && links_into_proc(folders[p->folder].fd, p->kept)))
         return EISDIR;
     const known_input *in = input_at(st.st_dev, st.st_ino, 0);
     if (in) {

@@ -94,6 +94,20 @@ std::string type_of(const std::string &path) {
                                   : "other";
 }
 
+/* Makes the folder PATH if missing and sets (ON) or clears the inode flag FLAG on it; false
+   where the file system or the user cannot. */
+bool folder_flag(const std::string &path, int flag, int on) {
+    mkdir(path.c_str(), 0777);
+    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int flags = 0;
+    bool done = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | flag : flags & ~flag;
+    done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0)
+        close(fd);
+    return done;
+}
+
 /* A mono 16-bit WAV of 20 frames of silence. */
 void write_wav_silence(const std::string &path) {
     SF_INFO info = {};
@@ -501,6 +515,67 @@ std::vector<fault_row> rows() {
          2,
          "align: p.svg is a link to something that is not a regular file",
          unchanged});
+    /* Standard output goes to a file here, so /proc/self/fd/1 is a link to a regular file:
+       /dev/stdout as it is then, which is the system's. */
+    t.push_back({"a link to a process's open file as the plot, forced",
+                 NEEDS_NOTHING,
+                 [](const std::string &d) {
+                     return symlink("/proc/self/fd/1", (d + "/p.svg").c_str()) == 0;
+                 },
+                 {"-f", "-o", "out", "-p", "p.svg", "a.wav", "b.wav"},
+                 nullptr,
+                 nullptr,
+                 {},
+                 "",
+                 2,
+                 "align: p.svg is a link to a process's open file, not a file of its own",
+                 unchanged});
+    t.push_back({"the same put in an output's place while the files are aligned, forced",
+                 NEEDS_NOTHING,
+                 make_old_outputs,
+                 forced,
+                 "written",
+                 [](const std::string &d, running &) {
+                     unlink((d + "/out/a.wav").c_str());
+                     return symlink("/proc/self/fd/1", (d + "/out/a.wav").c_str()) == 0;
+                 },
+                 {},
+                 "",
+                 2,
+                 "align: out/a.wav is not a regular file; it is left as it is",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     return type_of(d + "/out/a.wav") == "link" ? std::string()
+                                                                : "the link was replaced";
+                 }});
+    /* A folder that takes new names but lets none go (ext4's and XFS's flag, set by root):
+       refused before a probe's file or an output is made there. */
+    t.push_back({"an append-only output folder",
+                 NEEDS_ROOT,
+                 [](const std::string &d) { return folder_flag(d + "/out", FS_APPEND_FL, 1); },
+                 plain,
+                 nullptr,
+                 nullptr,
+                 {},
+                 "",
+                 2,
+                 "align: cannot write into the folder out: it is append-only (chattr +a)",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     folder_flag(d + "/out", FS_APPEND_FL, 0);
+                     return same_entries(d + "/out", "");
+                 }});
+    t.push_back({"the test pause naming an input, not a FIFO",
+                 NEEDS_NOTHING,
+                 none,
+                 plain,
+                 nullptr,
+                 nullptr,
+                 {"CRESTSYNC_TEST_PAUSE=aligned:a.wav"},
+                 "",
+                 0,
+                 "",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     return type_of(d + "/out/a.wav") == "file" ? std::string() : "no output";
+                 }});
     t.push_back({"a file-size limit below an output, forced over old outputs",
                  NEEDS_NOTHING,
                  make_old_outputs,
