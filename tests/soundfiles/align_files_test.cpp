@@ -30,6 +30,12 @@ const std::vector<fixture> MIXED = {
     {"u8.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 2, 80, {11, 3}},
     {"float.aiff", SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 2, 90, {14, 40}},
     {"float.caf", SF_FORMAT_CAF | SF_FORMAT_FLOAT, 1, 90, {20}},
+    /* SDS words carry bits below the depth they name. Their last packets (40 and 30 samples)
+       are full, as libsndfile's reader gives one that is not as zeros, and their peak is the
+       common one: unshifted (an output whose shift moves sound into a packet that is not full
+       is refused, since libsndfile does not read it back). */
+    {"mono16.sds", SF_FORMAT_SDS | SF_FORMAT_PCM_16, 1, 160, {120}, 48000, true},
+    {"mono24.sds", SF_FORMAT_SDS | SF_FORMAT_PCM_24, 1, 150, {120}, 48000, true},
 };
 
 /* The table's row for a file, as the driver prints it with WIDTH for the file column. */
