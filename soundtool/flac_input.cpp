@@ -204,12 +204,16 @@ int flac_input_restart(flac_input *f, char *err, size_t errlen) {
 /* The first fault of the pass, as one line; 0 when there is none. A decoder error is a fault
    once a frame has been decoded after it (AT_END: or the stream ended with no more missing
    than the frame it was in could hold); an error after which the stream ends with more
-   frames missing is where the file was cut short. */
+   frames missing is where the file was cut short. A stream that does not know its length
+   ends where its frames end: a lost sync after which the stream ends with no frame is bytes
+   after the last frame (an ID3v1 tag), no damage (a last frame lost with it fails the MD5). */
 static int fault(const flac_input *f, int at_end, char *err, size_t errlen) {
     const int64_t missing = f->facts.total_frames - f->decoded;
-    const int cut =
-        at_end && f->decoded == f->error_at && f->facts.total_frames > 0 && missing > f->max_block;
-    if (f->error && (f->decoded > f->error_at || (at_end && !cut))) {
+    const int ended_there = at_end && f->decoded == f->error_at;
+    const int cut = ended_there && f->facts.total_frames > 0 && missing > f->max_block;
+    const int trailing = ended_there && f->facts.total_frames == 0 &&
+                         f->error == FLAC__STREAM_DECODER_ERROR_STATUS_LOST_SYNC + 1;
+    if (f->error && (f->decoded > f->error_at || (at_end && !cut && !trailing))) {
         snprintf(err, errlen, "its FLAC data is damaged at frame %lld (%s)", (long long)f->error_at,
                  error_text(f->error - 1));
         return 1;
