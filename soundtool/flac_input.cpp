@@ -24,6 +24,8 @@ struct flac_input {
     int64_t error_at;
     int64_t max_block;        /* the most frames a FLAC frame of the stream holds */
     int64_t gap_from, gap_to; /* frames missing in the stream, when gap_to > gap_from */
+    uint64_t last_at;         /* the decoder's place in the file at the last frame given */
+    int64_t last_block;       /* and that frame's length */
     int ended;
 };
 
@@ -71,7 +73,7 @@ static FLAC__bool on_eof(const FLAC__StreamDecoder *, void *data) {
     return fstat(f->fd, &st) != 0 || f->offset >= (uint64_t)st.st_size;
 }
 
-static FLAC__StreamDecoderWriteStatus on_write(const FLAC__StreamDecoder *,
+static FLAC__StreamDecoderWriteStatus on_write(const FLAC__StreamDecoder *decoder,
                                                const FLAC__Frame *frame,
                                                const FLAC__int32 *const buffer[], void *data) {
     flac_input *f = (flac_input *)data;
@@ -89,6 +91,17 @@ static FLAC__StreamDecoderWriteStatus on_write(const FLAC__StreamDecoder *,
         f->gap_from = f->decoded;
         f->gap_to = first;
     }
+    /* For a frame missing from the numbering the library makes up one of silence, given just
+       before the frame after the gap with no byte read between them: a frame given at the
+       place of the last one follows a made-up frame. */
+    FLAC__uint64 at = 0;
+    if (FLAC__stream_decoder_get_decode_position(decoder, &at) && f->decoded > 0 &&
+        at == f->last_at && f->gap_to <= f->gap_from) {
+        f->gap_from = f->decoded - f->last_block;
+        f->gap_to = f->decoded;
+    }
+    f->last_at = at;
+    f->last_block = n;
     if (f->pending_at > 0 && f->pending_at == f->pending_frames)
         f->pending_at = f->pending_frames = 0;
     if (f->pending_frames + n > f->pending_room) {
@@ -156,6 +169,8 @@ static int begin(flac_input *f, char *err, size_t errlen) {
     f->decoded = 0;
     f->error = 0;
     f->gap_from = f->gap_to = 0;
+    f->last_at = 0;
+    f->last_block = 0;
     f->ended = 0;
     FLAC__stream_decoder_set_md5_checking(f->decoder, true);
     if (FLAC__stream_decoder_init_stream(f->decoder, on_read, on_seek, on_tell, on_length, on_eof,

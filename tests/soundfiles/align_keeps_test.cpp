@@ -124,7 +124,8 @@ TEST(AlignKeeps, EncodedOutputsAtAnyShiftAndWidth) {
     }
 }
 
-/* A FLAC input is decoded by the reference library: a frame missing, a byte changed at the
+/* A FLAC input is decoded by the reference library: a frame missing (with or without an MD5:
+   the library's silence in its place is no frame of the file), a byte changed at the
    start, middle or end, or samples that do not match the stored MD5 stop the run (exit 2,
    naming the file and, where the decoder knows it, the frame) and leave nothing; a file cut
    in half is aligned as far as it goes, with a warning; an ID3 tag before the stream is read
@@ -143,6 +144,11 @@ TEST(AlignKeeps, FlacInputsAreCheckedByTheirDecoder) {
         return b;
     };
     std::string dropped = whole.substr(0, (size_t)frames[3]) + whole.substr((size_t)frames[4]);
+    const int block = (uint8_t)whole[8] << 8 | (uint8_t)whole[9]; /* STREAMINFO's least */
+    const std::string missing = "align: cannot read in.flac: its FLAC data is damaged at frame " +
+                                std::to_string(3 * block) + " (frames " +
+                                std::to_string(3 * block) + " to " + std::to_string(4 * block - 1) +
+                                " are missing)\n";
     std::string md5 = whole;
     md5[30] ^= 0x01; /* inside STREAMINFO's MD5 */
     const std::string id3 =
@@ -156,13 +162,16 @@ TEST(AlignKeeps, FlacInputsAreCheckedByTheirDecoder) {
     std::string lost_last = whole;
     lost_last[(size_t)frames[last]] ^= 0x10; /* the last frame's sync code */
     const std::string id3v1 = "TAG" + std::string(125, 'x');
+    /* No MD5, as an encoder writing to a pipe leaves it too. */
+    auto no_md5 = [](std::string b) { return b.replace(26, 16, 16, '\0'); };
     struct damage {
         const char *what;
         std::string bytes;
         int status;
-        const char *err_has;
+        std::string err_has;
     } cases[] = {
-        {"a frame dropped", dropped, 2, "align: cannot read in.flac: its "},
+        {"a frame dropped", dropped, 2, missing},
+        {"a frame dropped, no MD5", no_md5(dropped), 2, missing},
         {"a byte changed at the start", flipped(0), 2,
          "align: cannot read in.flac: its FLAC data is damaged at frame 0"},
         {"a byte changed in the middle", flipped(frames.size() / 2), 2,
@@ -181,8 +190,7 @@ TEST(AlignKeeps, FlacInputsAreCheckedByTheirDecoder) {
         {"unknown length, an ID3v1 tag at the end", unknown(whole) + id3v1, 0, ""},
         {"unknown length, a byte changed at the end", unknown(flipped(last)) + id3v1, 2,
          "align: cannot read in.flac: its FLAC data is damaged at frame "},
-        {"unknown length, a frame dropped", unknown(dropped) + id3v1, 2,
-         "align: cannot read in.flac: its "},
+        {"unknown length, no MD5, a frame dropped", no_md5(unknown(dropped)) + id3v1, 2, missing},
         {"unknown length, bytes between two frames",
          unknown(whole.substr(0, (size_t)frames[3]) + id3v1 + whole.substr((size_t)frames[3])), 2,
          "align: cannot read in.flac: its FLAC data is damaged at frame "},
@@ -204,7 +212,7 @@ TEST(AlignKeeps, FlacInputsAreCheckedByTheirDecoder) {
         }
         sound_data out = read_sound(dir + "/out/in.flac");
         EXPECT_TRUE(out.ok) << c.what;
-        if (*c.err_has == '\0') {
+        if (c.err_has.empty()) {
             std::string why;
             EXPECT_TRUE(delayed_copy(read_sound(base + "/whole.flac"), out, 5000, {}, &why))
                 << c.what << ": " << why;
