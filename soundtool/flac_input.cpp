@@ -24,6 +24,8 @@ struct flac_input {
     int64_t error_at;
     int64_t max_block;        /* the most frames a FLAC frame of the stream holds */
     int64_t gap_from, gap_to; /* frames missing in the stream, when gap_to > gap_from */
+    uint64_t last_at;         /* the decoder's place in the file at the last frame given */
+    int64_t last_block;       /* and that frame's length */
     int ended;
 };
 
@@ -71,7 +73,7 @@ static FLAC__bool on_eof(const FLAC__StreamDecoder *, void *data) {
     return fstat(f->fd, &st) != 0 || f->offset >= (uint64_t)st.st_size;
 }
 
-static FLAC__StreamDecoderWriteStatus on_write(const FLAC__StreamDecoder *,
+static FLAC__StreamDecoderWriteStatus on_write(const FLAC__StreamDecoder *decoder,
                                                const FLAC__Frame *frame,
                                                const FLAC__int32 *const buffer[], void *data) {
     flac_input *f = (flac_input *)data;
@@ -89,6 +91,17 @@ static FLAC__StreamDecoderWriteStatus on_write(const FLAC__StreamDecoder *,
         f->gap_from = f->decoded;
         f->gap_to = first;
     }
+    /* For a frame missing from the numbering the library makes up one of silence, given just
+       before the frame after the gap with no byte read between them: a frame given at the
+       place of the last one follows a made-up frame. */
+    FLAC__uint64 at = 0;
+    if (FLAC__stream_decoder_get_decode_position(decoder, &at) && f->decoded > 0 &&
+        at == f->last_at && f->gap_to <= f->gap_from) {
+        f->gap_from = f->decoded - f->last_block;
+        f->gap_to = f->decoded;
+    }
+    f->last_at = at;
+    f->last_block = n;
     if (f->pending_at > 0 && f->pending_at == f->pending_frames)
         f->pending_at = f->pending_frames = 0;
     if (f->pending_frames + n > f->pending_room) {
@@ -156,6 +169,8 @@ static int begin(flac_input *f, char *err, size_t errlen) {
     f->decoded = 0;
     f->error = 0;
     f->gap_from = f->gap_to = 0;
+    f->last_at = 0;
+    f->last_block = 0;
     f->ended = 0;
     FLAC__stream_decoder_set_md5_checking(f->decoder, true);
     if (FLAC__stream_decoder_init_stream(f->decoder, on_read, on_seek, on_tell, on_length, on_eof,
@@ -204,12 +219,16 @@ int flac_input_restart(flac_input *f, char *err, size_t errlen) {
 /* The first fault of the pass, as one line; 0 when there is none. A decoder error is a fault
    once a frame has been decoded after it (AT_END: or the stream ended with no more missing
    than the frame it was in could hold); an error after which the stream ends with more
-   frames missing is where the file was cut short. */
+   frames missing is where the file was cut short. A stream that does not know its length
+   ends where its frames end: a lost sync after which the stream ends with no frame is bytes
+   after the last frame (an ID3v1 tag), no damage (a last frame lost with it fails the MD5). */
 static int fault(const flac_input *f, int at_end, char *err, size_t errlen) {
     const int64_t missing = f->facts.total_frames - f->decoded;
-    const int cut =
-        at_end && f->decoded == f->error_at && f->facts.total_frames > 0 && missing > f->max_block;
-    if (f->error && (f->decoded > f->error_at || (at_end && !cut))) {
+    const int ended_there = at_end && f->decoded == f->error_at;
+    const int cut = ended_there && f->facts.total_frames > 0 && missing > f->max_block;
+    const int trailing = ended_there && f->facts.total_frames == 0 &&
+                         f->error == FLAC__STREAM_DECODER_ERROR_STATUS_LOST_SYNC + 1;
+    if (f->error && (f->decoded > f->error_at || (at_end && !cut && !trailing))) {
         snprintf(err, errlen, "its FLAC data is damaged at frame %lld (%s)", (long long)f->error_at,
                  error_text(f->error - 1));
         return 1;

@@ -330,6 +330,11 @@ int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, ch
     /* Lossy codings are decoded to floats, which only a float output can take. */
     in->kind = c ? c->kind : SAMPLES_FLOAT;
     in->bits = c ? c->bits : 0;
+    /* An SDS file stores 7 bits in each byte of a sample, and libsndfile hands all of them:
+       14, 21 or 28 bits, more than the depth it names (8, 16, 24). Kept narrower, the
+       module's copy would not be the words read again for the output. */
+    if ((in->info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_SDS && in->kind == SAMPLES_INT)
+        in->bits = in->bits <= 8 ? 14 : in->bits <= 16 ? 21 : 28;
     if ((in->info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC) {
         char why[512] = "";
         flac_facts facts;

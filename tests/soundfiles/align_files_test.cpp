@@ -30,6 +30,12 @@ const std::vector<fixture> MIXED = {
     {"u8.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 2, 80, {11, 3}},
     {"float.aiff", SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 2, 90, {14, 40}},
     {"float.caf", SF_FORMAT_CAF | SF_FORMAT_FLOAT, 1, 90, {20}},
+    /* SDS words carry bits below the depth they name. Their last packets (40 and 30 samples)
+       are full, as libsndfile's reader gives one that is not as zeros, and their peak is the
+       common one: unshifted (an output whose shift moves sound into a packet that is not full
+       is refused, since libsndfile does not read it back). */
+    {"mono16.sds", SF_FORMAT_SDS | SF_FORMAT_PCM_16, 1, 160, {120}, 48000, true},
+    {"mono24.sds", SF_FORMAT_SDS | SF_FORMAT_PCM_24, 1, 150, {120}, 48000, true},
 };
 
 /* The table's row for a file, as the driver prints it with WIDTH for the file column. */
@@ -811,34 +817,42 @@ TEST(AlignFiles, TableUnderOneLetterNames) {
 
 /* An input rewritten in place between the module's reading and the writing of its output is
    caught, in the read channel by the check against the module's target and in any other
-   channel by the file's times: exit 1, nothing written. */
+   channel by the file's times; a FLAC whose second reading fails on the change is caught
+   likewise: exit 1, nothing written. */
 TEST(AlignFiles, InputChangedDuringTheRun) {
     const struct {
         const char *what;
-        int from_end; /* the byte changed, counted from the end: frame 399, channel 0 or 1 */
-    } changes[] = {{"the read channel", 4}, {"the other channel", 2}};
+        const char *name;
+        int format;
+        int from_end; /* the byte changed, counted from the end (frame 399, channel 0 or 1), or
+                         0 for the middle one */
+    } changes[] = {{"the read channel", "a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 4},
+                   {"the other channel", "a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2},
+                   {"a FLAC's frame", "a.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 0}};
     for (const auto &change : changes) {
         std::string dir = fresh_dir();
-        write_fixture(dir, {"a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 400, {100, 5}});
+        write_fixture(dir, {change.name, change.format, 2, 400, {100, 5}});
         write_fixture(dir, {"b.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 400, {300}});
         pause_point pause = pause_at(dir, "aligned");
         run_setup setup;
         setup.dir = dir;
         setup.env = {pause.env};
-        running run = run_start(setup, {"a.wav", "b.wav"});
+        running run = run_start(setup, {change.name, "b.wav"});
         ASSERT_TRUE(pause_reached(pause)) << change.what;
         /* Same length, same inode, one sample changed. */
-        std::string bytes = slurp(dir + "/a.wav");
-        bytes[bytes.size() - change.from_end] ^= 0x10;
-        FILE *f = fopen((dir + "/a.wav").c_str(), "r+b");
+        const std::string path = dir + "/" + change.name;
+        std::string bytes = slurp(path);
+        bytes[change.from_end ? bytes.size() - change.from_end : bytes.size() / 2] ^= 0x10;
+        FILE *f = fopen(path.c_str(), "r+b");
         ASSERT_TRUE(f);
         fwrite(bytes.data(), 1, bytes.size(), f);
         fclose(f);
         pause_release(pause);
         run_result r = run_wait(run);
         EXPECT_EQ(r.status, 1) << change.what << "\n" << describe(r);
-        EXPECT_EQ(r.err, "align: a.wav no longer holds what the module aligned (did it change?); "
-                         "nothing was written\n")
+        EXPECT_EQ(r.err, std::string("align: ") + change.name +
+                             " no longer holds what the module aligned (did it change?); "
+                             "nothing was written\n")
             << change.what;
         EXPECT_EQ(r.out, "") << change.what;
         EXPECT_FALSE(exists(dir + "/aligned")) << change.what;

@@ -292,7 +292,9 @@ void pause_release(const pause_point &p) {
 double fixture_sample(const fixture &f, int32_t channel, int32_t frame) {
     if (frame == f.peaks[channel])
         return channel % 2 ? -0.875 : 0.875;
-    return ((frame * 7 + channel * 3) % 32 - 16) / 128.0;
+    const double fine =
+        f.fine ? ((frame * 29 + channel * 5) % 61) * 0x1p-22 + frame % 16 * 0x1p-27 : 0.0;
+    return ((frame * 7 + channel * 3) % 32 - 16) / 128.0 + fine;
 }
 
 void write_fixture(const std::string &dir, const fixture &f) {

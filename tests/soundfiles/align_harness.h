@@ -91,9 +91,11 @@ struct fixture {
     int32_t frames;
     std::vector<int32_t> peaks;
     int rate = 48000;
+    bool fine = false; /* samples in steps below 16 and 24 bits too (SDS stores more bits than
+                          the depth it names) */
 };
 /* The value at FRAME of CHANNEL, in -1..1, exact in every coding the fixtures use (8-bit
-   steps and below 1). */
+   steps, or 2^-27 ones for a fine fixture, and below 1). */
 double fixture_sample(const fixture &f, int32_t channel, int32_t frame);
 void write_fixture(const std::string &dir, const fixture &f);
 

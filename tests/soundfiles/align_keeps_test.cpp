@@ -124,11 +124,13 @@ TEST(AlignKeeps, EncodedOutputsAtAnyShiftAndWidth) {
     }
 }
 
-/* A FLAC input is decoded by the reference library: a frame missing, a byte changed at the
+/* A FLAC input is decoded by the reference library: a frame missing (with or without an MD5:
+   the library's silence in its place is no frame of the file), a byte changed at the
    start, middle or end, or samples that do not match the stored MD5 stop the run (exit 2,
    naming the file and, where the decoder knows it, the frame) and leave nothing; a file cut
    in half is aligned as far as it goes, with a warning; an ID3 tag before the stream is read
-   past, in both readings. */
+   past, in both readings; bytes after the last frame are no damage, also where STREAMINFO
+   does not know the length, which still stops at damage before them. */
 TEST(AlignKeeps, FlacInputsAreCheckedByTheirDecoder) {
     std::string base = fresh_dir();
     write_fixture(base, {"whole.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 60000, {30000}});
@@ -142,17 +144,34 @@ TEST(AlignKeeps, FlacInputsAreCheckedByTheirDecoder) {
         return b;
     };
     std::string dropped = whole.substr(0, (size_t)frames[3]) + whole.substr((size_t)frames[4]);
+    const int block = (uint8_t)whole[8] << 8 | (uint8_t)whole[9]; /* STREAMINFO's least */
+    const std::string missing = "align: cannot read in.flac: its FLAC data is damaged at frame " +
+                                std::to_string(3 * block) + " (frames " +
+                                std::to_string(3 * block) + " to " + std::to_string(4 * block - 1) +
+                                " are missing)\n";
     std::string md5 = whole;
     md5[30] ^= 0x01; /* inside STREAMINFO's MD5 */
     const std::string id3 =
         std::string("ID3\x04\x00\x00\x00\x00\x00\x10", 10) + std::string(16, '\0') + whole;
+    /* STREAMINFO's count of frames 0, as an encoder writing to a pipe leaves it. */
+    auto unknown = [](std::string b) {
+        b[21] = (char)(b[21] & 0xF0);
+        b.replace(22, 4, 4, '\0');
+        return b;
+    };
+    std::string lost_last = whole;
+    lost_last[(size_t)frames[last]] ^= 0x10; /* the last frame's sync code */
+    const std::string id3v1 = "TAG" + std::string(125, 'x');
+    /* No MD5, as an encoder writing to a pipe leaves it too. */
+    auto no_md5 = [](std::string b) { return b.replace(26, 16, 16, '\0'); };
     struct damage {
         const char *what;
         std::string bytes;
         int status;
-        const char *err_has;
+        std::string err_has;
     } cases[] = {
-        {"a frame dropped", dropped, 2, "align: cannot read in.flac: its "},
+        {"a frame dropped", dropped, 2, missing},
+        {"a frame dropped, no MD5", no_md5(dropped), 2, missing},
         {"a byte changed at the start", flipped(0), 2,
          "align: cannot read in.flac: its FLAC data is damaged at frame 0"},
         {"a byte changed in the middle", flipped(frames.size() / 2), 2,
@@ -166,8 +185,18 @@ TEST(AlignKeeps, FlacInputsAreCheckedByTheirDecoder) {
          whole.substr(0, (size_t)(frames[frames.size() / 2] + frames[frames.size() / 2 + 1]) / 2),
          0, "align: warning: in.flac is shorter than its header says; its "},
         {"an ID3 tag first", id3, 0, ""},
-        {"an ID3v1 tag at the end", whole + "TAG" + std::string(125, 'x'), 0, ""},
+        {"an ID3v1 tag at the end", whole + id3v1, 0, ""},
         {"bytes after the last frame", whole + std::string(1000, '\0'), 0, ""},
+        {"unknown length, an ID3v1 tag at the end", unknown(whole) + id3v1, 0, ""},
+        {"unknown length, a byte changed at the end", unknown(flipped(last)) + id3v1, 2,
+         "align: cannot read in.flac: its FLAC data is damaged at frame "},
+        {"unknown length, no MD5, a frame dropped", no_md5(unknown(dropped)) + id3v1, 2, missing},
+        {"unknown length, bytes between two frames",
+         unknown(whole.substr(0, (size_t)frames[3]) + id3v1 + whole.substr((size_t)frames[3])), 2,
+         "align: cannot read in.flac: its FLAC data is damaged at frame "},
+        {"unknown length, the last frame's sync lost", unknown(lost_last) + id3v1, 2,
+         "align: cannot read in.flac: its decoded samples do not match the MD5 checksum stored "
+         "in it\n"},
     };
     for (const damage &c : cases) {
         std::string dir = fresh_dir();
@@ -183,7 +212,7 @@ TEST(AlignKeeps, FlacInputsAreCheckedByTheirDecoder) {
         }
         sound_data out = read_sound(dir + "/out/in.flac");
         EXPECT_TRUE(out.ok) << c.what;
-        if (*c.err_has == '\0') {
+        if (c.err_has.empty()) {
             std::string why;
             EXPECT_TRUE(delayed_copy(read_sound(base + "/whole.flac"), out, 5000, {}, &why))
                 << c.what << ": " << why;
