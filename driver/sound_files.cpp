@@ -47,8 +47,8 @@ int sound_files_load(const char *name, const char *path, int as_wavestore, char 
     if (in.info.frames > INT32_MAX / channels && in.info.frames != SF_COUNT_MAX) {
         snprintf(err, errlen, "cannot read %s: %lld frames of %d channels is too long", path,
                  (long long)in.info.frames, channels);
-    } else if (sound_read_kept(&in, -1, format, nullptr, 0, &samples, &size, why, sizeof why) !=
-               0) {
+    } else if (sound_read_kept(&in, -1, format, nullptr, 0, &samples, &size, nullptr, nullptr, why,
+                               sizeof why) != 0) {
         snprintf(err, errlen, "cannot read %s: %s", path, why);
     } else if (in.truncated || in.frames > INT32_MAX / channels) {
         snprintf(err, errlen, "cannot read %s: the file ends early", path);

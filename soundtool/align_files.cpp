@@ -20,6 +20,7 @@
 #include "standin/standin.h"
 #include "svg_plot.h"
 
+#include <atomic>
 #include <errno.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -51,10 +52,28 @@ struct file_run {
     char *said;
     size_t said_size;
     FILE *say;
-    int status;  /* of the file's last step: 0, or the run's exit status */
-    void *spill; /* load_sources: the samples, when more than the header said */
+    const char *unsaid; /* the work that found no memory for its lines ("reading", "writing") */
+    int status;         /* of the file's last step: 0, or the run's exit status */
+    void *spill;        /* load_sources: the samples, when more than the header said */
     size_t spill_size;
+    int64_t counted;  /* frames the up-front checks counted for it */
+    int64_t admitted; /* frames its reading has been let hold */
 };
+
+/* The memory a run has and has counted, and the frames it reads beyond those counted: the
+   reading of every file is bounded by them (on the pool's threads at once). */
+struct run_room {
+    uint64_t have;       /* bytes there are for the process */
+    uint64_t need;       /* bytes counted up front */
+    int64_t counted_all; /* frames counted up front, of every file */
+    int threads;         /* the pool's threads that the room takes */
+    int64_t most_each;   /* the module's limits on frames (MOST_FRAMES_*) */
+    int64_t most_in_all;
+    std::atomic<int64_t> extra_frames; /* read beyond those counted, in all */
+    std::atomic<uint64_t> extra_bytes; /* the memory those take */
+    std::atomic<int64_t> longest;      /* the most frames of a file, counted or read */
+};
+static run_room room_of_run;
 
 /* The files' work that may run beside other files' on the pool's threads: those whose
    samples go through libsndfile's plain PCM, float and law code or the FLAC library (libsndfile's
@@ -78,16 +97,20 @@ static int coding_shares(int format) {
     }
 }
 
-/* Starts a file's lines for the pool's work on it: a memory stream, told later. */
-static FILE *begin_saying(file_run *r) {
+/* Starts a file's lines for the pool's work on it: a memory stream, told later. Null when
+   there is no memory for it: the work is not done, and its one line is told in its turn. */
+static FILE *begin_saying(file_run *r, const char *doing) {
     r->said = nullptr;
     r->said_size = 0;
     r->say = open_memstream(&r->said, &r->said_size);
-    return r->say ? r->say : stderr;
+    r->unsaid = r->say ? nullptr : doing;
+    r->status = r->say ? 0 : 2;
+    return r->say;
 }
 
 /* Drops the file's lines unsaid: the run stopped at an earlier file. */
 static void forget(file_run *r) {
+    r->unsaid = nullptr;
     if (r->say)
         fclose(r->say);
     r->say = nullptr;
@@ -97,6 +120,10 @@ static void forget(file_run *r) {
 
 /* Tells the file's lines on standard error and returns its status. */
 static int tell(file_run *r) {
+    if (r->unsaid)
+        fprintf(stderr, "align: out of memory %s %s\n", r->unsaid,
+                strcmp(r->unsaid, "reading") == 0 ? r->path : r->shown);
+    r->unsaid = nullptr;
     if (r->say) {
         fclose(r->say);
         r->say = nullptr;
@@ -210,10 +237,45 @@ static char *output_name(const char *input, int as_float) {
     return name;
 }
 
+/* Whether the bytes of IN bound its frames: an uncompressed coding, each sample its width in
+   the file. A compressed file (FLAC, ALAC, ADPCM, ...) of a few bytes may hold any number of
+   frames, and its header may claim any. */
+static int size_bounds_frames(const sound_input *in) {
+    if (in->raw_width)
+        return 1;
+    switch (in->info.format & SF_FORMAT_TYPEMASK) {
+    case SF_FORMAT_FLAC:
+    case SF_FORMAT_OGG:
+    case SF_FORMAT_MPEG:
+        return 0;
+    default:
+        break;
+    }
+    switch (in->info.format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_PCM_16:
+    case SF_FORMAT_PCM_24:
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_FLOAT:
+    case SF_FORMAT_DOUBLE:
+    case SF_FORMAT_ULAW:
+    case SF_FORMAT_ALAW:
+    case SF_FORMAT_DPCM_8:
+    case SF_FORMAT_DPCM_16:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 /* Frames that file R holds at least, as far as its header and size tell: the header's count,
-   but no more than its bytes could hold uncompressed (a header may claim any length). */
+   but no more than its bytes could hold uncompressed (a header may claim any length); none
+   for a compressed file, whose frames only its reading tells. */
 static int64_t frames_at_least(const file_run *r) {
     const sound_input *in = &r->in;
+    if (!size_bounds_frames(in))
+        return 0;
     const int64_t header = in->info.frames == SF_COUNT_MAX ? 0 : in->info.frames;
     const int width = in->raw_width  ? in->raw_width
                       : in->bits > 0 ? (in->bits + 7) / 8
@@ -229,22 +291,40 @@ enum : int64_t {
     MOST_FRAMES_IN_ALL = 0xFFFFFFFFll / 8 /* 536870911 */
 };
 
-/* Refuses, before it is read, a file of FRAMES frames the module would refuse for its size, or
-   a run that has ALL frames so far (a header of no length gives none: the module tells).
-   Returns 0, or 2 after one line. */
-static int check_module_limits(const char *path, int64_t frames, int64_t all) {
-    if (frames > MOST_FRAMES_EACH) {
-        fprintf(stderr,
-                "align: %s has %lld frames, more than the %lld one file may have to be "
+/* The limits of this run: the module's, or lower ones from the test hook
+   $CRESTSYNC_TEST_FRAME_LIMITS ("EACH:ALL"), so that a test need not read hundreds of millions
+   of frames to pass them. */
+static void set_frame_limits(run_room *room) {
+    room->most_each = MOST_FRAMES_EACH;
+    room->most_in_all = MOST_FRAMES_IN_ALL;
+    const char *hook = getenv("CRESTSYNC_TEST_FRAME_LIMITS");
+    long long each = 0, all = 0;
+    if (hook && sscanf(hook, "%lld:%lld", &each, &all) == 2) {
+        if (each > 0 && each < room->most_each)
+            room->most_each = each;
+        if (all > 0 && all < room->most_in_all)
+            room->most_in_all = all;
+    }
+}
+
+/* Refuses a file of FRAMES frames the module would refuse for its size, or a run that has ALL
+   frames so far: before it is read, from the headers, or (READ) as soon as its reading passes
+   a limit. Returns 0, or 2 after one line on SAY. */
+static int check_module_limits(FILE *say, const char *path, int64_t frames, int64_t all, int read) {
+    const run_room *room = &room_of_run;
+    const char *least = read ? "at least " : "";
+    if (frames > room->most_each) {
+        fprintf(say,
+                "align: %s has %s%lld frames, more than the %lld one file may have to be "
                 "aligned; nothing was written\n",
-                path, (long long)frames, (long long)MOST_FRAMES_EACH);
+                path, least, (long long)frames, (long long)room->most_each);
         return 2;
     }
-    if (all > MOST_FRAMES_IN_ALL) {
-        fprintf(stderr,
-                "align: these files have %lld frames in all, more than the %lld that can be "
+    if (all > room->most_in_all) {
+        fprintf(say,
+                "align: these files have %s%lld frames in all, more than the %lld that can be "
                 "aligned at once; nothing was written\n",
-                (long long)all, (long long)MOST_FRAMES_IN_ALL);
+                least, (long long)all, (long long)room->most_in_all);
         return 2;
     }
     return 0;
@@ -265,8 +345,15 @@ static int open_inputs(const align_options *opt, file_run *runs) {
         char err[1024], why[512];
         /* libsndfile may print while it reads a header too. */
         const int chatter = chatter_begin();
+        errno = 0;
         const int failed = sound_input_open(&r->in, r->path, SOUND_OPEN_RAW_LATER, err, sizeof err);
+        /* A library that failed for want of memory tells of a fault it did not see. */
+        const int short_of_memory = failed && errno == ENOMEM;
         chatter_end(chatter, "opening", r->path);
+        if (short_of_memory) {
+            fprintf(stderr, "align: out of memory reading %s\n", r->path);
+            return 2;
+        }
         if (failed) {
             fprintf(stderr, "align: %s\n", err);
             return 2;
@@ -294,8 +381,8 @@ static int open_inputs(const align_options *opt, file_run *runs) {
             return 2;
         }
         /* Before the choice of raw bytes, which may read a silent file to its end. */
-        const int64_t frames = frames_at_least(r);
-        if (check_module_limits(r->path, frames, all += frames) != 0)
+        r->counted = frames_at_least(r);
+        if (check_module_limits(stderr, r->path, r->counted, all += r->counted, 0) != 0)
             return 2;
         sound_input_choose_raw(&r->in);
         r->channels = opt->mono ? 1 : info->channels;
@@ -320,23 +407,69 @@ static int open_inputs(const align_options *opt, file_run *runs) {
     return 0;
 }
 
+/* The bytes a frame of file R takes in the module's job beside the longest file's: its read
+   channel as it is stored, as the module's double and as a float target. */
+static uint64_t bytes_per_frame(const file_run *r) {
+    return sound_keep_width(sound_keep_format(&r->in)) + 8 + 4;
+}
+
+/* Lets the reading of file R (the context) hold FRAMES frames: those beyond the frames counted
+   up front are counted now, against the module's limits and the memory there is, so that a
+   file whose header does not bound its frames stops as soon as it passes them. Returns 0, or 2
+   after one line on the file's stream. */
+static int admit_frames(int64_t frames, void *ctx) {
+    file_run *r = (file_run *)ctx;
+    run_room *room = &room_of_run;
+    const int64_t beyond = frames - r->admitted;
+    if (beyond <= 0)
+        return 0;
+    r->admitted = frames;
+    const int64_t all = room->counted_all + room->extra_frames.fetch_add(beyond) + beyond;
+    if (check_module_limits(r->say, r->path, frames, all, 1) != 0)
+        return 2;
+    uint64_t bytes = (uint64_t)beyond * bytes_per_frame(r);
+    int64_t longest = room->longest.load();
+    while (frames > longest && !room->longest.compare_exchange_weak(longest, frames))
+        ;
+    if (frames > longest) /* the longest file now: the module's work room grows with it */
+        bytes += (uint64_t)(frames - longest) * 16;
+    if (room->need + room->extra_bytes.fetch_add(bytes) + bytes > room->have) {
+        fprintf(r->say, "align: out of memory reading %s\n", r->path);
+        return 2;
+    }
+    return 0;
+}
+
 /* Channel CHANNEL of input I into its wavestore~'s samples (or its spill), in the input's own
    sample format. Sets r->status (2 after one line). */
 static void load_source(int i, void *arg) {
     const pool_ctx *ctx = (const pool_ctx *)arg;
     const align_options *opt = ctx->opt;
     file_run *r = &ctx->runs[i];
-    FILE *say = begin_saying(r);
+    FILE *say = begin_saying(r, "reading");
+    if (!say)
+        return;
     char err[1024];
     r->status = 2;
+    r->admitted = r->counted;
     const int chatter = ctx->shared ? -1 : chatter_begin();
     chatter_file caught;
     chatter_file_begin(&caught);
-    const int failed = sound_read_kept(&r->in, opt->channel - 1, sound_keep_format(&r->in), r->room,
-                                       r->room_size, &r->spill, &r->spill_size, err, sizeof err);
+    errno = 0;
+    const int failed =
+        sound_read_kept(&r->in, opt->channel - 1, sound_keep_format(&r->in), r->room, r->room_size,
+                        &r->spill, &r->spill_size, admit_frames, r, err, sizeof err);
+    /* A library that failed for want of memory tells of a damage it did not see. */
+    const int short_of_memory = failed && errno == ENOMEM;
     chatter_file_end(&caught, say, "reading", r->path);
     if (!ctx->shared)
         chatter_end(chatter, "reading", r->path);
+    if (failed == SOUND_READ_REFUSED)
+        return;
+    if (short_of_memory) {
+        fprintf(say, "align: out of memory reading %s\n", r->path);
+        return;
+    }
     if (failed) {
         fprintf(say, "align: cannot read %s: %s\n", r->path, err);
         return;
@@ -367,7 +500,7 @@ static void each_file(const align_options *opt, file_run *runs, void (*work)(int
     int sharing = 0;
     for (int i = 0; i < opt->count; i++)
         sharing += runs[i].shares;
-    const int threads = file_pool_threads();
+    const int threads = room_of_run.threads;
     /* Fewer files than threads: the spare ones help with the long files' copies. */
     ctx.threads_each = sharing < threads ? threads / (sharing ? sharing : 1) : 1;
     if (sharing) {
@@ -408,32 +541,73 @@ static uint64_t mapped_now(void) {
     return (uint64_t)pages * (uint64_t)sysconf(_SC_PAGESIZE);
 }
 
+/* What a run maps beside its samples, under an address-space limit (where every mapping
+   counts, touched or not). */
+enum : uint64_t {
+    MODULE_BYTES = 2u << 20,        /* the module, loaded after the check, and its instance */
+    BESIDE_BYTES = 4u << 20,        /* the heap's fragments; stdio's, the report's, the plot's */
+    THREAD_WORK_BYTES = 2u << 20,   /* a thread's blocks for the file it works on: the reading's,
+                                       or the writing's with its encoder and read-back */
+    FILE_BYTES = 64u << 10,         /* kept with each file for the run: its lines, its names */
+    FLAC_CHANNEL_BYTES = 256u << 10 /* a FLAC decoder's buffers for a channel of blocks of up
+                                       to 16384 frames, made at the first frame and kept */
+};
+
 /* Refuses up front a run whose files need more memory than there is (memory and swap, or the
-   process's address-space limit), rather than being killed midway: each file's read channel is
+   process's address-space limit), rather than failing midway: each file's read channel is
    held as it is stored, as the module's doubles and as a float target, beside the module's
-   work room for the longest; under an address-space limit, beside what is mapped already.
-   Returns 0, or 2 after one line. */
+   work room for the longest. Under an address-space limit the run also needs what is mapped
+   already, the module, each file's and each thread's buffers and each thread's stack: the
+   pool takes as many threads as there is room for, down to the calling one alone. A file
+   whose header does not bound its frames counts none here; its reading counts them against
+   the same room (admit_frames). Returns 0, or 2 after one line. */
 static int check_memory(const align_options *opt, const file_run *runs) {
-    uint64_t need = 0, longest = 0;
+    run_room *room = &room_of_run;
+    uint64_t need = 0, files = 0, hoped = 0;
+    int64_t longest = 0, all = 0, claimed_longest = 0;
     for (int i = 0; i < opt->count; i++) {
-        const uint64_t frames = (uint64_t)frames_at_least(&runs[i]);
-        need += frames * (sound_keep_width(sound_keep_format(&runs[i].in)) + 8 + 4);
-        longest = frames > longest ? frames : longest;
+        const file_run *r = &runs[i];
+        need += (uint64_t)r->counted * bytes_per_frame(r);
+        longest = r->counted > longest ? r->counted : longest;
+        /* What a compressed file's header claims is not counted, but room is left for it
+           where fewer threads make it (a header that claims too much only costs threads). */
+        int64_t claimed = r->counted ? 0 : r->in.info.frames;
+        claimed = claimed > 0 && claimed <= room->most_each ? claimed : 0;
+        hoped += (uint64_t)claimed * bytes_per_frame(r);
+        claimed_longest = claimed > claimed_longest ? claimed : claimed_longest;
+        all += r->counted;
+        files += FILE_BYTES;
+        if (r->in.flac)
+            files += (uint64_t)r->in.info.channels * FLAC_CHANNEL_BYTES;
     }
-    need += longest * 16;
+    need += (uint64_t)longest * 16;
+    if (claimed_longest > longest)
+        hoped += (uint64_t)(claimed_longest - longest) * 16;
     struct sysinfo si;
     uint64_t have = UINT64_MAX;
     if (sysinfo(&si) == 0)
         have = ((uint64_t)si.totalram + (uint64_t)si.totalswap) * si.mem_unit;
+    int threads = file_pool_threads();
     struct rlimit limit;
     if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
         (uint64_t)limit.rlim_cur < have) {
         have = (uint64_t)limit.rlim_cur;
-        /* Beside what is mapped already: the module's code, and room for the heap's
-           fragments. The pool works before and after the module's job, in the room the job
-           takes; a thread whose stack finds none is not started. */
-        need += mapped_now() + (4u << 20);
+        need += mapped_now() + MODULE_BYTES + BESIDE_BYTES + files;
+        const uint64_t stack = FILE_POOL_STACK_BYTES + (uint64_t)sysconf(_SC_PAGESIZE);
+        /* Each thread but the calling one has its stack; the copies of a long file take only
+           the threads the files leave. */
+        while (threads > 1 &&
+               need + hoped + threads * THREAD_WORK_BYTES + (threads - 1) * stack > have)
+            threads--;
+        need += threads * THREAD_WORK_BYTES + (threads - 1) * stack;
     }
+    room->have = have;
+    room->need = need;
+    room->counted_all = all;
+    room->threads = threads;
+    room->extra_frames = 0;
+    room->extra_bytes = 0;
+    room->longest = longest;
     if (need <= have)
         return 0;
     fprintf(stderr,
@@ -452,8 +626,9 @@ static int load_sources(const align_options *opt, file_run *runs) {
         file_run *r = &runs[i];
         r->shares = coding_shares(r->in.info.format) && coding_shares(r->format);
         /* One that cannot be made now is read into the spill and made again in its turn,
-           which tells its fault after any earlier file's. */
-        if (make_source(r, i, (int32_t)frames_at_least(r), nullptr) != 0) {
+           which tells its fault after any earlier file's; so is one whose header does not
+           bound its frames, for which no room is taken before they are read. */
+        if (r->counted == 0 || make_source(r, i, (int32_t)r->counted, nullptr) != 0) {
             r->room = nullptr;
             r->room_size = 0;
         }
@@ -485,8 +660,12 @@ static int load_sources(const align_options *opt, file_run *runs) {
         status = make_source(r, i, r->frames, stderr);
         if (status == 0)
             memcpy(r->room, kept, bytes);
-        if (!spilled)
-            free(kept);
+        /* The spill is done with: the module's job needs its room. */
+        free(kept);
+        if (spilled) {
+            r->spill = nullptr;
+            r->spill_size = 0;
+        }
     }
     return status;
 }
@@ -584,7 +763,9 @@ static void write_output(int i, void *arg) {
     const pool_ctx *ctx = (const pool_ctx *)arg;
     const align_options *opt = ctx->opt;
     file_run *r = &ctx->runs[i];
-    FILE *say = begin_saying(r);
+    FILE *say = begin_saying(r, "writing");
+    if (!say)
+        return;
     char err[1024] = "";
     r->status = 2;
     if (!sound_output_fits(r->format, r->channels, (int64_t)r->frames + r->shift, err,
@@ -598,6 +779,7 @@ static void write_output(int i, void *arg) {
     chatter_file caught;
     chatter_file_begin(&caught);
     int copied = COPY_FAILED, verified = 0, unread = 0;
+    errno = 0;
     if (sound_output_open(&out, places_fd(i), r->format, &r->in, r->channels, only, err,
                           sizeof err) == 0) {
         copied = sound_copy_delayed(&r->in, &out, r->shift, only, opt->channel - 1, r->target,
@@ -622,9 +804,16 @@ static void write_output(int i, void *arg) {
                      : 0;
         verified = copied == COPY_OK && unread == 0;
     }
+    /* A library that failed for want of memory (the encoder's, a read-back's decoder) tells of
+       a fault of the format or the input it did not see. */
+    const int short_of_memory = !verified && errno == ENOMEM;
     chatter_file_end(&caught, say, "writing", r->shown);
     if (!ctx->shared)
         chatter_end(chatter, "writing", r->shown);
+    if (short_of_memory) {
+        fprintf(say, "align: out of memory writing %s\n", r->shown);
+        return;
+    }
     if (unread == 2) { /* not the format's fault: the process ran out of descriptors */
         fprintf(say, "align: cannot write %s: %s\n", r->shown, err);
         return;
@@ -765,6 +954,8 @@ static int check_descriptors(int places) {
 }
 
 static int align_run(const align_options *opt, file_run *runs) {
+    set_frame_limits(&room_of_run);
+    room_of_run.threads = 1;
     const int places = opt->count + (opt->plot ? 1 : 0);
     if (check_descriptors(places) != 0)
         return 2;

@@ -18,9 +18,6 @@
 
 namespace {
 
-/* The stack of each helper thread. */
-const size_t FILE_POOL_STACK_BYTES = 8 << 20;
-
 struct pool_job {
     int count;
     int (*pick)(int, void *);

@@ -8,8 +8,9 @@
    when all are done. */
 void file_pool_each(int count, int threads, int (*pick)(int i, void *ctx),
                     void (*work)(int i, void *ctx), void *ctx);
-/* The most threads a pool uses. */
-enum { FILE_POOL_MOST_THREADS = 8 };
+/* The most threads a pool uses, and the stack mapped for each thread it starts (beside a
+   guard page). */
+enum { FILE_POOL_MOST_THREADS = 8, FILE_POOL_STACK_BYTES = 8 << 20 };
 /* The threads a pool uses: the machine's processors, at most FILE_POOL_MOST_THREADS. */
 int file_pool_threads(void);
 /* Descriptors the process may still open under its limit (the soft RLIMIT_NOFILE less those

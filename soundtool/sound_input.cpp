@@ -584,7 +584,8 @@ static void keep_channel(const sound_input *in, const void *block, int64_t frame
 }
 
 int sound_read_kept(sound_input *in, int channel, int keep, void *room, size_t room_size,
-                    void **kept, size_t *size, char *err, size_t errlen) {
+                    void **kept, size_t *size, int (*admit)(int64_t frames, void *ctx),
+                    void *admit_ctx, char *err, size_t errlen) {
     const int first = channel < 0 ? 0 : channel;
     const int count = channel < 0 ? in->info.channels : 1;
     const size_t width = sound_keep_width(keep) * (size_t)count;
@@ -618,6 +619,10 @@ int sound_read_kept(sound_input *in, int channel, int keep, void *room, size_t r
             status = 1;
             break;
         }
+        if (admit && admit(frames + got, admit_ctx) != 0) {
+            status = SOUND_READ_REFUSED;
+            break;
+        }
         want = want < frames + got ? (frames + got) * 2 : want;
         if ((size_t)(frames + got) * width > at_size) {
             const int from_room = at && at == room;
@@ -644,7 +649,7 @@ int sound_read_kept(sound_input *in, int channel, int keep, void *room, size_t r
     free(words);
     free(floats);
     if (status == 0)
-        status = sound_input_end(in, frames, err, errlen);
+        status = sound_input_end(in, frames, err, errlen) != 0;
     return status;
 }
 

@@ -90,9 +90,14 @@ static inline size_t sound_keep_width(int keep) {
    in the layout KEEP (a KEEP_* that holds IN's samples, or KEEP_FLOAT32 for floats as the
    module reads them): in ROOM (ROOM_SIZE bytes; may be null) while they fit, else all of them
    in *KEPT (*SIZE bytes), grown as needed (the caller frees it and may pass it again for the
-   next file). Sets in->frames and in->truncated. Returns 0, or nonzero with one line in ERR. */
+   next file). ADMIT (when not null) is asked, with ADMIT_CTX, before the pass holds FRAMES
+   frames; nonzero stops the pass. Sets in->frames and in->truncated. Returns 0,
+   SOUND_READ_REFUSED when ADMIT stopped it (ERR untouched: the caller tells why), or another
+   nonzero with one line in ERR. */
+enum { SOUND_READ_REFUSED = 2 };
 int sound_read_kept(sound_input *in, int channel, int keep, void *room, size_t room_size,
-                    void **kept, size_t *size, char *err, size_t errlen);
+                    void **kept, size_t *size, int (*admit)(int64_t frames, void *ctx),
+                    void *admit_ctx, char *err, size_t errlen);
 
 /* A raw word (left-justified integer sample) as the module reads it: a float in -1..1. */
 static inline float sound_raw_to_float(int32_t raw) {

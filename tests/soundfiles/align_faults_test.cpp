@@ -1332,6 +1332,7 @@ TEST(AlignFaults, ShortOfMemoryOrDescriptors) {
         std::string err; /* the whole of standard error, or its start when ending in "..." */
         std::string shim = "", dups = ""; /* modes of the file-system shim */
         long hard_spare_descriptors = 0;
+        std::string memory_mode = ""; /* NAME=VALUE for the memory shim */
     } cases[] = {
         {"a wavestore~ that cannot be made, told once",
          {"-o", "out", "big.wav", "b.wav"},
@@ -1339,6 +1340,16 @@ TEST(AlignFaults, ShortOfMemoryOrDescriptors) {
          0,
          2,
          "align: out of memory reading big.wav\n"},
+        {"no memory for the lines of a file's work: the work not done, told in its turn",
+         {"-o", "out", "g1.flac", "f10.wav"},
+         true,
+         0,
+         2,
+         "align: out of memory reading g1.flac\n",
+         "",
+         "",
+         0,
+         "CRESTSYNC_SHIM_NO_MEMSTREAM=1"},
         {"an earlier file's fault first, and only it",
          {"-o", "out", "bad.flac", "big.wav"},
          true,
@@ -1393,6 +1404,8 @@ TEST(AlignFaults, ShortOfMemoryOrDescriptors) {
         setup.dir = dir;
         if (c.short_of_memory)
             setup.env = memory_shim_env();
+        if (!c.memory_mode.empty())
+            setup.env.push_back(c.memory_mode);
         if (!c.shim.empty()) {
             setup.env = shim_env(c.shim);
             setup.env.push_back("CRESTSYNC_SHIM_DUPS=" + c.dups);
@@ -1412,6 +1425,26 @@ TEST(AlignFaults, ShortOfMemoryOrDescriptors) {
                                                                                   << r.err;
         EXPECT_EQ(exists(dir + "/" + c.args[1]), c.status == 0) << c.name;
     }
+#ifndef UNDER_SANITIZER
+    /* The FLAC library refused memory at each of its allocations in turn (making the decoder
+       at opening, its buffers at the first frame, the encoder and the read-back's decoder at
+       writing): out of memory, once, never a damaged input or a format that cannot be
+       written. Past these, libsndfile's FLAC writer does not check every allocation. */
+    for (int n = 0; n <= 22; n++) {
+        run_setup setup;
+        setup.dir = dir;
+        setup.env = memory_shim_env();
+        setup.env.push_back("CRESTSYNC_SHIM_FLAC_ALLOCS=" + std::to_string(n));
+        run_result r = run_with(setup, {"-o", "flac-refused", "f10.wav", "g1.flac"});
+        const std::string why = "FLAC allocations past " + std::to_string(n) + " refused";
+        EXPECT_EQ(r.status, 2) << why << "\n" << describe(r);
+        EXPECT_TRUE(r.err == "align: out of memory reading g1.flac\n" ||
+                    r.err == "align: out of memory writing flac-refused/g1.flac\n")
+            << why << "\n"
+            << r.err;
+        EXPECT_FALSE(exists(dir + "/flac-refused")) << why;
+    }
+#endif
 }
 
 } // namespace

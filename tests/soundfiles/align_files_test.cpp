@@ -2,6 +2,7 @@
 // through the module and come out with every channel and their own format, bit for bit
 // behind the shift of their read channel; the modes, the report, the conventions of the
 // command line, awkward inputs and the plot; and refusals that write nothing.
+#include "../../soundtool/file_pool.h"
 #include "align_harness.h"
 
 #include <ctype.h>
@@ -500,7 +501,10 @@ TEST(AlignFiles, AwkwardInputs) {
 
 /* Headers that claim any length: a FLAC of unknown length is read to its end; one that claims
    2^31 - 1 frames costs no memory for them (under an address-space limit); a run whose files
-   need more memory than the process may have is refused before any sample is read. */
+   need more memory than the process may have is refused before any sample is read. A
+   compressed file's bytes do not bound its frames: it is read, and stopped as soon as its
+   frames pass a limit of the module's or outgrow the memory there is (the limits lowered
+   through the test hook, so that no row reads hundreds of millions of frames). */
 TEST(AlignFiles, LengthsHeadersClaim) {
     std::string dir = fresh_dir();
     write_fixture(dir, {"late.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 60000, {40000}});
@@ -518,6 +522,17 @@ TEST(AlignFiles, LengthsHeadersClaim) {
     write_fixture(dir, {"whole.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 60000, {30000}});
     claiming("unknown.flac", 0);
     claiming("claims.flac", (1u << 31) - 1);
+    /* The same behind a 4 MiB padding block: bytes enough for two million frames of PCM. */
+    {
+        std::string b = slurp(dir + "/claims.flac");
+        const uint32_t pad = 4u << 20;
+        std::string block = {(char)((b[4] & 0x80) | 1), (char)(pad >> 16), (char)(pad >> 8),
+                             (char)pad};
+        b[4] = (char)(b[4] & 0x7f);
+        spit(dir + "/padded.flac", b.substr(0, 42) + block + std::string(pad, '\0') + b.substr(42));
+    }
+    /* 1.5 million frames in a few kilobytes, its header true: 43 MiB to align. */
+    write_fixture(dir, {"many.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 1500000, {30000}});
     /* FRAMES 16-bit mono frames in a sparse file, silent but the first. */
     auto sparse = [&dir](const std::string &name, uint32_t frames) {
         const uint32_t bytes = frames * 2;
@@ -544,8 +559,10 @@ TEST(AlignFiles, LengthsHeadersClaim) {
         std::string input;
         int status;
         std::string err;
-        std::string also = ""; /* an input before late.wav */
-        bool limited = true;   /* the row needs the address-space limit */
+        std::string also = "";         /* an input before late.wav */
+        bool limited = true;           /* the row needs the address-space limit */
+        std::string frame_limits = ""; /* $CRESTSYNC_TEST_FRAME_LIMITS */
+        long own_limit = 0;            /* an address-space limit of the row's own */
     } cases[] = {
         {"unknown.flac", 0, ""},
         {"claims.flac", 0,
@@ -563,14 +580,33 @@ TEST(AlignFiles, LengthsHeadersClaim) {
          "align: these files have 536930910 frames in all, more than the 536870911 that can be "
          "aligned at once; nothing was written\n",
          "edge2.wav", false},
+        {"many.flac", 2,
+         "align: many.flac has at least 1015808 frames, more than the 1000000 one file may have "
+         "to be aligned; nothing was written\n",
+         "", false, "1000000:100000000"},
+        {"claims.flac", 2,
+         "align: these files have at least 120000 frames in all, more than the 100000 that can be "
+         "aligned at once; nothing was written\n",
+         "", false, "1000000:100000"},
+        /* Its bytes would hold more frames than one file may have, its frames do not. */
+        {"padded.flac", 0,
+         "align: warning: padded.flac is shorter than its header says; its 60000 readable frames "
+         "are aligned\n",
+         "", false, "1000000:1000000"},
+        /* Read until its frames outgrow the room: 43 MiB beside what the run maps. */
+        {"many.flac", 2, "align: out of memory reading many.flac\n", "", true, "", 48L << 20},
     };
+    int row = 0;
     for (const claim &c : cases) {
+        const std::string out = "out" + std::to_string(row++) + "-" + c.input;
         if (limit == 0 && c.status != 0 && c.limited)
             continue;
         run_setup setup;
         setup.dir = dir;
-        setup.address_space_limit = c.limited ? limit : 0;
-        std::vector<std::string> args = {"-o", "out-" + c.input, c.input, "late.wav"};
+        setup.address_space_limit = !c.limited ? 0 : c.own_limit ? c.own_limit : limit;
+        if (!c.frame_limits.empty())
+            setup.env.push_back("CRESTSYNC_TEST_FRAME_LIMITS=" + c.frame_limits);
+        std::vector<std::string> args = {"-o", out, c.input, "late.wav"};
         if (!c.also.empty())
             args.insert(args.begin() + 3, c.also);
         run_result r = run_with(setup, args);
@@ -586,13 +622,12 @@ TEST(AlignFiles, LengthsHeadersClaim) {
             EXPECT_EQ(err, c.err) << c.input << "\n" << r.err;
         }
         if (c.status != 0) {
-            EXPECT_FALSE(exists(dir + "/out-" + c.input)) << c.input;
+            EXPECT_FALSE(exists(dir + "/" + out)) << c.input;
             continue;
         }
         std::string why;
         EXPECT_TRUE(delayed_copy(read_sound(dir + "/whole.flac"),
-                                 read_sound(dir + "/out-" + c.input + "/" + c.input), 10000, {},
-                                 &why))
+                                 read_sound(dir + "/" + out + "/" + c.input), 10000, {}, &why))
             << c.input << ": " << why;
     }
 }
@@ -600,32 +635,68 @@ TEST(AlignFiles, LengthsHeadersClaim) {
 /* Under an address-space limit, what the up-front check lets through is aligned: the pool's
    threads share one malloc arena (one of their own would keep 64 MiB of it) and leave no
    stacks mapped in the room the module's job needs next, and the check counts what the
-   process has mapped already. The limit is what the check asks for, and a little. */
+   process has mapped already, the stacks of the threads it lets the pool start, their blocks
+   and the libraries' (a FLAC decoder's and encoder's), and room for a compressed file's
+   frames where its header tells them. The limit is what the check asks for, and a little; for
+   the short files, every quarter MiB where one or two more threads' stacks just fit, where a
+   thread found no room for its work. */
 TEST(AlignFiles, AddressSpaceTheCheckCounts) {
 #ifdef UNDER_SANITIZER
     GTEST_SKIP() << "sanitizers reserve address space beyond any limit set here";
 #endif
     std::string dir = fresh_dir();
-    std::vector<std::string> args = {"-o", "out"};
+    std::vector<std::string> longs = {"-o", "out"}, shorts = {"-o", "out"};
     for (int i = 0; i < 16; i++) {
         const std::string name = "f" + std::to_string(i) + ".wav";
         write_fixture(dir, {name, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 1000000 + i, {1000 * i}});
-        args.push_back(name);
+        longs.push_back(name);
     }
-    run_setup setup;
-    setup.dir = dir;
-    setup.address_space_limit = 32L << 20;
-    run_result r = run_with(setup, args);
-    ASSERT_EQ(r.status, 2) << describe(r);
-    const char *at = strstr(r.err.c_str(), "need at least ");
-    ASSERT_NE(at, nullptr) << r.err;
-    const long need = atol(at + 14);
-    for (long more : {2L, 8L, 24L}) {
-        setup.address_space_limit = (need + more) << 20;
-        args[1] = "out" + std::to_string(more);
-        r = run_with(setup, args);
-        EXPECT_EQ(r.status, 0) << need << " + " << more << " MiB\n" << describe(r);
-        EXPECT_EQ(r.err, "") << need << " + " << more << " MiB";
+    write_fixture(dir, {"s0.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 3000, {500, 1}});
+    write_fixture(dir, {"l0.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 60000, {500, 1}});
+    shorts.push_back("s0.flac");
+    for (int i = 1; i < 5; i++) {
+        const std::string name = "s" + std::to_string(i) + ".wav";
+        write_fixture(dir, {name, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 3000, {100 * i, 1}});
+        shorts.push_back(name);
+    }
+    std::vector<std::string> with_long = shorts;
+    with_long[2] = "l0.flac";
+    /* KiB over the need (which counts no frames of a FLAC; 1.8 MiB to align the long one): from
+       where one or two more threads' stacks fit to 5 MiB beyond, every STEP KiB */
+    auto scan = [](long most_stacks, long step) {
+        std::vector<long> kib;
+        for (long stacks = 1; stacks <= most_stacks; stacks++)
+            for (long k = 0; k <= 5 << 10; k += step)
+                kib.push_back(stacks * (FILE_POOL_STACK_BYTES >> 10) + k);
+        return kib;
+    };
+    struct set {
+        std::string name;
+        std::vector<std::string> args;
+        std::vector<long> more_kib;
+        long probe; /* a limit below the need, which tells it */
+    } sets[] = {
+        {"16 long WAV files", longs, {2 << 10, 8 << 10, 24 << 10}, 32L << 20},
+        {"a FLAC among short WAV files", shorts, scan(2, 256), 10L << 20},
+        {"a long FLAC among short WAV files", with_long, scan(1, 512), 10L << 20},
+    };
+    for (set &c : sets) {
+        run_setup setup;
+        setup.dir = dir;
+        setup.address_space_limit = c.probe;
+        run_result r = run_with(setup, c.args);
+        ASSERT_EQ(r.status, 2) << c.name << "\n" << describe(r);
+        const char *at = strstr(r.err.c_str(), "need at least ");
+        ASSERT_NE(at, nullptr) << c.name << "\n" << r.err;
+        const long need = atol(at + 14);
+        for (long more : c.more_kib) {
+            setup.address_space_limit = (need << 20) + (more << 10);
+            c.args[1] = "out" + std::to_string(&c - sets) + "-" + std::to_string(more);
+            r = run_with(setup, c.args);
+            EXPECT_EQ(r.status, 0) << c.name << ": " << need << " MiB + " << more << " KiB\n"
+                                   << describe(r);
+            EXPECT_EQ(r.err, "") << c.name << ": " << need << " MiB + " << more << " KiB";
+        }
     }
 }
 
