@@ -31,12 +31,21 @@ static int read_at(int fd, int64_t at, void *to, size_t n) {
     return got == (ssize_t)n ? 0 : -1;
 }
 
+/* Returns 0, or the errno of the write that failed: a short write is followed by another,
+   which says why (a file-size limit, a full disk). */
 static int write_at(int fd, int64_t at, const void *from, size_t n) {
-    ssize_t put;
-    do
-        put = pwrite(fd, from, n, (off_t)at);
-    while (put < 0 && errno == EINTR);
-    return put == (ssize_t)n ? 0 : -1;
+    const uint8_t *p = (const uint8_t *)from;
+    while (n > 0) {
+        const ssize_t put = pwrite(fd, p, n, (off_t)at);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return put < 0 ? errno : ENOSPC;
+        p += put;
+        at += put;
+        n -= (size_t)put;
+    }
+    return 0;
 }
 
 static uint32_t le16(const uint8_t *p) {
@@ -236,10 +245,14 @@ int container_read(int fd, container_facts *facts) {
     return failed;
 }
 
+/* What the patch's steps return: 0, the errno of a write that failed, or UNFIT when the file's
+   header is not the one expected (or could not be read). */
+enum { UNFIT = -1 };
+
 /* An AIFF file of WANT->frames frames of one-byte samples (COMM's fields in COMM) whose data
    are an odd number of bytes: libsndfile writes its pad byte as one more sample, counted in
    the SSND size (and for one channel in COMM's frames). Both are set to the frames written;
-   the pad byte stays, as a pad. Returns 0, or nonzero. */
+   the pad byte stays, as a pad. */
 static int aiff_odd_data(int fd, const container_facts *want, uint8_t *comm) {
     const uint64_t bytes = (uint64_t)want->frames * (uint64_t)want->frame_bytes;
     if (bytes % 2 == 0)
@@ -248,21 +261,22 @@ static int aiff_odd_data(int fd, const container_facts *want, uint8_t *comm) {
     uint8_t chunk[16];
     const int found = aiff_chunk(fd, "SSND", chunk, sizeof chunk, &at);
     if (found <= 0)
-        return found < 0;
+        return found < 0 ? UNFIT : 0;
     const uint64_t size = be32(chunk + 4), offset = be32(chunk + 8);
     if (size != 8 + offset + bytes + 1)
         return 0; /* not the pad counted as a sample */
     uint8_t field[4];
     put_be32(field, (uint32_t)(8 + offset + bytes));
-    if (write_at(fd, at + 4, field, 4) != 0)
-        return 1;
+    const int wrote = write_at(fd, at + 4, field, 4);
+    if (wrote != 0)
+        return wrote;
     put_be32(comm + 2, (uint32_t)want->frames);
     return 0;
 }
 
 /* The plain fmt chunk of the W64 file on FD (NOW's) made extensible, of the same coding and
    with every bit valid: 24 bytes more, so everything behind it moves back by 24 bytes, from
-   the end. libsndfile writes W64 files plain. Returns 0, or nonzero. */
+   the end. libsndfile writes W64 files plain. */
 static int w64_widen_fmt(int fd, const container_facts *now) {
     const int64_t MORE = 24, MOVE = 1 << 20;
     uint8_t head[24], fmt[40];
@@ -270,16 +284,19 @@ static int w64_widen_fmt(int fd, const container_facts *now) {
     struct stat st;
     if (read_at(fd, chunk, head, 24) != 0 || le64(head + 16) != 24 + 16 ||
         read_at(fd, now->fields_at, fmt, 16) != 0 || fstat(fd, &st) != 0)
-        return 1;
+        return UNFIT;
     uint8_t *block = (uint8_t *)malloc(MOVE);
-    int failed = !block;
+    int failed = block ? 0 : ENOMEM;
     for (int64_t end = (int64_t)st.st_size; !failed && end > tail;) {
         const int64_t n = end - tail < MOVE ? end - tail : MOVE;
-        failed = read_at(fd, end - n, block, (size_t)n) != 0 ||
-                 write_at(fd, end - n + MORE, block, (size_t)n) != 0;
+        failed = read_at(fd, end - n, block, (size_t)n) != 0
+                     ? UNFIT
+                     : write_at(fd, end - n + MORE, block, (size_t)n);
         end -= n;
     }
     free(block);
+    if (failed)
+        return failed;
     static const uint8_t PLAIN_TAIL[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
                                            0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
     const uint32_t coding = le16(fmt);
@@ -292,17 +309,20 @@ static int w64_widen_fmt(int fd, const container_facts *now) {
     uint8_t size[8];
     put_le32(size, 24 + 40);
     put_le32(size + 4, 0);
+    const uint64_t grown = (uint64_t)st.st_size + MORE;
     uint8_t total[8];
-    put_le32(total, (uint32_t)((uint64_t)st.st_size + MORE));
-    put_le32(total + 4, (uint32_t)(((uint64_t)st.st_size + MORE) >> 32));
-    return failed || write_at(fd, now->fields_at, fmt, 40) != 0 ||
-           write_at(fd, chunk + 16, size, 8) != 0 || write_at(fd, 16, total, 8) != 0;
+    put_le32(total, (uint32_t)grown);
+    put_le32(total + 4, (uint32_t)(grown >> 32));
+    int wrote = write_at(fd, now->fields_at, fmt, 40);
+    if (wrote == 0)
+        wrote = write_at(fd, chunk + 16, size, 8);
+    return wrote ? wrote : write_at(fd, 16, total, 8);
 }
 
 /* A PEAK chunk ahead of the data becomes a JUNK chunk of the same size, all zeros. The chunk
    libsndfile's RF64 writer adds although asked not to holds a time stamp (equal inputs would
    give files that differ) and peaks it did not count; what the input's said is not the
-   output's either. Returns 0, or nonzero. */
+   output's either. */
 static int riff_peak_to_junk(int fd) {
     int64_t at = 12;
     for (int chunks = 0; chunks < HEADER_CHUNKS; chunks++) {
@@ -314,8 +334,9 @@ static int riff_peak_to_junk(int fd) {
             static const uint8_t zeros[256] = {0};
             for (uint64_t done = 0; done < size; done += sizeof zeros) {
                 const uint64_t n = size - done < sizeof zeros ? size - done : sizeof zeros;
-                if (write_at(fd, at + 8 + (int64_t)done, zeros, (size_t)n) != 0)
-                    return 1;
+                const int wrote = write_at(fd, at + 8 + (int64_t)done, zeros, (size_t)n);
+                if (wrote != 0)
+                    return wrote;
             }
             return write_at(fd, at, "JUNK", 4);
         }
@@ -327,20 +348,25 @@ static int riff_peak_to_junk(int fd) {
 int container_patch(int fd, const container_facts *want) {
     container_facts now;
     if (container_read(fd, &now) != 0 || now.kind != want->kind)
-        return 1;
-    if (now.kind == HEADER_RIFF && riff_peak_to_junk(fd) != 0)
-        return 1;
+        return UNFIT;
+    int done = now.kind == HEADER_RIFF ? riff_peak_to_junk(fd) : 0;
+    if (done != 0)
+        return done;
     /* An extensible W64 input: its output gets an extensible header too. */
-    if (now.kind == HEADER_W64 && !now.extensible && want->extensible &&
-        (w64_widen_fmt(fd, &now) != 0 || container_read(fd, &now) != 0 || !now.extensible))
-        return 1;
+    if (now.kind == HEADER_W64 && !now.extensible && want->extensible) {
+        done = w64_widen_fmt(fd, &now);
+        if (done != 0)
+            return done;
+        if (container_read(fd, &now) != 0 || !now.extensible)
+            return UNFIT;
+    }
     const int64_t at = now.fields_at;
     uint8_t b[40];
     switch (now.kind) {
     case HEADER_RIFF:
     case HEADER_W64:
         if (read_at(fd, at, b, now.extensible ? 40 : 16) != 0)
-            return 1;
+            return UNFIT;
         if (!now.extensible && !want->extensible) {
             if (want->declared_bits)
                 put_le16(b + 14, (uint32_t)want->declared_bits);
@@ -357,12 +383,15 @@ int container_patch(int fd, const container_facts *want) {
         return write_at(fd, at, b, 40);
     case HEADER_AIFF:
         if (read_at(fd, at, b, 18) != 0)
-            return 1;
+            return UNFIT;
         if (want->declared_bits)
             put_be16(b + 6, (uint32_t)want->declared_bits);
         memcpy(b + 8, want->rate_bytes, 10);
-        if (want->frames > 0 && want->frame_bytes > 0 && aiff_odd_data(fd, want, b) != 0)
-            return 1;
+        if (want->frames > 0 && want->frame_bytes > 0) {
+            done = aiff_odd_data(fd, want, b);
+            if (done != 0)
+                return done;
+        }
         return write_at(fd, at, b, 18);
     case HEADER_CAF:
         return write_at(fd, at, want->rate_bytes, 8);

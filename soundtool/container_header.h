@@ -37,8 +37,9 @@ int container_read(int fd, container_facts *facts);
    same kind of header (what libsndfile wrote). A declared depth of 0 and an all-zero
    sub-format leave the output's own; the format code in a sub-format always stays the
    output's. An AIFF file of WANT->frames frames of one-byte samples gets the counts of an odd
-   number of bytes, which libsndfile gives as one more (its pad byte as a sample). Returns 0,
-   or nonzero. */
+   number of bytes, which libsndfile gives as one more (its pad byte as a sample). Returns 0;
+   the errno of a write that failed (a file-size limit, a full disk); or -1 when the file's
+   header is not one it can patch. */
 int container_patch(int fd, const container_facts *want);
 
 /* Whether two rates as stored are the same. */

@@ -684,19 +684,6 @@ TEST(AlignKeeps, OddLengthsOfByteSamples) {
    wider header), with --mono the read channel's position, and with --float a WAVEX file with
    the input's mask. */
 TEST(AlignKeeps, ExtensibleW64) {
-    /* FILE's fmt (the first chunk, at 40) made extensible: MASK, VALID bits, sub-format TAIL. */
-    auto extensible = [](const std::string &file, uint32_t mask, uint32_t valid,
-                         const std::string &tail) {
-        std::string b = slurp(file);
-        const size_t at = 40 + 24;
-        std::string fmt = b.substr(at, 16);
-        fmt.replace(0, 2, le16(0xFFFE));
-        fmt += le16(22) + le16(valid) + le32(mask) + le16(1) + tail;
-        b.replace(at, 16, fmt);
-        b.replace(40 + 16, 8, le32(24 + 40) + le32(0));
-        b.replace(16, 8, le32((uint32_t)b.size()) + le32(0));
-        spit(file, b);
-    };
     const std::string pcm("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xaa\x00\x38\x9b\x71", 14);
     struct w64_case {
         const char *what;
@@ -717,8 +704,8 @@ TEST(AlignKeeps, ExtensibleW64) {
                       {"q.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_24, 4, c.frames, {300, 100, 2, 3}});
         write_fixture(dir,
                       {"late.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_24, 4, 900, {500, 300, 2, 3}});
-        extensible(dir + "/q.w64", c.mask, c.valid, c.tail);
-        extensible(dir + "/late.w64", c.mask, c.valid, c.tail);
+        make_w64_extensible(dir + "/q.w64", c.mask, c.valid, c.tail);
+        make_w64_extensible(dir + "/late.w64", c.mask, c.valid, c.tail);
         std::vector<std::string> args = c.flags;
         for (const char *a : {"-o", "out", "q.w64", "late.w64"})
             args.push_back(a);
