@@ -11,6 +11,8 @@ enum { HEADER_OTHER = 0, HEADER_RIFF = 1, HEADER_W64 = 2, HEADER_AIFF = 3, HEADE
 
 struct container_facts {
     int kind;               /* HEADER_*; HEADER_OTHER: nothing read (the facts are libsndfile's) */
+    int64_t start;          /* where the container starts: past any ID3v2 tags in front */
+    int big_endian;         /* RIFF: a RIFX file, whose fields are big-endian */
     long double rate;       /* as stored */
     uint8_t rate_bytes[10]; /* AIFF: the 80-bit float; CAF: the 64-bit one (8 bytes) */
     int declared_bits;      /* WAV: bits per sample (valid bits of WAVEX); AIFF: sample size */

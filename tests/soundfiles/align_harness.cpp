@@ -413,7 +413,7 @@ std::vector<long> flac_frame_offsets(const std::string &path) {
 
 long chunk_data(const std::string &bytes, const char *id) {
     const bool caf = bytes.compare(0, 4, "caff") == 0;
-    const bool big = caf || bytes.compare(0, 4, "FORM") == 0;
+    const bool big = caf || bytes.compare(0, 4, "FORM") == 0 || bytes.compare(0, 4, "RIFX") == 0;
     size_t at = caf ? 8 : 12;
     while (at + (caf ? 12 : 8) <= bytes.size()) {
         uint64_t size = 0;
