@@ -238,6 +238,7 @@ static int read_caf(int fd, container_facts *facts) {
 int container_read(int fd, container_facts *facts) {
     memset(facts, 0, sizeof *facts);
     facts->header_frames = facts->data_bytes = -1;
+    facts->declared_bits = BITS_UNKNOWN;
     uint8_t head[16];
     /* ID3v2 tags in front are skipped as libsndfile skips them: the tag's 10 bytes and the
        size they give (seven bits a byte). libsndfile 1.2 adds no footer (a tag with one is a
@@ -265,6 +266,7 @@ int container_read(int fd, container_facts *facts) {
     if (failed) {
         memset(facts, 0, sizeof *facts);
         facts->header_frames = facts->data_bytes = -1;
+        facts->declared_bits = BITS_UNKNOWN;
     }
     /* Bytes to frames only for codings of whole frames of fixed size (PCM, float, A-law,
        u-law and their extensible forms). */
@@ -400,13 +402,13 @@ int container_patch(int fd, const container_facts *want) {
         if (read_at(fd, at, b, now.extensible ? 40 : 16) != 0)
             return UNFIT;
         if (!now.extensible && !want->extensible) {
-            if (want->declared_bits)
+            if (want->declared_bits != BITS_UNKNOWN)
                 put16(b + 14, (uint32_t)want->declared_bits, big);
             return write_at(fd, at, b, 16);
         }
         if (!now.extensible || !want->extensible)
             return 0; /* nothing to carry between the two kinds of fmt */
-        if (want->declared_bits)
+        if (want->declared_bits != BITS_UNKNOWN)
             put16(b + 18, (uint32_t)want->declared_bits, big);
         put32(b + 20, want->channel_mask, big);
         /* The sub-format's first two bytes are the coding (PCM 1, float 3): the output's. */
@@ -416,7 +418,7 @@ int container_patch(int fd, const container_facts *want) {
     case HEADER_AIFF:
         if (read_at(fd, at, b, 18) != 0)
             return UNFIT;
-        if (want->declared_bits)
+        if (want->declared_bits != BITS_UNKNOWN)
             put_be16(b + 6, (uint32_t)want->declared_bits);
         memcpy(b + 8, want->rate_bytes, 10);
         if (want->frames > 0 && want->frame_bytes > 0) {

@@ -8,6 +8,9 @@
 #include <stdint.h>
 
 enum { HEADER_OTHER = 0, HEADER_RIFF = 1, HEADER_W64 = 2, HEADER_AIFF = 3, HEADER_CAF = 4 };
+/* A declared depth not known (or, asked of container_patch, the output's own kept): a header
+   may declare 0 bits, which is kept as it is. */
+enum { BITS_UNKNOWN = -1 };
 
 struct container_facts {
     int kind;               /* HEADER_*; HEADER_OTHER: nothing read (the facts are libsndfile's) */
@@ -15,7 +18,8 @@ struct container_facts {
     int big_endian;         /* RIFF: a RIFX file, whose fields are big-endian */
     long double rate;       /* as stored */
     uint8_t rate_bytes[10]; /* AIFF: the 80-bit float; CAF: the 64-bit one (8 bytes) */
-    int declared_bits;      /* WAV: bits per sample (valid bits of WAVEX); AIFF: sample size */
+    int declared_bits;      /* WAV: bits per sample (valid bits of WAVEX); AIFF: sample size;
+                               BITS_UNKNOWN */
     int extensible;         /* WAV: WAVE_FORMAT_EXTENSIBLE */
     uint32_t channel_mask;
     uint8_t sub_format[16];
@@ -36,7 +40,7 @@ struct container_facts {
 int container_read(int fd, container_facts *facts);
 
 /* Writes WANT's rate, depth and layout into the header of the file open on FD, which has the
-   same kind of header (what libsndfile wrote). A declared depth of 0 and an all-zero
+   same kind of header (what libsndfile wrote). A declared depth of BITS_UNKNOWN and an all-zero
    sub-format leave the output's own; the format code in a sub-format always stays the
    output's. An AIFF file of WANT->frames frames of one-byte samples gets the counts of an odd
    number of bytes, which libsndfile gives as one more (its pad byte as a sample). Returns 0;

@@ -117,7 +117,7 @@ static void header_wanted(sound_output *out, const sound_input *in, int only_cha
     *w = in->header;
     const int same_coding = out->format == in->info.format;
     if (!same_coding)
-        w->declared_bits = 0;
+        w->declared_bits = BITS_UNKNOWN;
     if ((out->format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAVEX && w->extensible)
         w->kind = HEADER_RIFF; /* a float WAVEX output of any extensible input */
     else if ((out->format & SF_FORMAT_TYPEMASK) != (in->info.format & SF_FORMAT_TYPEMASK))

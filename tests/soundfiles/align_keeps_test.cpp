@@ -287,7 +287,7 @@ const std::string CAF_44055_944 = std::string("\x40\xe5\x82\xfe\x35\x3f\x7c\xee"
 
 /* The header's layout, depth and rate, as stored, come out as they went in: WAVEX masks (none,
    partial, with the high bit) and B-format, declared depths of 12 and 20 bits in WAV, WAVEX
-   and AIFF, a big-endian (RIFX) WAV, fractional AIFF and CAF
+   and AIFF and of 0 valid bits in WAVEX, a big-endian (RIFX) WAV, fractional AIFF and CAF
    rates, and WAVEX and AIFF files behind ID3v2 tags (which the outputs go without). Each row's
    chunk fields are compared byte for byte, and its samples behind the shift. */
 TEST(AlignKeeps, HeadersSayWhatTheInputsSay) {
@@ -400,6 +400,14 @@ TEST(AlignKeeps, HeadersSayWhatTheInputsSay) {
          0,
          {"--float"},
          ""},
+        {"WAV of 20 bits as floats",
+         {"p20f.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1, 400, {100}},
+         "fmt ",
+         14,
+         le16(20),
+         0,
+         {"--float"},
+         le16(32)},
         {"WAVEX without positions behind a 2 MiB chunk",
          {"j0.wav", SF_FORMAT_WAVEX | SF_FORMAT_PCM_24, 4, 400, {100, 1, 2, 3}},
          "fmt ",
@@ -418,6 +426,14 @@ TEST(AlignKeeps, HeadersSayWhatTheInputsSay) {
          {},
          "",
          2 << 20},
+        {"WAVEX of 0 valid bits",
+         {"v0.wav", SF_FORMAT_WAVEX | SF_FORMAT_PCM_24, 2, 400, {100, 1}},
+         "fmt ",
+         18,
+         le16(0),
+         40,
+         {},
+         ""},
         {"RIFX WAV of 20 bits",
          {"x20.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24 | SF_ENDIAN_BIG, 2, 400, {100, 1}},
          "fmt ",
