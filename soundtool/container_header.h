@@ -2,6 +2,7 @@
 // container stores it (AIFF's 80-bit and CAF's 64-bit floats hold fractions), the declared bit
 // depth (12 or 20 bits in a wider sample), and the channel layout of a WAVEX file (its mask and
 // sub-format, B-format among them). An output written by libsndfile is patched to say the same.
+// Where libsndfile refuses a header for a reason it does not name, the reason is said.
 #pragma once
 
 #include <stddef.h>
@@ -47,6 +48,11 @@ int container_read(int fd, container_facts *facts);
    the errno of a write that failed (a file-size limit, a full disk); or -1 when the file's
    header is not one it can patch. */
 int container_patch(int fd, const container_facts *want);
+
+/* For the file open on FD, which libsndfile could not open: 1 with the reason in WHY where this
+   reader knows it (a CAF file whose data chunk gives its size as -1, which libsndfile 1.2 calls
+   malformed), else 0 with WHY as it was. */
+int container_refused(int fd, char *why, size_t size);
 
 /* Whether two rates as stored are the same. */
 int container_same_rate(const container_facts *a, const container_facts *b);
