@@ -31,12 +31,21 @@ static int read_at(int fd, int64_t at, void *to, size_t n) {
     return got == (ssize_t)n ? 0 : -1;
 }
 
+/* Returns 0, or the errno of the write that failed: a short write is followed by another,
+   which says why (a file-size limit, a full disk). */
 static int write_at(int fd, int64_t at, const void *from, size_t n) {
-    ssize_t put;
-    do
-        put = pwrite(fd, from, n, (off_t)at);
-    while (put < 0 && errno == EINTR);
-    return put == (ssize_t)n ? 0 : -1;
+    const uint8_t *p = (const uint8_t *)from;
+    while (n > 0) {
+        const ssize_t put = pwrite(fd, p, n, (off_t)at);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return put < 0 ? errno : ENOSPC;
+        p += put;
+        at += put;
+        n -= (size_t)put;
+    }
+    return 0;
 }
 
 static uint32_t le16(const uint8_t *p) {
@@ -73,6 +82,25 @@ static void put_be32(uint8_t *p, uint32_t v) {
     put_be16(p, v >> 16);
     put_be16(p + 2, v);
 }
+/* The fields of a RIFF file in its byte order: a RIFX file's are big-endian. */
+static uint32_t get16(const uint8_t *p, int big) {
+    return big ? be16(p) : le16(p);
+}
+static uint32_t get32(const uint8_t *p, int big) {
+    return big ? be32(p) : le32(p);
+}
+static void put16(uint8_t *p, uint32_t v, int big) {
+    if (big)
+        put_be16(p, v);
+    else
+        put_le16(p, v);
+}
+static void put32(uint8_t *p, uint32_t v, int big) {
+    if (big)
+        put_be32(p, v);
+    else
+        put_le32(p, v);
+}
 
 /* AIFF's 80-bit float: sign and exponent, then a 64-bit mantissa with its integer bit. */
 static long double extended_value(const uint8_t *p) {
@@ -94,17 +122,18 @@ static long double double_value(const uint8_t *p) {
 /* The fmt chunk's data at AT (SIZE bytes) into FACTS. */
 static int read_fmt(int fd, int64_t at, uint64_t size, container_facts *facts) {
     uint8_t fmt[40] = {0};
+    const int big = facts->big_endian;
     if (size < 16 || read_at(fd, at, fmt, size < 40 ? (size_t)size : 40) != 0)
         return 1;
     facts->fields_at = at;
-    facts->format_code = le16(fmt);
-    facts->block_align = le16(fmt + 12);
-    facts->rate = (long double)le32(fmt + 4);
-    facts->declared_bits = (int)le16(fmt + 14);
-    facts->extensible = le16(fmt) == 0xFFFE && size >= 40;
+    facts->format_code = get16(fmt, big);
+    facts->block_align = get16(fmt + 12, big);
+    facts->rate = (long double)get32(fmt + 4, big);
+    facts->declared_bits = (int)get16(fmt + 14, big);
+    facts->extensible = facts->format_code == 0xFFFE && size >= 40;
     if (facts->extensible) {
-        facts->declared_bits = (int)le16(fmt + 18);
-        facts->channel_mask = le32(fmt + 20);
+        facts->declared_bits = (int)get16(fmt + 18, big);
+        facts->channel_mask = get32(fmt + 20, big);
         memcpy(facts->sub_format, fmt + 24, 16);
     }
     return 0;
@@ -112,13 +141,13 @@ static int read_fmt(int fd, int64_t at, uint64_t size, container_facts *facts) {
 
 static int read_riff(int fd, const uint8_t *head, container_facts *facts) {
     facts->kind = HEADER_RIFF;
-    (void)head;
-    int64_t at = 12;
+    facts->big_endian = memcmp(head, "RIFX", 4) == 0;
+    int64_t at = facts->start + 12;
     for (int chunks = 0; chunks < HEADER_CHUNKS; chunks++) {
         uint8_t chunk[8];
         if (read_at(fd, at, chunk, 8) != 0)
             return 1;
-        const uint64_t size = le32(chunk + 4);
+        const uint64_t size = get32(chunk + 4, facts->big_endian);
         uint8_t ds64[16];
         if (memcmp(chunk, "ds64", 4) == 0 && size >= 16 && read_at(fd, at + 8, ds64, 16) == 0)
             facts->data_bytes = (int64_t)(le64(ds64 + 8) & INT64_MAX);
@@ -133,7 +162,7 @@ static int read_riff(int fd, const uint8_t *head, container_facts *facts) {
 
 static int read_w64(int fd, container_facts *facts) {
     facts->kind = HEADER_W64;
-    int64_t at = 40;
+    int64_t at = facts->start + 40;
     for (int chunks = 0; chunks < HEADER_CHUNKS; chunks++) {
         uint8_t chunk[24];
         if (read_at(fd, at, chunk, 24) != 0)
@@ -154,8 +183,9 @@ static int read_w64(int fd, container_facts *facts) {
 
 /* Walks an AIFF file's chunks to the one named ID, reading HEAD (8 or 16) bytes of each into
    CHUNK. Returns 1 with its offset in *AT, 0 when it is not among them, -1 when a read fails. */
-static int aiff_chunk(int fd, const char *id, uint8_t *chunk, size_t head, int64_t *at) {
-    *at = 12;
+static int aiff_chunk(int fd, int64_t start, const char *id, uint8_t *chunk, size_t head,
+                      int64_t *at) {
+    *at = start + 12;
     for (int chunks = 0; chunks < HEADER_CHUNKS; chunks++) {
         if (read_at(fd, *at, chunk, head) != 0)
             return -1;
@@ -171,8 +201,8 @@ static int read_aiff(int fd, container_facts *facts) {
     facts->kind = HEADER_AIFF;
     int64_t at;
     uint8_t chunk[8], comm[18];
-    if (aiff_chunk(fd, "COMM", chunk, sizeof chunk, &at) != 1 || be32(chunk + 4) < 18 ||
-        read_at(fd, at + 8, comm, 18) != 0)
+    if (aiff_chunk(fd, facts->start, "COMM", chunk, sizeof chunk, &at) != 1 ||
+        be32(chunk + 4) < 18 || read_at(fd, at + 8, comm, 18) != 0)
         return 1;
     facts->fields_at = at + 8;
     facts->header_frames = be32(comm + 2);
@@ -184,7 +214,7 @@ static int read_aiff(int fd, container_facts *facts) {
 
 static int read_caf(int fd, container_facts *facts) {
     facts->kind = HEADER_CAF;
-    int64_t at = 8;
+    int64_t at = facts->start + 8;
     for (int chunks = 0; chunks < HEADER_CHUNKS; chunks++) {
         uint8_t chunk[12];
         if (read_at(fd, at, chunk, 12) != 0)
@@ -208,11 +238,22 @@ static int read_caf(int fd, container_facts *facts) {
 int container_read(int fd, container_facts *facts) {
     memset(facts, 0, sizeof *facts);
     facts->header_frames = facts->data_bytes = -1;
+    facts->declared_bits = BITS_UNKNOWN;
     uint8_t head[16];
-    if (read_at(fd, 0, head, sizeof head) != 0)
-        return 0;
+    /* ID3v2 tags in front are skipped as libsndfile skips them: the tag's 10 bytes and the
+       size they give (seven bits a byte). libsndfile 1.2 adds no footer (a tag with one is a
+       file it does not recognise), and neither does this. */
+    for (;;) {
+        if (read_at(fd, facts->start, head, sizeof head) != 0)
+            return 0;
+        if (memcmp(head, "ID3", 3) != 0)
+            break;
+        facts->start += 10 + ((int64_t)(head[6] & 0x7F) << 21 | (head[7] & 0x7F) << 14 |
+                              (head[8] & 0x7F) << 7 | (head[9] & 0x7F));
+    }
     int failed = 0;
-    if ((memcmp(head, "RIFF", 4) == 0 || memcmp(head, "RF64", 4) == 0) &&
+    if ((memcmp(head, "RIFF", 4) == 0 || memcmp(head, "RIFX", 4) == 0 ||
+         memcmp(head, "RF64", 4) == 0) &&
         memcmp(head + 8, "WAVE", 4) == 0)
         failed = read_riff(fd, head, facts);
     else if (memcmp(head, W64_RIFF, 16) == 0)
@@ -225,6 +266,7 @@ int container_read(int fd, container_facts *facts) {
     if (failed) {
         memset(facts, 0, sizeof *facts);
         facts->header_frames = facts->data_bytes = -1;
+        facts->declared_bits = BITS_UNKNOWN;
     }
     /* Bytes to frames only for codings of whole frames of fixed size (PCM, float, A-law,
        u-law and their extensible forms). */
@@ -236,33 +278,38 @@ int container_read(int fd, container_facts *facts) {
     return failed;
 }
 
-/* An AIFF file of WANT->frames frames of one-byte samples (COMM's fields in COMM) whose data
-   are an odd number of bytes: libsndfile writes its pad byte as one more sample, counted in
-   the SSND size (and for one channel in COMM's frames). Both are set to the frames written;
-   the pad byte stays, as a pad. Returns 0, or nonzero. */
-static int aiff_odd_data(int fd, const container_facts *want, uint8_t *comm) {
+/* What the patch's steps return: 0, the errno of a write that failed, or UNFIT when the file's
+   header is not the one expected (or could not be read). */
+enum { UNFIT = -1 };
+
+/* An AIFF file of WANT->frames frames of one-byte samples (COMM's fields in COMM; its chunks
+   from START) whose data are an odd number of bytes: libsndfile writes its pad byte as one more
+   sample, counted in the SSND size (and for one channel in COMM's frames). Both are set to the
+   frames written; the pad byte stays, as a pad. */
+static int aiff_odd_data(int fd, int64_t start, const container_facts *want, uint8_t *comm) {
     const uint64_t bytes = (uint64_t)want->frames * (uint64_t)want->frame_bytes;
     if (bytes % 2 == 0)
         return 0;
     int64_t at;
     uint8_t chunk[16];
-    const int found = aiff_chunk(fd, "SSND", chunk, sizeof chunk, &at);
+    const int found = aiff_chunk(fd, start, "SSND", chunk, sizeof chunk, &at);
     if (found <= 0)
-        return found < 0;
+        return found < 0 ? UNFIT : 0;
     const uint64_t size = be32(chunk + 4), offset = be32(chunk + 8);
     if (size != 8 + offset + bytes + 1)
         return 0; /* not the pad counted as a sample */
     uint8_t field[4];
     put_be32(field, (uint32_t)(8 + offset + bytes));
-    if (write_at(fd, at + 4, field, 4) != 0)
-        return 1;
+    const int wrote = write_at(fd, at + 4, field, 4);
+    if (wrote != 0)
+        return wrote;
     put_be32(comm + 2, (uint32_t)want->frames);
     return 0;
 }
 
 /* The plain fmt chunk of the W64 file on FD (NOW's) made extensible, of the same coding and
    with every bit valid: 24 bytes more, so everything behind it moves back by 24 bytes, from
-   the end. libsndfile writes W64 files plain. Returns 0, or nonzero. */
+   the end. libsndfile writes W64 files plain. */
 static int w64_widen_fmt(int fd, const container_facts *now) {
     const int64_t MORE = 24, MOVE = 1 << 20;
     uint8_t head[24], fmt[40];
@@ -270,16 +317,19 @@ static int w64_widen_fmt(int fd, const container_facts *now) {
     struct stat st;
     if (read_at(fd, chunk, head, 24) != 0 || le64(head + 16) != 24 + 16 ||
         read_at(fd, now->fields_at, fmt, 16) != 0 || fstat(fd, &st) != 0)
-        return 1;
+        return UNFIT;
     uint8_t *block = (uint8_t *)malloc(MOVE);
-    int failed = !block;
+    int failed = block ? 0 : ENOMEM;
     for (int64_t end = (int64_t)st.st_size; !failed && end > tail;) {
         const int64_t n = end - tail < MOVE ? end - tail : MOVE;
-        failed = read_at(fd, end - n, block, (size_t)n) != 0 ||
-                 write_at(fd, end - n + MORE, block, (size_t)n) != 0;
+        failed = read_at(fd, end - n, block, (size_t)n) != 0
+                     ? UNFIT
+                     : write_at(fd, end - n + MORE, block, (size_t)n);
         end -= n;
     }
     free(block);
+    if (failed)
+        return failed;
     static const uint8_t PLAIN_TAIL[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
                                            0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
     const uint32_t coding = le16(fmt);
@@ -292,30 +342,34 @@ static int w64_widen_fmt(int fd, const container_facts *now) {
     uint8_t size[8];
     put_le32(size, 24 + 40);
     put_le32(size + 4, 0);
+    const uint64_t grown = (uint64_t)(st.st_size - now->start) + MORE;
     uint8_t total[8];
-    put_le32(total, (uint32_t)((uint64_t)st.st_size + MORE));
-    put_le32(total + 4, (uint32_t)(((uint64_t)st.st_size + MORE) >> 32));
-    return failed || write_at(fd, now->fields_at, fmt, 40) != 0 ||
-           write_at(fd, chunk + 16, size, 8) != 0 || write_at(fd, 16, total, 8) != 0;
+    put_le32(total, (uint32_t)grown);
+    put_le32(total + 4, (uint32_t)(grown >> 32));
+    int wrote = write_at(fd, now->fields_at, fmt, 40);
+    if (wrote == 0)
+        wrote = write_at(fd, chunk + 16, size, 8);
+    return wrote ? wrote : write_at(fd, now->start + 16, total, 8);
 }
 
 /* A PEAK chunk ahead of the data becomes a JUNK chunk of the same size, all zeros. The chunk
    libsndfile's RF64 writer adds although asked not to holds a time stamp (equal inputs would
    give files that differ) and peaks it did not count; what the input's said is not the
-   output's either. Returns 0, or nonzero. */
-static int riff_peak_to_junk(int fd) {
-    int64_t at = 12;
+   output's either. */
+static int riff_peak_to_junk(int fd, const container_facts *now) {
+    int64_t at = now->start + 12;
     for (int chunks = 0; chunks < HEADER_CHUNKS; chunks++) {
         uint8_t chunk[8];
         if (read_at(fd, at, chunk, 8) != 0 || memcmp(chunk, "data", 4) == 0)
             return 0;
-        const uint64_t size = le32(chunk + 4);
+        const uint64_t size = get32(chunk + 4, now->big_endian);
         if (memcmp(chunk, "PEAK", 4) == 0) {
             static const uint8_t zeros[256] = {0};
             for (uint64_t done = 0; done < size; done += sizeof zeros) {
                 const uint64_t n = size - done < sizeof zeros ? size - done : sizeof zeros;
-                if (write_at(fd, at + 8 + (int64_t)done, zeros, (size_t)n) != 0)
-                    return 1;
+                const int wrote = write_at(fd, at + 8 + (int64_t)done, zeros, (size_t)n);
+                if (wrote != 0)
+                    return wrote;
             }
             return write_at(fd, at, "JUNK", 4);
         }
@@ -327,48 +381,78 @@ static int riff_peak_to_junk(int fd) {
 int container_patch(int fd, const container_facts *want) {
     container_facts now;
     if (container_read(fd, &now) != 0 || now.kind != want->kind)
-        return 1;
-    if (now.kind == HEADER_RIFF && riff_peak_to_junk(fd) != 0)
-        return 1;
+        return UNFIT;
+    int done = now.kind == HEADER_RIFF ? riff_peak_to_junk(fd, &now) : 0;
+    if (done != 0)
+        return done;
     /* An extensible W64 input: its output gets an extensible header too. */
-    if (now.kind == HEADER_W64 && !now.extensible && want->extensible &&
-        (w64_widen_fmt(fd, &now) != 0 || container_read(fd, &now) != 0 || !now.extensible))
-        return 1;
+    if (now.kind == HEADER_W64 && !now.extensible && want->extensible) {
+        done = w64_widen_fmt(fd, &now);
+        if (done != 0)
+            return done;
+        if (container_read(fd, &now) != 0 || !now.extensible)
+            return UNFIT;
+    }
     const int64_t at = now.fields_at;
+    const int big = now.big_endian;
     uint8_t b[40];
     switch (now.kind) {
     case HEADER_RIFF:
     case HEADER_W64:
         if (read_at(fd, at, b, now.extensible ? 40 : 16) != 0)
-            return 1;
+            return UNFIT;
         if (!now.extensible && !want->extensible) {
-            if (want->declared_bits)
-                put_le16(b + 14, (uint32_t)want->declared_bits);
+            if (want->declared_bits != BITS_UNKNOWN)
+                put16(b + 14, (uint32_t)want->declared_bits, big);
             return write_at(fd, at, b, 16);
         }
         if (!now.extensible || !want->extensible)
             return 0; /* nothing to carry between the two kinds of fmt */
-        if (want->declared_bits)
-            put_le16(b + 18, (uint32_t)want->declared_bits);
-        put_le32(b + 20, want->channel_mask);
+        if (want->declared_bits != BITS_UNKNOWN)
+            put16(b + 18, (uint32_t)want->declared_bits, big);
+        put32(b + 20, want->channel_mask, big);
         /* The sub-format's first two bytes are the coding (PCM 1, float 3): the output's. */
         if (memcmp(want->sub_format, ZERO_GUID, 16) != 0)
             memcpy(b + 26, want->sub_format + 2, 14);
         return write_at(fd, at, b, 40);
     case HEADER_AIFF:
         if (read_at(fd, at, b, 18) != 0)
-            return 1;
-        if (want->declared_bits)
+            return UNFIT;
+        if (want->declared_bits != BITS_UNKNOWN)
             put_be16(b + 6, (uint32_t)want->declared_bits);
         memcpy(b + 8, want->rate_bytes, 10);
-        if (want->frames > 0 && want->frame_bytes > 0 && aiff_odd_data(fd, want, b) != 0)
-            return 1;
+        if (want->frames > 0 && want->frame_bytes > 0) {
+            done = aiff_odd_data(fd, now.start, want, b);
+            if (done != 0)
+                return done;
+        }
         return write_at(fd, at, b, 18);
     case HEADER_CAF:
         return write_at(fd, at, want->rate_bytes, 8);
     default:
         return 0;
     }
+}
+
+int container_refused(int fd, char *why, size_t size) {
+    uint8_t chunk[12];
+    if (read_at(fd, 0, chunk, 8) != 0 || memcmp(chunk, "caff", 4) != 0)
+        return 0;
+    /* Unsigned, so that any size adds without overflow: where it leads past the file, the
+       read fails and the walk ends. */
+    uint64_t at = 8;
+    for (int chunks = 0; chunks < HEADER_CHUNKS && read_at(fd, (int64_t)at, chunk, 12) == 0;
+         chunks++) {
+        const uint64_t bytes = be64(chunk + 4);
+        if (memcmp(chunk, "data", 4) == 0 && bytes == UINT64_MAX) {
+            snprintf(why, size,
+                     "its CAF data chunk gives its size as -1 (up to the end of the file, as an "
+                     "unfinished recording leaves it), which libsndfile 1.2 does not read");
+            return 1;
+        }
+        at += 12 + bytes;
+    }
+    return 0;
 }
 
 int container_same_rate(const container_facts *a, const container_facts *b) {

@@ -2,18 +2,25 @@
 // container stores it (AIFF's 80-bit and CAF's 64-bit floats hold fractions), the declared bit
 // depth (12 or 20 bits in a wider sample), and the channel layout of a WAVEX file (its mask and
 // sub-format, B-format among them). An output written by libsndfile is patched to say the same.
+// Where libsndfile refuses a header for a reason it does not name, the reason is said.
 #pragma once
 
 #include <stddef.h>
 #include <stdint.h>
 
 enum { HEADER_OTHER = 0, HEADER_RIFF = 1, HEADER_W64 = 2, HEADER_AIFF = 3, HEADER_CAF = 4 };
+/* A declared depth not known (or, asked of container_patch, the output's own kept): a header
+   may declare 0 bits, which is kept as it is. */
+enum { BITS_UNKNOWN = -1 };
 
 struct container_facts {
     int kind;               /* HEADER_*; HEADER_OTHER: nothing read (the facts are libsndfile's) */
+    int64_t start;          /* where the container starts: past any ID3v2 tags in front */
+    int big_endian;         /* RIFF: a RIFX file, whose fields are big-endian */
     long double rate;       /* as stored */
     uint8_t rate_bytes[10]; /* AIFF: the 80-bit float; CAF: the 64-bit one (8 bytes) */
-    int declared_bits;      /* WAV: bits per sample (valid bits of WAVEX); AIFF: sample size */
+    int declared_bits;      /* WAV: bits per sample (valid bits of WAVEX); AIFF: sample size;
+                               BITS_UNKNOWN */
     int extensible;         /* WAV: WAVE_FORMAT_EXTENSIBLE */
     uint32_t channel_mask;
     uint8_t sub_format[16];
@@ -34,12 +41,18 @@ struct container_facts {
 int container_read(int fd, container_facts *facts);
 
 /* Writes WANT's rate, depth and layout into the header of the file open on FD, which has the
-   same kind of header (what libsndfile wrote). A declared depth of 0 and an all-zero
+   same kind of header (what libsndfile wrote). A declared depth of BITS_UNKNOWN and an all-zero
    sub-format leave the output's own; the format code in a sub-format always stays the
    output's. An AIFF file of WANT->frames frames of one-byte samples gets the counts of an odd
-   number of bytes, which libsndfile gives as one more (its pad byte as a sample). Returns 0,
-   or nonzero. */
+   number of bytes, which libsndfile gives as one more (its pad byte as a sample). Returns 0;
+   the errno of a write that failed (a file-size limit, a full disk); or -1 when the file's
+   header is not one it can patch. */
 int container_patch(int fd, const container_facts *want);
+
+/* For the file open on FD, which libsndfile could not open: 1 with the reason in WHY where this
+   reader knows it (a CAF file whose data chunk gives its size as -1, which libsndfile 1.2 calls
+   malformed), else 0 with WHY as it was. */
+int container_refused(int fd, char *why, size_t size);
 
 /* Whether two rates as stored are the same. */
 int container_same_rate(const container_facts *a, const container_facts *b);

@@ -297,6 +297,7 @@ int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, ch
     in->sf = open_from_start(in, &in->info, why, sizeof why);
     if (!in->sf) {
         const int lost = errno;
+        container_refused(in->watch, why, sizeof why);
         snprintf(err, errlen, "cannot read %s: %s", name, why);
         sound_input_close(in);
         return lost == EMFILE || lost == ENFILE ? 2 : 1;

@@ -117,7 +117,7 @@ static void header_wanted(sound_output *out, const sound_input *in, int only_cha
     *w = in->header;
     const int same_coding = out->format == in->info.format;
     if (!same_coding)
-        w->declared_bits = 0;
+        w->declared_bits = BITS_UNKNOWN;
     if ((out->format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAVEX && w->extensible)
         w->kind = HEADER_RIFF; /* a float WAVEX output of any extensible input */
     else if ((out->format & SF_FORMAT_TYPEMASK) != (in->info.format & SF_FORMAT_TYPEMASK))
@@ -182,10 +182,13 @@ int sound_output_close(sound_output *out, char *err, size_t errlen) {
        gives as one more. */
     out->want.frames = out->frames;
     out->want.frame_bytes = sound_raw_width_of(out->format) == 1 ? out->channels : 0;
-    if (!failed && out->want.kind != HEADER_OTHER && container_patch(out->fd, &out->want) != 0) {
+    const int patched =
+        failed || out->want.kind == HEADER_OTHER ? 0 : container_patch(out->fd, &out->want);
+    if (patched > 0) /* a write failed: the system's reason, as for any other write */
+        snprintf(err, errlen, "%s", strerror(patched));
+    else if (patched < 0)
         snprintf(err, errlen, "its header could not be given the input's rate, depth and layout");
-        failed = 1;
-    }
+    failed = failed || patched != 0;
     return failed;
 }
 

@@ -588,6 +588,33 @@ std::vector<fault_row> rows() {
                  "File too large",
                  unchanged,
                  [](run_setup &s) { s.file_size_limit = 8192; }});
+    /* An extensible W64 output grows by 24 bytes once libsndfile has written it plain (its fmt
+       chunk widened): a file-size limit between the two sizes is said as the system says it. */
+    auto extensible_w64 = [](const std::string &d) {
+        write_fixture(d, {"x.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_24, 2, 1200, {1000, 900}});
+        make_w64_extensible(
+            d + "/x.w64", 0x3, 20,
+            std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xaa\x00\x38\x9b\x71", 14));
+        return true;
+    };
+    const std::vector<std::string> with_w64 = {"-o", "out", "x.w64", "b.wav"};
+    std::string w64_dir = fresh_dir();
+    write_fixture(w64_dir, INPUT_B);
+    extensible_w64(w64_dir);
+    EXPECT_EQ(run_align(w64_dir, with_w64).status, 0);
+    const long widened = (long)slurp(w64_dir + "/out/x.w64").size();
+    t.push_back({"an extensible W64 output's wider header past a file-size limit",
+                 NEEDS_NOTHING,
+                 extensible_w64,
+                 with_w64,
+                 nullptr,
+                 nullptr,
+                 {},
+                 "",
+                 2,
+                 "align: cannot write out/x.w64: File too large\n",
+                 unchanged,
+                 [widened](run_setup &s) { s.file_size_limit = widened - 12; }});
     t.push_back({"a warning that standard error cannot take",
                  NEEDS_NOTHING,
                  [](const std::string &d) {

@@ -1066,6 +1066,10 @@ TEST(AlignFiles, RefusalsWriteNothing) {
         {"options after files", {"a16.wav", "--channel", "3"}, "a16.wav has 1 channel, so"},
         {"option without value", {"--plot"}, "--plot needs a value"},
         {"not a sound file", {"a16.wav", "text.wav"}, "cannot read text.wav"},
+        {"a CAF file whose data size is -1 (up to its end)",
+         {"a16.wav", "open.caf"},
+         "align: cannot read open.caf: its CAF data chunk gives its size as -1 (up to the end of "
+         "the file, as an unfinished recording leaves it), which libsndfile 1.2 does not read\n"},
         {"a directory", {"a16.wav", "sub/"}, "align: sub/ names no file\n"},
         {"a dot-dot", {"a16.wav", "sub/.."}, "align: sub/.. names no file\n"},
         {"a folder as a file", {"a16.wav", "sub"}, "cannot read sub: it is a folder"},
@@ -1116,6 +1120,10 @@ TEST(AlignFiles, RefusalsWriteNothing) {
         ASSERT_EQ(symlink("../b24.wav", (dir + "/links/b24.wav").c_str()), 0);
         write_fixture(dir, {"sub/a16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 10, {3}});
         spit(dir + "/text.wav", "not a sound file\n");
+        write_fixture(dir, {"open.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 1, 300, {40}});
+        std::string caf = slurp(dir + "/open.caf");
+        caf.replace((size_t)chunk_data(caf, "data") - 8, 8, std::string(8, '\xff'));
+        spit(dir + "/open.caf", caf);
         std::map<std::string, std::string> before = snapshot(dir);
 
         run_result r = run_align(dir, c.args);

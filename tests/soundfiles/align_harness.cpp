@@ -415,7 +415,7 @@ std::vector<long> flac_frame_offsets(const std::string &path) {
 
 long chunk_data(const std::string &bytes, const char *id) {
     const bool caf = bytes.compare(0, 4, "caff") == 0;
-    const bool big = caf || bytes.compare(0, 4, "FORM") == 0;
+    const bool big = caf || bytes.compare(0, 4, "FORM") == 0 || bytes.compare(0, 4, "RIFX") == 0;
     size_t at = caf ? 8 : 12;
     while (at + (caf ? 12 : 8) <= bytes.size()) {
         uint64_t size = 0;
@@ -430,6 +430,25 @@ long chunk_data(const std::string &bytes, const char *id) {
         at = data + size + (!caf && (size & 1));
     }
     return -1;
+}
+
+void make_w64_extensible(const std::string &path, uint32_t mask, uint32_t valid,
+                         const std::string &tail) {
+    auto le = [](uint64_t v, int n) {
+        std::string s;
+        for (int i = 0; i < n; i++)
+            s += (char)(v >> (8 * i));
+        return s;
+    };
+    std::string b = slurp(path);
+    const size_t at = 40 + 24;
+    std::string fmt = b.substr(at, 16);
+    fmt.replace(0, 2, le(0xFFFE, 2));
+    fmt += le(22, 2) + le(valid, 2) + le(mask, 4) + le(1, 2) + tail;
+    b.replace(at, 16, fmt);
+    b.replace(40 + 16, 8, le(24 + 40, 8));
+    b.replace(16, 8, le(b.size(), 8));
+    spit(path, b);
 }
 
 std::vector<std::string> shim_env(const std::string &modes) {

@@ -115,8 +115,12 @@ bool delayed_copy(const sound_data &in, const sound_data &out, int64_t shift,
 /* The byte offsets at which the FLAC frames of the file at PATH start, and the end of its
    last frame. */
 std::vector<long> flac_frame_offsets(const std::string &path);
-/* Where the data of the chunk ID begins in the RIFF, AIFF or CAF file BYTES, or -1. */
+/* Where the data of the chunk ID begins in the RIFF (RIFX), AIFF or CAF file BYTES, or -1. */
 long chunk_data(const std::string &bytes, const char *id);
+/* The W64 file at PATH, as libsndfile writes it (its fmt the first chunk), made extensible:
+   MASK, VALID bits and the sub-format's bytes after its coding, TAIL (14 bytes). */
+void make_w64_extensible(const std::string &path, uint32_t mask, uint32_t valid,
+                         const std::string &tail);
 
 /* The environment that preloads the test shim (fs_shim.cpp) into the driver with MODES
    (comma-separated), as the file systems it stands in for would behave. */

@@ -300,6 +300,14 @@ void put_chunk_first(const std::string &path, uint32_t bytes) {
     spit(path, b);
 }
 
+/* An ID3v2.3 tag of SIZE bytes after its own 10, the size as ID3 gives it: seven bits a byte. */
+std::string id3v2(uint32_t size) {
+    std::string tag("ID3\x03\x00\x00", 6);
+    for (int shift = 21; shift >= 0; shift -= 7)
+        tag += (char)((size >> shift) & 0x7F);
+    return tag + std::string(size, '\0');
+}
+
 const std::string B_FORMAT =
     std::string("\x01\x00\x00\x00\x21\x07\xd3\x11\x86\x44\xc8\xc1\xca\x00\x00\x00", 16);
 /* 44055.944 Hz as an 80-bit float, and as CAF's 64-bit one. */
@@ -308,8 +316,9 @@ const std::string CAF_44055_944 = std::string("\x40\xe5\x82\xfe\x35\x3f\x7c\xee"
 
 /* The header's layout, depth and rate, as stored, come out as they went in: WAVEX masks (none,
    partial, with the high bit) and B-format, declared depths of 12 and 20 bits in WAV, WAVEX
-   and AIFF, fractional AIFF and CAF rates; u-law bytes and a title tag too. Each row's chunk
-   fields are compared byte for byte, and its samples behind the shift. */
+   and AIFF and of 0 valid bits in WAVEX, a big-endian (RIFX) WAV, fractional AIFF and CAF
+   rates, and WAVEX and AIFF files behind ID3v2 tags (which the outputs go without). Each row's
+   chunk fields are compared byte for byte, and its samples behind the shift. */
 TEST(AlignKeeps, HeadersSayWhatTheInputsSay) {
     struct header_case {
         const char *what;
@@ -320,8 +329,9 @@ TEST(AlignKeeps, HeadersSayWhatTheInputsSay) {
         size_t compared; /* bytes of the chunk's data that must be the input's (COMM: past
                             its frame count) */
         std::vector<std::string> flags;
-        std::string expect; /* the output's chunk fields, when not the input's */
-        uint32_t junk = 0;  /* bytes of a chunk put before every other */
+        std::string expect;   /* the output's chunk fields, when not the input's */
+        uint32_t junk = 0;    /* bytes of a chunk put before every other */
+        std::string tag = ""; /* put before the file (ID3v2 tags, which libsndfile skips) */
     } cases[] = {
         {"WAVEX without positions",
          {"m0.wav", SF_FORMAT_WAVEX | SF_FORMAT_PCM_24, 4, 400, {100, 1, 2, 3}},
@@ -419,6 +429,14 @@ TEST(AlignKeeps, HeadersSayWhatTheInputsSay) {
          0,
          {"--float"},
          ""},
+        {"WAV of 20 bits as floats",
+         {"p20f.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1, 400, {100}},
+         "fmt ",
+         14,
+         le16(20),
+         0,
+         {"--float"},
+         le16(32)},
         {"WAVEX without positions behind a 2 MiB chunk",
          {"j0.wav", SF_FORMAT_WAVEX | SF_FORMAT_PCM_24, 4, 400, {100, 1, 2, 3}},
          "fmt ",
@@ -437,6 +455,42 @@ TEST(AlignKeeps, HeadersSayWhatTheInputsSay) {
          {},
          "",
          2 << 20},
+        {"WAVEX of 0 valid bits",
+         {"v0.wav", SF_FORMAT_WAVEX | SF_FORMAT_PCM_24, 2, 400, {100, 1}},
+         "fmt ",
+         18,
+         le16(0),
+         40,
+         {},
+         ""},
+        {"RIFX WAV of 20 bits",
+         {"x20.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24 | SF_ENDIAN_BIG, 2, 400, {100, 1}},
+         "fmt ",
+         14,
+         be16(20),
+         16,
+         {},
+         ""},
+        {"WAVEX with a partial mask behind an ID3v2 tag of 200 bytes",
+         {"t3.wav", SF_FORMAT_WAVEX | SF_FORMAT_PCM_24, 4, 400, {100, 1, 2, 3}},
+         "fmt ",
+         18,
+         le16(20) + le32(0x3),
+         40,
+         {},
+         "",
+         0,
+         id3v2(200)},
+        {"AIFF at 44055.944 Hz behind two ID3v2 tags",
+         {"tfr.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 400, {100}, 44056},
+         "COMM",
+         8,
+         AIFF_44055_944,
+         18,
+         {},
+         "",
+         0,
+         id3v2(20) + id3v2(0x4000)},
         {"one channel of a partial mask",
          {"mono.wav", SF_FORMAT_WAVEX | SF_FORMAT_PCM_16, 4, 400, {1, 100, 2, 3}},
          "fmt ",
@@ -452,6 +506,10 @@ TEST(AlignKeeps, HeadersSayWhatTheInputsSay) {
         patch(dir + "/" + c.file.name, c.chunk, c.offset, c.set);
         if (c.junk)
             put_chunk_first(dir + "/" + c.file.name, c.junk);
+        /* The input's fields are compared as they are before the tag. */
+        const std::string untagged = fresh_dir() + "/" + c.file.name;
+        spit(untagged, slurp(dir + "/" + c.file.name));
+        spit(dir + "/" + c.file.name, c.tag + slurp(untagged));
         /* A later file at the same rate, as stored. */
         std::string late = c.file.name.substr(c.file.name.rfind('.'));
         late = "late" + late;
@@ -475,7 +533,7 @@ TEST(AlignKeeps, HeadersSayWhatTheInputsSay) {
         const size_t from = c.chunk == std::string("COMM") ? 6 : 0;
         if (c.compared)
             EXPECT_EQ(fields(out, c.chunk, c.compared).substr(from),
-                      fields(in, c.chunk, c.compared).substr(from))
+                      fields(untagged, c.chunk, c.compared).substr(from))
                 << c.what;
         else if (!c.expect.empty())
             EXPECT_EQ(fields(out, c.chunk, c.offset + c.expect.size()).substr(c.offset), c.expect)
@@ -713,19 +771,6 @@ TEST(AlignKeeps, OddLengthsOfByteSamples) {
    wider header), with --mono the read channel's position, and with --float a WAVEX file with
    the input's mask. */
 TEST(AlignKeeps, ExtensibleW64) {
-    /* FILE's fmt (the first chunk, at 40) made extensible: MASK, VALID bits, sub-format TAIL. */
-    auto extensible = [](const std::string &file, uint32_t mask, uint32_t valid,
-                         const std::string &tail) {
-        std::string b = slurp(file);
-        const size_t at = 40 + 24;
-        std::string fmt = b.substr(at, 16);
-        fmt.replace(0, 2, le16(0xFFFE));
-        fmt += le16(22) + le16(valid) + le32(mask) + le16(1) + tail;
-        b.replace(at, 16, fmt);
-        b.replace(40 + 16, 8, le32(24 + 40) + le32(0));
-        b.replace(16, 8, le32((uint32_t)b.size()) + le32(0));
-        spit(file, b);
-    };
     const std::string pcm("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xaa\x00\x38\x9b\x71", 14);
     struct w64_case {
         const char *what;
@@ -746,8 +791,8 @@ TEST(AlignKeeps, ExtensibleW64) {
                       {"q.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_24, 4, c.frames, {300, 100, 2, 3}});
         write_fixture(dir,
                       {"late.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_24, 4, 900, {500, 300, 2, 3}});
-        extensible(dir + "/q.w64", c.mask, c.valid, c.tail);
-        extensible(dir + "/late.w64", c.mask, c.valid, c.tail);
+        make_w64_extensible(dir + "/q.w64", c.mask, c.valid, c.tail);
+        make_w64_extensible(dir + "/late.w64", c.mask, c.valid, c.tail);
         std::vector<std::string> args = c.flags;
         for (const char *a : {"-o", "out", "q.w64", "late.w64"})
             args.push_back(a);
@@ -808,12 +853,13 @@ TEST(AlignKeeps, FlacDepthsLibsndfileCannotRead) {
     }
 }
 
-/* Rates are compared as their containers hold them, and an output that could not hold its
-   input's rate is refused: exit 2, nothing written. */
+/* Rates are compared as their containers hold them (behind an ID3v2 tag too), and an output that
+   could not hold its input's rate is refused: exit 2, nothing written. */
 TEST(AlignKeeps, RatesAsStored) {
     std::string dir = fresh_dir();
     write_fixture(dir, {"fr.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 400, {100}, 44056});
     patch(dir + "/fr.aiff", "COMM", 8, AIFF_44055_944);
+    spit(dir + "/tagged.aiff", id3v2(100) + slurp(dir + "/fr.aiff"));
     write_fixture(dir, {"whole.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 400, {300}, 44055});
     write_fixture(dir, {"big.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 40, {30}, 16777217});
     struct rate_case {
@@ -825,6 +871,10 @@ TEST(AlignKeeps, RatesAsStored) {
          2,
          "align: whole.aiff is at 44055 Hz but fr.aiff at 44055.944 Hz; only files of one rate can "
          "be aligned\n"},
+        {{"tagged.aiff", "whole.aiff"},
+         2,
+         "align: whole.aiff is at 44055 Hz but tagged.aiff at 44055.944 Hz; only files of one "
+         "rate can be aligned\n"},
         {{"--float", "fr.aiff"},
          2,
          "align: cannot write fr.aiff as a 32-bit float WAV: its rate, 44055.944 Hz, is no whole "
