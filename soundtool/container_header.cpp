@@ -119,7 +119,25 @@ static long double double_value(const uint8_t *p) {
     return (long double)d;
 }
 
-/* The fmt chunk's data at AT (SIZE bytes) into FACTS. */
+/* A GUID between the byte order of its first three fields as a RIFX file stores them
+   (big-endian) and as a RIFF file does: the one order's bytes become the other's. */
+static void guid_swap_fields(uint8_t *g) {
+    uint8_t t = g[0];
+    g[0] = g[3];
+    g[3] = t;
+    t = g[1];
+    g[1] = g[2];
+    g[2] = t;
+    t = g[4];
+    g[4] = g[5];
+    g[5] = t;
+    t = g[6];
+    g[6] = g[7];
+    g[7] = t;
+}
+
+/* The fmt chunk's data at AT (SIZE bytes) into FACTS; the sub-format's GUID always in the
+   RIFF order. */
 static int read_fmt(int fd, int64_t at, uint64_t size, container_facts *facts) {
     uint8_t fmt[40] = {0};
     const int big = facts->big_endian;
@@ -135,6 +153,8 @@ static int read_fmt(int fd, int64_t at, uint64_t size, container_facts *facts) {
         facts->declared_bits = (int)get16(fmt + 18, big);
         facts->channel_mask = get32(fmt + 20, big);
         memcpy(facts->sub_format, fmt + 24, 16);
+        if (big)
+            guid_swap_fields(facts->sub_format);
     }
     return 0;
 }
@@ -274,7 +294,6 @@ int container_read(int fd, container_facts *facts) {
     if (!failed && facts->data_bytes >= 0 && facts->block_align > 0 &&
         (code == 1 || code == 3 || code == 6 || code == 7 || code == 0xFFFE))
         facts->header_frames = facts->data_bytes / facts->block_align;
-    facts->data_bytes = -1;
     return failed;
 }
 
@@ -412,8 +431,13 @@ int container_patch(int fd, const container_facts *want) {
             put16(b + 18, (uint32_t)want->declared_bits, big);
         put32(b + 20, want->channel_mask, big);
         /* The sub-format's first two bytes are the coding (PCM 1, float 3): the output's. */
-        if (memcmp(want->sub_format, ZERO_GUID, 16) != 0)
+        if (memcmp(want->sub_format, ZERO_GUID, 16) != 0) {
+            if (big)
+                guid_swap_fields(b + 24);
             memcpy(b + 26, want->sub_format + 2, 14);
+            if (big)
+                guid_swap_fields(b + 24);
+        }
         return write_at(fd, at, b, 40);
     case HEADER_AIFF:
         if (read_at(fd, at, b, 18) != 0)

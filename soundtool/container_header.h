@@ -33,7 +33,7 @@ struct container_facts {
        (AIFF's COMM, W64's data chunk, RF64's ds64); -1 where it is not read here. */
     int64_t header_frames;
     uint32_t format_code, block_align; /* WAV and W64: the fmt chunk's */
-    int64_t data_bytes;                /* W64 and RF64: the data's size, -1 unknown (reading) */
+    int64_t data_bytes;                /* W64 and RF64: the data's size, -1 unknown */
 };
 
 /* Reads the facts of the file open on FD. Returns 0 (FACTS->kind HEADER_OTHER for containers

@@ -320,7 +320,34 @@ int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, ch
         in->header.rate = (long double)in->info.samplerate;
     /* Where libsndfile reads more frames than the header's data chunk holds (the bytes of a
        chunk after it, say, when a writer left out the pad before it), the header's are read. */
+    /* libsndfile reads an extensible W64 file as integers whatever its sub-format names: one
+       of floats, A-law or u-law would be aligned as other samples than it holds. */
+    const uint32_t sub_code = (uint32_t)in->header.sub_format[0] | in->header.sub_format[1] << 8;
+    const int sub = in->info.format & SF_FORMAT_SUBMASK;
+    if (in->header.kind == HEADER_W64 && in->header.extensible && sub_code != 1 &&
+        (sub == SF_FORMAT_PCM_S8 || sub == SF_FORMAT_PCM_U8 || sub == SF_FORMAT_PCM_16 ||
+         sub == SF_FORMAT_PCM_24 || sub == SF_FORMAT_PCM_32)) {
+        snprintf(err, errlen,
+                 "cannot read %s: its extensible W64 header names %s samples (code %u), which "
+                 "libsndfile would read as integers",
+                 name,
+                 sub_code == 3   ? "float"
+                 : sub_code == 6 ? "A-law"
+                 : sub_code == 7 ? "u-law"
+                                 : "other",
+                 sub_code);
+        sound_input_close(in);
+        return 1;
+    }
     in->sf_frames = in->info.frames;
+    /* A fmt chunk's block align that is not the frame libsndfile reads (4 for mono 16-bit, as
+       some writers leave it) is not trusted: the data's bytes are counted in its frames. */
+    const int width = sound_raw_width_of(in->info.format);
+    const int64_t frame_bytes = (int64_t)width * in->info.channels;
+    if (in->header.header_frames >= 0 && in->header.block_align > 0 && width > 0 &&
+        (int64_t)in->header.block_align != frame_bytes)
+        in->header.header_frames =
+            in->header.data_bytes >= 0 ? in->header.data_bytes / frame_bytes : -1;
     if (in->header.header_frames >= 0 && in->info.frames != SF_COUNT_MAX &&
         in->info.frames > in->header.header_frames) {
         in->cap = in->header.header_frames;

@@ -394,6 +394,49 @@ TEST(AlignFiles, AwkwardInputs) {
             b[data + 4 + i] = (char)(bytes >> (8 * i));
         spit(dir + "/real.rf64", b);
     }
+    /* A W64 and an RF64 whose fmt chunk gives a wrong block align (4 and 1 for mono 16-bit, as
+       some writers leave it): libsndfile reads every frame, and so does the run. */
+    write_fixture(dir, {"align4.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_16, 1, 301, {70}});
+    write_fixture(dir, {"align1.rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_16, 1, 301, {70}});
+    {
+        std::string b = slurp(dir + "/align4.w64");
+        b[64 + 12] = 4; /* the fmt chunk's data follow its GUID and size at 40 */
+        spit(dir + "/align4.w64", b);
+        b = slurp(dir + "/align1.rf64");
+        const size_t fmt = b.find("fmt ");
+        ASSERT_NE(fmt, std::string::npos);
+        b[fmt + 8 + 12] = 1;
+        spit(dir + "/align1.rf64", b);
+    }
+    /* An extensible W64 whose sub-format names floats: libsndfile would read integers. */
+    write_fixture(dir, {"wfloat.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_32, 1, 300, {70}});
+    make_w64_extensible(
+        dir + "/wfloat.w64", 0x4, 32,
+        std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xaa\x00\x38\x9b\x71", 14));
+    {
+        std::string b = slurp(dir + "/wfloat.w64");
+        b[64 + 24] = 3;
+        spit(dir + "/wfloat.w64", b);
+    }
+    /* A big-endian extensible WAV (RIFX), mono 16-bit with mask 0x4, its GUID's first fields
+       big-endian: --float writes it as a little-endian float WAVEX with the input's mask. */
+    {
+        auto be = [](uint32_t v, int n) {
+            std::string b;
+            for (int i = n - 1; i >= 0; i--)
+                b += (char)(v >> (8 * i));
+            return b;
+        };
+        std::string data(600, '\0');
+        data[140] = 0x70; /* frame 70: 0x7000, big-endian */
+        const std::string guid =
+            be(1, 4) + be(0, 2) + be(0x10, 2) + std::string("\x80\x00\x00\xaa\x00\x38\x9b\x71", 8);
+        const std::string fmt = be(0xFFFE, 2) + be(1, 2) + be(48000, 4) + be(96000, 4) + be(2, 2) +
+                                be(16, 2) + be(22, 2) + be(16, 2) + be(4, 4) + guid;
+        const std::string body =
+            "WAVEfmt " + be(40, 4) + fmt + "data" + be((uint32_t)data.size(), 4) + data;
+        spit(dir + "/rifxex.wav", "RIFX" + be((uint32_t)body.size(), 4) + body);
+    }
     /* A whole WAV written before its length was known: RIFF and data sizes 0xffffffff. */
     write_fixture(dir, {"stream.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 300, {60}});
     {
@@ -470,6 +513,15 @@ TEST(AlignFiles, AwkwardInputs) {
     };
     cases.push_back({{"ok.wav", "real.rf64"}, 0, "", "wrote aligned/real.rf64\n"});
     cases.push_back({{"ok.wav", "stream.wav"}, 0, "", "wrote aligned/stream.wav\n"});
+    cases.push_back({{"ok.wav", "wfloat.w64"},
+                     2,
+                     "align: cannot read wfloat.w64: its extensible W64 header names float samples "
+                     "(code 3), which libsndfile would read as integers\n",
+                     ""});
+    cases.push_back({{"ok.wav", "align4.w64"}, 0, "", table_row("align4.w64", 10, 70, 0, 301, 1)});
+    cases.push_back(
+        {{"ok.wav", "align1.rf64"}, 0, "", table_row("align1.rf64", 11, 70, 0, 301, 1)});
+    cases.push_back({{"--float", "ok.wav", "rifxex.wav"}, 0, "", "wrote aligned/rifxex.wav\n"});
     cases.push_back({{"ok.wav", "tail.w64"}, 0, "", table_row("tail.w64", 8, 70, 0, 301, 1)});
     for (const std::string &name : short_headers)
         cases.push_back({{"ok.wav", name},
