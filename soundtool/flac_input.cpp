@@ -136,10 +136,10 @@ static void on_metadata(const FLAC__StreamDecoder *, const FLAC__StreamMetadata 
 static void on_error(const FLAC__StreamDecoder *, FLAC__StreamDecoderErrorStatus status,
                      void *data) {
     flac_input *f = (flac_input *)data;
-    /* Bytes after the last frame (an ID3v1 tag, padding) are no frame: past every frame that
-       STREAMINFO gives, losing the sync is the end of the stream, not damage. */
-    if (status == FLAC__STREAM_DECODER_ERROR_STATUS_LOST_SYNC && f->facts.total_frames > 0 &&
-        f->decoded >= f->facts.total_frames)
+    /* Bytes after the last frame (an ID3v1 tag, an APE tag with a picture, padding) are no
+       frame: past every frame that STREAMINFO gives, losing the sync, or a frame header that
+       those bytes only seem to start, is the end of the stream, not damage. */
+    if (f->facts.total_frames > 0 && f->decoded >= f->facts.total_frames)
         return;
     if (!f->error) {
         f->error = (int)status + 1;

@@ -162,6 +162,15 @@ TEST(AlignKeeps, FlacInputsAreCheckedByTheirDecoder) {
     std::string lost_last = whole;
     lost_last[(size_t)frames[last]] ^= 0x10; /* the last frame's sync code */
     const std::string id3v1 = "TAG" + std::string(125, 'x');
+    /* Bytes after the last frame that hold FLAC's sync code now and then, as an APE tag with
+       a picture does: the decoder takes them for frame headers that are damaged. */
+    std::string synced(1 << 16, '\0');
+    for (size_t i = 0, x = 12345; i < synced.size(); i++) {
+        x = x * 1103515245 + 12345;
+        synced[i] = (char)(x >> 16);
+        if (i % 4096 == 100)
+            synced.replace(i, 2, "\xff\xf8");
+    }
     /* No MD5, as an encoder writing to a pipe leaves it too. */
     auto no_md5 = [](std::string b) { return b.replace(26, 16, 16, '\0'); };
     struct damage {
@@ -187,6 +196,7 @@ TEST(AlignKeeps, FlacInputsAreCheckedByTheirDecoder) {
         {"an ID3 tag first", id3, 0, ""},
         {"an ID3v1 tag at the end", whole + id3v1, 0, ""},
         {"bytes after the last frame", whole + std::string(1000, '\0'), 0, ""},
+        {"bytes after the last frame that hold its sync code", whole + synced, 0, ""},
         {"unknown length, an ID3v1 tag at the end", unknown(whole) + id3v1, 0, ""},
         {"unknown length, a byte changed at the end", unknown(flipped(last)) + id3v1, 2,
          "align: cannot read in.flac: its FLAC data is damaged at frame "},
