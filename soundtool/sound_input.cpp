@@ -348,6 +348,10 @@ int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, ch
         (int64_t)in->header.block_align != frame_bytes)
         in->header.header_frames =
             in->header.data_bytes >= 0 ? in->header.data_bytes / frame_bytes : -1;
+    /* A count of 0 is a header never finished (an AIFF recording's COMM): libsndfile reads
+       the data there are, and so does the run. */
+    if (in->header.header_frames == 0)
+        in->header.header_frames = -1;
     if (in->header.header_frames >= 0 && in->info.frames != SF_COUNT_MAX &&
         in->info.frames > in->header.header_frames) {
         in->cap = in->header.header_frames;

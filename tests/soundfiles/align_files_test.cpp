@@ -394,6 +394,16 @@ TEST(AlignFiles, AwkwardInputs) {
             b[data + 4 + i] = (char)(bytes >> (8 * i));
         spit(dir + "/real.rf64", b);
     }
+    /* An AIFF whose COMM was never finished (0 frames) beside an SSND of 301: libsndfile reads
+       them, and so does the run. */
+    write_fixture(dir, {"unfinished.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 301, {70}});
+    {
+        std::string b = slurp(dir + "/unfinished.aiff");
+        const size_t comm = b.find("COMM");
+        ASSERT_NE(comm, std::string::npos);
+        b.replace(comm + 10, 4, 4, '\0');
+        spit(dir + "/unfinished.aiff", b);
+    }
     /* A W64 and an RF64 whose fmt chunk gives a wrong block align (4 and 1 for mono 16-bit, as
        some writers leave it): libsndfile reads every frame, and so does the run. */
     write_fixture(dir, {"align4.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_16, 1, 301, {70}});
@@ -518,6 +528,8 @@ TEST(AlignFiles, AwkwardInputs) {
                      "align: cannot read wfloat.w64: its extensible W64 header names float samples "
                      "(code 3), which libsndfile would read as integers\n",
                      ""});
+    cases.push_back(
+        {{"ok.wav", "unfinished.aiff"}, 0, "", table_row("unfinished.aiff", 15, 70, 0, 301, 1)});
     cases.push_back({{"ok.wav", "align4.w64"}, 0, "", table_row("align4.w64", 10, 70, 0, 301, 1)});
     cases.push_back(
         {{"ok.wav", "align1.rf64"}, 0, "", table_row("align1.rf64", 11, 70, 0, 301, 1)});
