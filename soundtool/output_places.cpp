@@ -404,11 +404,46 @@ static int make_temporary(place *p) {
     return -1;
 }
 
+/* Whether the folder open on FD is in /proc, where no file of its own can be. */
+static int in_proc(int fd) {
+    struct statfs fs;
+    return fstatfs(fd, &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
+}
+
+/* Whether the folder open on FD takes new names but lets none go (chattr +a or +i): nothing
+   made in it could be removed again. Sets *WHAT to the flag's name. */
+static int keeps_all(int fd, const char **what) {
+    int flags = 0;
+    if (ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0 || !(flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)))
+        return 0;
+    *what = flags & FS_IMMUTABLE_FL ? "immutable (chattr +i)" : "append-only (chattr +a)";
+    return 1;
+}
+
 /* Opens the folder PATH, making it first when MAKE and it is missing; returns its index (a
    folder opened before under another spelling gives that one's), or -1 after a message. */
 static int open_folder(const char *path, int make) {
     int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT && make) {
+        /* A folder made where names cannot go again could not be removed with a failed run. */
+        char *parent_text = (char *)malloc(strlen(path) + 2);
+        int parent = -1;
+        if (parent_text) {
+            split_path(path, parent_text);
+            parent = open(parent_text, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        }
+        const char *what = nullptr;
+        const int kept = parent >= 0 && keeps_all(parent, &what);
+        if (parent >= 0)
+            close(parent);
+        free(parent_text);
+        if (kept) {
+            fprintf(stderr,
+                    "align: cannot make the folder %s: the folder it would be made in is %s, so "
+                    "it could not be removed after a failed run\n",
+                    path, what);
+            return -1;
+        }
         sigset_t before;
         block_signals(&before);
         if (mkdir(path, 0777) == 0) {
@@ -440,15 +475,22 @@ static int open_folder(const char *path, int make) {
         fprintf(stderr, "align: cannot use the folder %s: %s\n", path, strerror(errno));
         return -1;
     }
+    if (in_proc(fd)) {
+        fprintf(stderr,
+                "align: cannot write into the folder %s: it is in /proc, where no file "
+                "of its own can be made\n",
+                path);
+        close(fd);
+        return -1;
+    }
     /* In an append-only folder (chattr +a) nothing could be removed or renamed: not a probe's
        file, not the outputs of a run that fails. Told before anything is made there. */
-    int flags = 0;
-    if (ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL))) {
+    const char *what = nullptr;
+    if (keeps_all(fd, &what)) {
         fprintf(stderr,
                 "align: cannot write into the folder %s: it is %s, so what a failed run wrote "
                 "could not be removed\n",
-                path,
-                flags & FS_IMMUTABLE_FL ? "immutable (chattr +i)" : "append-only (chattr +a)");
+                path, what);
         close(fd);
         return -1;
     }
@@ -480,24 +522,34 @@ static int place_is_input(const place *p, const place_input *in, const struct st
            st.st_ino == in->file.st_ino;
 }
 
-/* Whether the link NAME in the folder DIR points into /proc (/proc/self/fd/1, say): at a
-   process's open file, which no output replaces. */
+/* Whether the link NAME in the folder DIR leads into /proc (/proc/self/fd/1, say), itself or
+   through other links: at a process's open file, which no output replaces. */
 static int links_into_proc(int dir, const char *name) {
-    char to[4096];
-    const ssize_t n = readlinkat(dir, name, to, sizeof to - 1);
-    if (n <= 0)
-        return 0;
-    to[n] = '\0';
-    char *slash = strrchr(to, '/');
-    if (!slash)
-        return 0; /* a name in the same folder */
-    if (slash == to)
-        slash[1] = '\0';
-    else
-        *slash = '\0';
-    const int at = openat(dir, to, O_PATH | O_DIRECTORY | O_CLOEXEC);
-    struct statfs fs;
-    const int proc = at >= 0 && fstatfs(at, &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
+    enum { MOST_HOPS = 40 };
+    char hop[4096];
+    snprintf(hop, sizeof hop, "%s", name);
+    int at = fcntl(dir, F_DUPFD_CLOEXEC, 0), proc = 0;
+    for (int hops = 0; at >= 0 && hops < MOST_HOPS && !proc; hops++) {
+        char to[4096];
+        const ssize_t n = readlinkat(at, hop, to, sizeof to - 1);
+        if (n <= 0)
+            break; /* not a link: the chain ends in a file's own folder */
+        to[n] = '\0';
+        char *slash = strrchr(to, '/');
+        const char *base = slash ? slash + 1 : to;
+        if (slash == to)
+            slash[1] = '\0';
+        else if (slash)
+            *slash = '\0';
+        const int next = slash ? openat(at, to, O_PATH | O_DIRECTORY | O_CLOEXEC) : at;
+        if (next < 0)
+            break;
+        proc = in_proc(next);
+        snprintf(hop, sizeof hop, "%s", base);
+        if (next != at)
+            close(at);
+        at = next;
+    }
     if (at >= 0)
         close(at);
     return proc;

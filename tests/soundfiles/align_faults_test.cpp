@@ -530,6 +530,31 @@ std::vector<fault_row> rows() {
                  2,
                  "align: p.svg is a link to a process's open file, not a file of its own",
                  unchanged});
+    t.push_back({"a link to such a link as the plot, forced",
+                 NEEDS_NOTHING,
+                 [](const std::string &d) {
+                     return symlink("/proc/self/fd/1", (d + "/l2").c_str()) == 0 &&
+                            symlink("l2", (d + "/p.svg").c_str()) == 0;
+                 },
+                 {"-f", "-o", "out", "-p", "p.svg", "a.wav", "b.wav"},
+                 nullptr,
+                 nullptr,
+                 {},
+                 "",
+                 2,
+                 "align: p.svg is a link to a process's open file, not a file of its own",
+                 unchanged});
+    t.push_back({"the plot in /proc, forced",
+                 NEEDS_NOTHING,
+                 none,
+                 {"-f", "-o", "out", "-p", "/proc/self/fd/1", "a.wav", "b.wav"},
+                 nullptr,
+                 nullptr,
+                 {},
+                 "",
+                 2,
+                 "align: cannot write into the folder /proc/self/fd: it is in /proc",
+                 unchanged});
     t.push_back({"the same put in an output's place while the files are aligned, forced",
                  NEEDS_NOTHING,
                  make_old_outputs,
@@ -562,6 +587,20 @@ std::vector<fault_row> rows() {
                  [](const std::string &d, const std::map<std::string, std::string> &) {
                      folder_flag(d + "/out", FS_APPEND_FL, 0);
                      return same_entries(d + "/out", "");
+                 }});
+    t.push_back({"an output folder to make in an append-only folder",
+                 NEEDS_ROOT,
+                 [](const std::string &d) { return folder_flag(d + "/p", FS_APPEND_FL, 1); },
+                 {"-o", "p/o", "a.wav", "b.wav"},
+                 nullptr,
+                 nullptr,
+                 {},
+                 "",
+                 2,
+                 "align: cannot make the folder p/o: the folder it would be made in is append-only",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     folder_flag(d + "/p", FS_APPEND_FL, 0);
+                     return same_entries(d + "/p", "");
                  }});
     t.push_back({"the test pause naming an input, not a FIFO",
                  NEEDS_NOTHING,
