@@ -404,6 +404,16 @@ TEST(AlignFiles, AwkwardInputs) {
         b.replace(comm + 10, 4, 4, '\0');
         spit(dir + "/unfinished.aiff", b);
     }
+    /* One whose COMM counts fewer frames (150) than its SSND holds (301): libsndfile reads all
+       of them, and so does the run. */
+    write_fixture(dir, {"fewer.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 301, {200}});
+    {
+        std::string b = slurp(dir + "/fewer.aiff");
+        const size_t comm = b.find("COMM");
+        ASSERT_NE(comm, std::string::npos);
+        b.replace(comm + 10, 4, std::string("\0\0\0\x96", 4));
+        spit(dir + "/fewer.aiff", b);
+    }
     /* A W64 and an RF64 whose fmt chunk gives a wrong block align (4 and 1 for mono 16-bit, as
        some writers leave it): libsndfile reads every frame, and so does the run. */
     write_fixture(dir, {"align4.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_16, 1, 301, {70}});
@@ -530,6 +540,7 @@ TEST(AlignFiles, AwkwardInputs) {
                      ""});
     cases.push_back(
         {{"ok.wav", "unfinished.aiff"}, 0, "", table_row("unfinished.aiff", 15, 70, 0, 301, 1)});
+    cases.push_back({{"ok.wav", "fewer.aiff"}, 0, "", table_row("fewer.aiff", 10, 200, 0, 301, 1)});
     cases.push_back({{"ok.wav", "align4.w64"}, 0, "", table_row("align4.w64", 10, 70, 0, 301, 1)});
     cases.push_back(
         {{"ok.wav", "align1.rf64"}, 0, "", table_row("align1.rf64", 11, 70, 0, 301, 1)});
