@@ -180,6 +180,25 @@ static int read_riff(int fd, const uint8_t *head, container_facts *facts) {
     return 1;
 }
 
+/* Whether a W64 chunk (a size of at least its own 24 bytes that fits in the file) starts at
+   END, where a chunk ends, or at the 8-byte boundary after it: what follows a data chunk is
+   then a chunk, not more samples its size leaves out. */
+static int chunk_follows(int fd, int64_t end) {
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        return 0;
+    const int64_t ats[2] = {end, (end + 7) & ~(int64_t)7};
+    for (int64_t at : ats) {
+        uint8_t chunk[24];
+        if (at + 24 <= st.st_size && read_at(fd, at, chunk, 24) == 0) {
+            const uint64_t size = le64(chunk + 16);
+            if (size >= 24 && size <= (uint64_t)(st.st_size - at))
+                return 1;
+        }
+    }
+    return 0;
+}
+
 static int read_w64(int fd, container_facts *facts) {
     facts->kind = HEADER_W64;
     int64_t at = facts->start + 40;
@@ -194,6 +213,7 @@ static int read_w64(int fd, container_facts *facts) {
             return 1;
         if (memcmp(chunk, W64_DATA, 16) == 0) {
             facts->data_bytes = (int64_t)((size - 24) & INT64_MAX);
+            facts->chunk_after_data = chunk_follows(fd, at + (int64_t)(size & INT64_MAX));
             break;
         }
         at += (int64_t)((size + 7) & ~(uint64_t)7);

@@ -318,8 +318,8 @@ int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, ch
     container_read(in->watch, &in->header);
     if (in->header.kind == HEADER_OTHER)
         in->header.rate = (long double)in->info.samplerate;
-    /* Where libsndfile reads more frames from a W64 file than its data chunk holds (the bytes
-       of a chunk after it, when a writer left out the pad before it), the chunk's are read.
+    /* Where libsndfile reads more frames from a W64 file than its data chunk holds, and a chunk
+       follows it (a writer left out the pad before it), the data chunk's frames are read.
        Elsewhere libsndfile's are: an AIFF's SSND may hold more than its COMM counts. */
     /* libsndfile reads an extensible W64 file as integers whatever its sub-format names: one
        of floats, A-law or u-law would be aligned as other samples than it holds. */
@@ -353,8 +353,9 @@ int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, ch
        the data there are, and so does the run. */
     if (in->header.header_frames == 0)
         in->header.header_frames = -1;
-    if (in->header.kind == HEADER_W64 && in->header.header_frames >= 0 &&
-        in->info.frames != SF_COUNT_MAX && in->info.frames > in->header.header_frames) {
+    if (in->header.kind == HEADER_W64 && in->header.chunk_after_data &&
+        in->header.header_frames >= 0 && in->info.frames != SF_COUNT_MAX &&
+        in->info.frames > in->header.header_frames) {
         in->cap = in->header.header_frames;
         in->info.frames = in->cap;
     }

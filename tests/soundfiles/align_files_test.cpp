@@ -428,6 +428,16 @@ TEST(AlignFiles, AwkwardInputs) {
         b[fmt + 8 + 12] = 1;
         spit(dir + "/align1.rf64", b);
     }
+    /* A W64 whose data chunk's size counts half the samples behind it, with no chunk after
+       them: libsndfile reads them all, and so does the run. */
+    write_fixture(dir, {"half.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_16, 1, 302, {200}});
+    {
+        std::string b = slurp(dir + "/half.w64");
+        ASSERT_EQ(b.compare(80, 4, "data"), 0);
+        b[96] = (char)(24 + 302);
+        b[97] = (char)((24 + 302) >> 8);
+        spit(dir + "/half.w64", b);
+    }
     /* An extensible W64 whose sub-format names floats: libsndfile would read integers. */
     write_fixture(dir, {"wfloat.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_32, 1, 300, {70}});
     make_w64_extensible(
@@ -541,6 +551,7 @@ TEST(AlignFiles, AwkwardInputs) {
     cases.push_back(
         {{"ok.wav", "unfinished.aiff"}, 0, "", table_row("unfinished.aiff", 15, 70, 0, 301, 1)});
     cases.push_back({{"ok.wav", "fewer.aiff"}, 0, "", table_row("fewer.aiff", 10, 200, 0, 301, 1)});
+    cases.push_back({{"ok.wav", "half.w64"}, 0, "", table_row("half.w64", 8, 200, 0, 302, 1)});
     cases.push_back({{"ok.wav", "align4.w64"}, 0, "", table_row("align4.w64", 10, 70, 0, 301, 1)});
     cases.push_back(
         {{"ok.wav", "align1.rf64"}, 0, "", table_row("align1.rf64", 11, 70, 0, 301, 1)});
