@@ -613,7 +613,9 @@ static int check_memory(const align_options *opt, const file_run *runs) {
     fprintf(stderr,
             "align: these files need at least %llu MiB of memory to be aligned, more than the "
             "%llu MiB there are for this process; nothing was written\n",
-            (unsigned long long)(need >> 20), (unsigned long long)(have >> 20));
+            /* The need rounded up and the room down, so that the one is more than the other
+               as the line says. */
+            (unsigned long long)((need + (1u << 20) - 1) >> 20), (unsigned long long)(have >> 20));
     return 2;
 }
 

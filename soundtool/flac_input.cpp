@@ -216,6 +216,38 @@ int flac_input_restart(flac_input *f, char *err, size_t errlen) {
     return 0;
 }
 
+/* Whether the bytes after the last frame given, to the file's end, are a tag (ID3v1, ID3v2,
+   APE) or zeros: what may follow a stream that does not know its length. Other bytes could
+   as well be the rest of a damaged last frame, which such a stream has no MD5 to tell. */
+static int tail_is_tag(const flac_input *f) {
+    struct stat st;
+    if (fstat(f->fd, &st) != 0)
+        return 0;
+    const int64_t at = (int64_t)f->last_at, bytes = (int64_t)st.st_size - at;
+    uint8_t head[8] = {0};
+    if (bytes <= 0)
+        return 1;
+    if (pread(f->fd, head, sizeof head, (off_t)at) < 3)
+        return 0;
+    if ((memcmp(head, "TAG", 3) == 0 && bytes == 128) || memcmp(head, "APETAGEX", 8) == 0 ||
+        memcmp(head, "ID3", 3) == 0)
+        return 1;
+    enum { MOST_SCANNED = 1 << 20 };
+    if (bytes > MOST_SCANNED)
+        return 0;
+    uint8_t block[4096];
+    for (int64_t k = 0; k < bytes;) {
+        const ssize_t got = pread(f->fd, block, sizeof block, (off_t)(at + k));
+        if (got <= 0)
+            return 0;
+        for (ssize_t i = 0; i < got; i++)
+            if (block[i])
+                return 0;
+        k += got;
+    }
+    return 1;
+}
+
 /* The first fault of the pass, as one line; 0 when there is none. A decoder error is a fault
    once a frame has been decoded after it (AT_END: or the stream ended with no more missing
    than the frame it was in could hold); an error after which the stream ends with more
@@ -227,7 +259,8 @@ static int fault(const flac_input *f, int at_end, char *err, size_t errlen) {
     const int ended_there = at_end && f->decoded == f->error_at;
     const int cut = ended_there && f->facts.total_frames > 0 && missing > f->max_block;
     const int trailing = ended_there && f->facts.total_frames == 0 &&
-                         f->error == FLAC__STREAM_DECODER_ERROR_STATUS_LOST_SYNC + 1;
+                         f->error == FLAC__STREAM_DECODER_ERROR_STATUS_LOST_SYNC + 1 &&
+                         tail_is_tag(f);
     if (f->error && (f->decoded > f->error_at || (at_end && !cut && !trailing))) {
         snprintf(err, errlen, "its FLAC data is damaged at frame %lld (%s)", (long long)f->error_at,
                  error_text(f->error - 1));

@@ -775,6 +775,18 @@ TEST(AlignFiles, AddressSpaceTheCheckCounts) {
         const char *at = strstr(r.err.c_str(), "need at least ");
         ASSERT_NE(at, nullptr) << c.name << "\n" << r.err;
         const long need = atol(at + 14);
+        /* Limits within a MiB of the need: a refusal's need is more than its room, as its
+           line says, however the two fall within their MiB. */
+        for (long k = 0; k < 16; k++) {
+            setup.address_space_limit = ((need - 1) << 20) + (k << 17);
+            c.args[1] = "near" + std::to_string(&c - sets) + "-" + std::to_string(k);
+            r = run_with(setup, c.args);
+            const char *said = strstr(r.err.c_str(), "need at least ");
+            const char *room = strstr(r.err.c_str(), "more than the ");
+            if (r.status == 2 && said && room) {
+                EXPECT_GT(atol(said + 14), atol(room + 14)) << c.name << "\n" << r.err;
+            }
+        }
         for (long more : c.more_kib) {
             setup.address_space_limit = (need << 20) + (more << 10);
             c.args[1] = "out" + std::to_string(&c - sets) + "-" + std::to_string(more);

@@ -200,13 +200,18 @@ TEST(AlignKeeps, FlacInputsAreCheckedByTheirDecoder) {
         {"unknown length, an ID3v1 tag at the end", unknown(whole) + id3v1, 0, ""},
         {"unknown length, a byte changed at the end", unknown(flipped(last)) + id3v1, 2,
          "align: cannot read in.flac: its FLAC data is damaged at frame "},
+        {"unknown length, no MD5, the last frame's sync lost", no_md5(unknown(lost_last)), 2,
+         "align: cannot read in.flac: its FLAC data is damaged at frame "},
+        {"the same, an ID3v1 tag after it", no_md5(unknown(lost_last)) + id3v1, 2,
+         "align: cannot read in.flac: its FLAC data is damaged at frame "},
+        {"unknown length, no MD5, zeros after the last frame",
+         no_md5(unknown(whole)) + std::string(500, '\0'), 0, ""},
         {"unknown length, no MD5, a frame dropped", no_md5(unknown(dropped)) + id3v1, 2, missing},
         {"unknown length, bytes between two frames",
          unknown(whole.substr(0, (size_t)frames[3]) + id3v1 + whole.substr((size_t)frames[3])), 2,
          "align: cannot read in.flac: its FLAC data is damaged at frame "},
         {"unknown length, the last frame's sync lost", unknown(lost_last) + id3v1, 2,
-         "align: cannot read in.flac: its decoded samples do not match the MD5 checksum stored "
-         "in it\n"},
+         "align: cannot read in.flac: its FLAC data is damaged at frame "},
     };
     for (const damage &c : cases) {
         std::string dir = fresh_dir();
