@@ -180,6 +180,10 @@ static int read_riff(int fd, const uint8_t *head, container_facts *facts) {
     return 1;
 }
 
+/* The last 12 bytes of the GUIDs of W64's own chunks (fmt, data, fact, levl, junk, bext, ...). */
+static const uint8_t W64_GUID_TAIL[12] = {0xF3, 0xAC, 0xD3, 0x11, 0x8C, 0xD1,
+                                          0x00, 0xC0, 0x4F, 0x8E, 0xDB, 0x8A};
+
 /* Whether a W64 chunk (a size of at least its own 24 bytes that fits in the file) starts at
    END, where a chunk ends, or at the 8-byte boundary after it: what follows a data chunk is
    then a chunk, not more samples its size leaves out. */
@@ -192,7 +196,9 @@ static int chunk_follows(int fd, int64_t end) {
         uint8_t chunk[24];
         if (at + 24 <= st.st_size && read_at(fd, at, chunk, 24) == 0) {
             const uint64_t size = le64(chunk + 16);
-            if (size >= 24 && size <= (uint64_t)(st.st_size - at))
+            /* Or a chunk cut short: one of W64's own GUIDs, whatever its size says. */
+            if ((size >= 24 && size <= (uint64_t)(st.st_size - at)) ||
+                memcmp(chunk + 4, W64_GUID_TAIL, 12) == 0)
                 return 1;
         }
     }

@@ -216,36 +216,68 @@ int flac_input_restart(flac_input *f, char *err, size_t errlen) {
     return 0;
 }
 
-/* Whether the bytes after the last frame given, to the file's end, are a tag (ID3v1, ID3v2,
-   APE) or zeros: what may follow a stream that does not know its length. Other bytes could
-   as well be the rest of a damaged last frame, which such a stream has no MD5 to tell. */
+/* Where a tag (ID3v1, APE by its footer, Lyrics3 v2) that ends at END in B begins, or -1. */
+static int64_t tag_before(const uint8_t *b, int64_t end) {
+    if (end >= 128 && memcmp(b + end - 128, "TAG", 3) == 0)
+        return end - 128;
+    if (end >= 32 && memcmp(b + end - 32, "APETAGEX", 8) == 0) {
+        const uint8_t *foot = b + end - 32;
+        const int64_t size =
+            (int64_t)foot[12] | foot[13] << 8 | foot[14] << 16 | (int64_t)foot[15] << 24;
+        const int64_t all = size + ((foot[23] & 0x80) ? 32 : 0);
+        /* A footer may say it has a header that is not there. */
+        return size < 32 ? -1 : all <= end ? end - all : size <= end ? end - size : -1;
+    }
+    if (end >= 26 && memcmp(b + end - 9, "LYRICS200", 9) == 0) {
+        /* Its block begins at the last LYRICSBEGIN before its size and end mark. */
+        for (int64_t p = end - 26; p >= 0; p--)
+            if (memcmp(b + p, "LYRICSBEGIN", 11) == 0)
+                return p;
+    }
+    return -1;
+}
+
+/* Whether the bytes after the last frame given, to the file's end, are tags and zeros: ID3v1
+   (and Lyrics3 before it), APE (with or without its header) and ID3v2, in any order, with
+   zeros between them: what may follow a stream that does not know its length. Other bytes
+   could as well be the rest of a damaged last frame, which such a stream has no MD5 to tell. */
 static int tail_is_tag(const flac_input *f) {
+    enum { MOST_READ = 1 << 20 };
     struct stat st;
     if (fstat(f->fd, &st) != 0)
         return 0;
-    const int64_t at = (int64_t)f->last_at, bytes = (int64_t)st.st_size - at;
-    uint8_t head[8] = {0};
-    if (bytes <= 0)
+    const int64_t at = (int64_t)f->last_at;
+    int64_t n = (int64_t)st.st_size - at;
+    if (n <= 0)
         return 1;
-    if (pread(f->fd, head, sizeof head, (off_t)at) < 3)
+    if (n > MOST_READ)
+        n = MOST_READ; /* a tag of more (a picture) is judged by how it begins */
+    uint8_t *b = (uint8_t *)malloc((size_t)n);
+    if (!b || pread(f->fd, b, (size_t)n, (off_t)at) != (ssize_t)n) {
+        free(b);
         return 0;
-    if ((memcmp(head, "TAG", 3) == 0 && bytes == 128) || memcmp(head, "APETAGEX", 8) == 0 ||
-        memcmp(head, "ID3", 3) == 0)
-        return 1;
-    enum { MOST_SCANNED = 1 << 20 };
-    if (bytes > MOST_SCANNED)
-        return 0;
-    uint8_t block[4096];
-    for (int64_t k = 0; k < bytes;) {
-        const ssize_t got = pread(f->fd, block, sizeof block, (off_t)(at + k));
-        if (got <= 0)
-            return 0;
-        for (ssize_t i = 0; i < got; i++)
-            if (block[i])
-                return 0;
-        k += got;
     }
-    return 1;
+    const int64_t whole = (int64_t)st.st_size - at;
+    int64_t end = whole == n ? n : 0; /* tags are taken off the end when it was read */
+    for (int more = 1; more && end > 0;) {
+        /* A tag ending at END or inside the zeros before it (a tag's own last bytes may be
+           zeros); else the zeros alone. */
+        int64_t zeros = end;
+        while (zeros > 0 && b[zeros - 1] == 0)
+            zeros--;
+        int64_t cut = -1;
+        for (int64_t e = end; cut < 0 && e >= zeros; e--)
+            cut = tag_before(b, e);
+        more = cut >= 0 || zeros < end;
+        end = cut >= 0 ? cut : zeros;
+    }
+    /* What is left: nothing, zeros, or a tag with its header first (ID3v2, APE). */
+    int ok = end == 0 || memcmp(b, "ID3", n < 3 ? (size_t)n : 3) == 0 ||
+             (n >= 8 && memcmp(b, "APETAGEX", 8) == 0);
+    for (int64_t i = 0; !ok && i < end && b[i] == 0; i++)
+        ok = i == end - 1;
+    free(b);
+    return ok;
 }
 
 /* The first fault of the pass, as one line; 0 when there is none. A decoder error is a fault

@@ -438,6 +438,16 @@ TEST(AlignFiles, AwkwardInputs) {
         b[97] = (char)((24 + 302) >> 8);
         spit(dir + "/half.w64", b);
     }
+    /* A W64 whose data chunk is followed, at the 8-byte boundary, by a levl chunk cut short
+       (its size 0): the data chunk's frames are read, not the chunk's bytes as more. */
+    write_fixture(dir, {"cutlevl.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_24, 1, 301, {200}});
+    {
+        std::string b = slurp(dir + "/cutlevl.w64");
+        b += std::string((8 - b.size() % 8) % 8, '\0');
+        b += std::string("\x6c\x65\x76\x6c\xf3\xac\xd3\x11\x8c\xd1\x00\xc0\x4f\x8e\xdb\x8a", 16);
+        b += std::string(8, '\0') + std::string(40, '\x55');
+        spit(dir + "/cutlevl.w64", b);
+    }
     /* An extensible W64 whose sub-format names floats: libsndfile would read integers. */
     write_fixture(dir, {"wfloat.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_32, 1, 300, {70}});
     make_w64_extensible(
@@ -552,6 +562,8 @@ TEST(AlignFiles, AwkwardInputs) {
         {{"ok.wav", "unfinished.aiff"}, 0, "", table_row("unfinished.aiff", 15, 70, 0, 301, 1)});
     cases.push_back({{"ok.wav", "fewer.aiff"}, 0, "", table_row("fewer.aiff", 10, 200, 0, 301, 1)});
     cases.push_back({{"ok.wav", "half.w64"}, 0, "", table_row("half.w64", 8, 200, 0, 302, 1)});
+    cases.push_back(
+        {{"ok.wav", "cutlevl.w64"}, 0, "", table_row("cutlevl.w64", 11, 200, 0, 301, 1)});
     cases.push_back({{"ok.wav", "align4.w64"}, 0, "", table_row("align4.w64", 10, 70, 0, 301, 1)});
     cases.push_back(
         {{"ok.wav", "align1.rf64"}, 0, "", table_row("align1.rf64", 11, 70, 0, 301, 1)});

@@ -171,6 +171,15 @@ TEST(AlignKeeps, FlacInputsAreCheckedByTheirDecoder) {
         if (i % 4096 == 100)
             synced.replace(i, 2, "\xff\xf8");
     }
+    /* An ID3v1 tag whose fields end in zeros, as they mostly do. */
+    const std::string id3v1_zeros = "TAGtitle" + std::string(120, '\0');
+    /* An APE tag of one item, its footer alone (no header). */
+    auto le32s = [](uint32_t v) {
+        return std::string{(char)v, (char)(v >> 8), (char)(v >> 16), (char)(v >> 24)};
+    };
+    const std::string ape = le32s(1) + le32s(0) + std::string("Title\0x", 7) + "APETAGEX" +
+                            le32s(2000) + le32s(47) + le32s(1) + le32s(0x80000000) +
+                            std::string(8, '\0'); /* saying it has a header, as some writers do */
     /* No MD5, as an encoder writing to a pipe leaves it too. */
     auto no_md5 = [](std::string b) { return b.replace(26, 16, 16, '\0'); };
     struct damage {
@@ -204,6 +213,12 @@ TEST(AlignKeeps, FlacInputsAreCheckedByTheirDecoder) {
          "align: cannot read in.flac: its FLAC data is damaged at frame "},
         {"the same, an ID3v1 tag after it", no_md5(unknown(lost_last)) + id3v1, 2,
          "align: cannot read in.flac: its FLAC data is damaged at frame "},
+        {"unknown length, no MD5, zeros and an ID3v1 tag",
+         no_md5(unknown(whole)) + std::string(100, '\0') + id3v1_zeros, 0, ""},
+        {"unknown length, no MD5, an ID3v1 tag and zeros",
+         no_md5(unknown(whole)) + id3v1_zeros + std::string(100, '\0'), 0, ""},
+        {"unknown length, no MD5, an APE tag without its header", no_md5(unknown(whole)) + ape, 0,
+         ""},
         {"unknown length, no MD5, zeros after the last frame",
          no_md5(unknown(whole)) + std::string(500, '\0'), 0, ""},
         {"unknown length, no MD5, a frame dropped", no_md5(unknown(dropped)) + id3v1, 2, missing},
