@@ -413,6 +413,7 @@ static int copy_direct(sound_input *in, sound_output *out, int64_t shift, int ch
         snprintf(err, errlen, "%s", sf_strerror(out->sf));
         return COPY_FAILED;
     }
+    out->frames = total; /* the header's patch counts what the kernel moved too */
     return d.status;
 }
 

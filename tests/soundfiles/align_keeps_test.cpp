@@ -765,33 +765,39 @@ TEST(AlignKeeps, NoPeakChunks) {
 
 /* AIFF files of one-byte samples (8-bit PCM, u-law) whose data are an odd number of bytes end
    in a pad byte, which libsndfile's writer counts as one more sample: inputs of their own
-   counts are aligned, and the outputs say the frames written, their pad a pad. */
+   counts are aligned, and the outputs say the frames written, their pad a pad: short ones, and
+   long ones whose bytes the kernel moves past the first block. */
 TEST(AlignKeeps, OddLengthsOfByteSamples) {
     for (int format : {SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, SF_FORMAT_AIFF | SF_FORMAT_ULAW}) {
         for (int channels : {1, 3}) {
-            const std::string what =
-                "format " + std::to_string(format) + ", " + std::to_string(channels) + " channels";
-            std::string dir = fresh_dir();
-            write_fixture(
-                dir, {"odd.aiff", format, channels, 1001, std::vector<int32_t>(channels, 300)});
-            write_fixture(
-                dir, {"late.aiff", format, channels, 1000, std::vector<int32_t>(channels, 600)});
-            /* The counts of 1001 frames, the last byte a pad. */
-            patch(dir + "/odd.aiff", "COMM", 2, be32(1001));
-            std::string b = slurp(dir + "/odd.aiff");
-            b.replace((size_t)chunk_data(b, "SSND") - 4, 4, be32(8 + 1001 * channels));
-            spit(dir + "/odd.aiff", b);
-            sound_data in = read_sound(dir + "/odd.aiff");
-            ASSERT_EQ(in.info.frames, 1001) << what;
-            run_result r = run_align(dir, {"-o", "out", "odd.aiff", "late.aiff"});
-            ASSERT_EQ(r.status, 0) << what << "\n" << describe(r);
-            const std::string out = dir + "/out/odd.aiff";
-            EXPECT_EQ(fields(out, "COMM", 6).substr(2), be32(1301)) << what;
-            const std::string o = slurp(out);
-            EXPECT_EQ(o.substr((size_t)chunk_data(o, "SSND") - 4, 4), be32(8 + 1301 * channels))
-                << what;
-            std::string why;
-            EXPECT_TRUE(delayed_copy(in, read_sound(out), 300, {}, &why)) << what << ": " << why;
+            for (int32_t n : {1001, 40001}) {
+                const std::string what = "format " + std::to_string(format) + ", " +
+                                         std::to_string(channels) + " channels, " +
+                                         std::to_string(n) + " frames";
+                std::string dir = fresh_dir();
+                write_fixture(
+                    dir, {"odd.aiff", format, channels, n, std::vector<int32_t>(channels, 300)});
+                write_fixture(dir, {"late.aiff", format, channels, n - 1,
+                                    std::vector<int32_t>(channels, 600)});
+                /* The counts of N frames, the last byte a pad. */
+                patch(dir + "/odd.aiff", "COMM", 2, be32((uint32_t)n));
+                std::string b = slurp(dir + "/odd.aiff");
+                b.replace((size_t)chunk_data(b, "SSND") - 4, 4, be32(8 + (uint32_t)(n * channels)));
+                spit(dir + "/odd.aiff", b);
+                sound_data in = read_sound(dir + "/odd.aiff");
+                ASSERT_EQ(in.info.frames, n) << what;
+                run_result r = run_align(dir, {"-o", "out", "odd.aiff", "late.aiff"});
+                ASSERT_EQ(r.status, 0) << what << "\n" << describe(r);
+                const std::string out = dir + "/out/odd.aiff";
+                EXPECT_EQ(fields(out, "COMM", 6).substr(2), be32((uint32_t)n + 300)) << what;
+                const std::string o = slurp(out);
+                EXPECT_EQ(o.substr((size_t)chunk_data(o, "SSND") - 4, 4),
+                          be32(8 + (uint32_t)((n + 300) * channels)))
+                    << what;
+                std::string why;
+                EXPECT_TRUE(delayed_copy(in, read_sound(out), 300, {}, &why))
+                    << what << ": " << why;
+            }
         }
     }
 }
