@@ -423,6 +423,31 @@ static int riff_peak_to_junk(int fd, const container_facts *now) {
     return 0;
 }
 
+/* The extensible fmt chunk (40 bytes, at NOW's fields) of a RIFF file made plain, as WANT's: 16
+   bytes of the same coding, channels and rate, with WANT's bits, and a JUNK chunk of zeros in
+   the 24 bytes left. libsndfile writes RF64 files extensible whatever the input's fmt was, and
+   the mask it makes up would name positions the input never had. */
+static int riff_narrow_fmt(int fd, const container_facts *now, const container_facts *want) {
+    const int big = now->big_endian;
+    uint8_t head[8], b[40];
+    if (read_at(fd, now->fields_at - 8, head, 8) != 0 || get32(head + 4, big) != 40 ||
+        read_at(fd, now->fields_at, b, 40) != 0)
+        return UNFIT;
+    uint8_t guid[16];
+    memcpy(guid, b + 24, 16);
+    if (big)
+        guid_swap_fields(guid);
+    put16(b, le16(guid), big);
+    if (want->declared_bits != BITS_UNKNOWN)
+        put16(b + 14, (uint32_t)want->declared_bits, big);
+    memset(b + 16, 0, 24);
+    memcpy(b + 16, "JUNK", 4);
+    put32(b + 20, 16, big);
+    put32(head + 4, 16, big);
+    const int wrote = write_at(fd, now->fields_at, b, 40);
+    return wrote ? wrote : write_at(fd, now->fields_at - 8, head, 8);
+}
+
 int container_patch(int fd, const container_facts *want) {
     container_facts now;
     if (container_read(fd, &now) != 0 || now.kind != want->kind)
@@ -451,6 +476,8 @@ int container_patch(int fd, const container_facts *want) {
                 put16(b + 14, (uint32_t)want->declared_bits, big);
             return write_at(fd, at, b, 16);
         }
+        if (now.kind == HEADER_RIFF && now.extensible && !want->extensible)
+            return riff_narrow_fmt(fd, &now, want);
         if (!now.extensible || !want->extensible)
             return 0; /* nothing to carry between the two kinds of fmt */
         if (want->declared_bits != BITS_UNKNOWN)

@@ -347,7 +347,8 @@ const std::string CAF_44055_944 = std::string("\x40\xe5\x82\xfe\x35\x3f\x7c\xee"
 /* The header's layout, depth and rate, as stored, come out as they went in: WAVEX masks (none,
    partial, with the high bit) and B-format, declared depths of 12 and 20 bits in WAV, WAVEX
    and AIFF and of 0 valid bits in WAVEX, a big-endian (RIFX) WAV, fractional AIFF and CAF
-   rates, and WAVEX and AIFF files behind ID3v2 tags (which the outputs go without). Each row's
+   rates, WAVEX and AIFF files behind ID3v2 tags (which the outputs go without), and RF64 files
+   whose fmt is plain (libsndfile writes RF64 extensible, with a mask). Each row's
    chunk fields are compared byte for byte, and its samples behind the shift. */
 TEST(AlignKeeps, HeadersSayWhatTheInputsSay) {
     struct header_case {
@@ -362,6 +363,7 @@ TEST(AlignKeeps, HeadersSayWhatTheInputsSay) {
         std::string expect;   /* the output's chunk fields, when not the input's */
         uint32_t junk = 0;    /* bytes of a chunk put before every other */
         std::string tag = ""; /* put before the file (ID3v2 tags, which libsndfile skips) */
+        bool plain = false;   /* the fmt chunk made plain, a JUNK chunk in its last 24 bytes */
     } cases[] = {
         {"WAVEX without positions",
          {"m0.wav", SF_FORMAT_WAVEX | SF_FORMAT_PCM_24, 4, 400, {100, 1, 2, 3}},
@@ -529,10 +531,41 @@ TEST(AlignKeeps, HeadersSayWhatTheInputsSay) {
          0,
          {"--mono", "-c", "2"},
          le32(0x20)},
+        {"plain RF64 of 4 channels",
+         {"p4.rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_24, 4, 400, {100, 1, 2, 3}},
+         "fmt ",
+         14,
+         le16(24),
+         16,
+         {},
+         "",
+         0,
+         "",
+         true},
+        {"plain RF64 of 20 bits",
+         {"p20.rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_24, 1, 400, {100}},
+         "fmt ",
+         14,
+         le16(20),
+         16,
+         {},
+         "",
+         0,
+         "",
+         true},
     };
     for (const header_case &c : cases) {
         std::string dir = fresh_dir();
         write_fixture(dir, c.file);
+        if (c.plain) {
+            std::string b = slurp(dir + "/" + c.file.name);
+            const long at = chunk_data(b, "fmt ");
+            ASSERT_GE(at, 0) << c.what;
+            b.replace((size_t)at - 4, 4, le32(16));
+            b.replace((size_t)at, 2, le16(1));
+            b.replace((size_t)at + 16, 24, "JUNK" + le32(16) + std::string(16, '\0'));
+            spit(dir + "/" + c.file.name, b);
+        }
         patch(dir + "/" + c.file.name, c.chunk, c.offset, c.set);
         if (c.junk)
             put_chunk_first(dir + "/" + c.file.name, c.junk);
