@@ -251,6 +251,10 @@ static int read_aiff(int fd, container_facts *facts) {
         be32(chunk + 4) < 18 || read_at(fd, at + 8, comm, 18) != 0)
         return 1;
     facts->fields_at = at + 8;
+    uint8_t form[4], code[4];
+    if (be32(chunk + 4) >= 22 && read_at(fd, facts->start + 8, form, 4) == 0 &&
+        memcmp(form, "AIFC", 4) == 0 && read_at(fd, at + 8 + 18, code, 4) == 0)
+        memcpy(facts->aifc_code, code, 4);
     facts->header_frames = be32(comm + 2);
     facts->declared_bits = (int)be16(comm + 6);
     memcpy(facts->rate_bytes, comm + 8, 10);
@@ -500,6 +504,12 @@ int container_patch(int fd, const container_facts *want) {
         memcpy(b + 8, want->rate_bytes, 10);
         if (want->frames > 0 && want->frame_bytes > 0) {
             done = aiff_odd_data(fd, now.start, want, b);
+            if (done != 0)
+                return done;
+        }
+        if (memcmp(now.aifc_code, ZERO_GUID, 4) != 0 &&
+            memcmp(want->aifc_code, ZERO_GUID, 4) != 0) {
+            done = write_at(fd, at + 18, want->aifc_code, 4);
             if (done != 0)
                 return done;
         }

@@ -47,6 +47,10 @@ int sound_output_format(const sound_input *in, int channels, int as_float, char 
                  rate);
         return 0;
     }
+    /* One-byte samples have no byte order: an 8-bit AIFC marked little-endian ('sowt'), which
+       libsndfile cannot write, is written as the plain AIFF of the same bytes. */
+    if (!as_float && sound_raw_width_of(probe.format) == 1 && !sf_format_check(&probe))
+        probe.format &= ~SF_FORMAT_ENDMASK;
     if (!sf_format_check(&probe)) {
         snprintf(why, whylen, "libsndfile cannot write %s files coded as %s with %d channel%s",
                  as_float ? "WAV" : sound_format_name(container),
@@ -109,15 +113,24 @@ static uint32_t mask_bit(uint32_t mask, int channel) {
     return 0;
 }
 
+/* Whether FORMAT writes the samples of IN's coding: its own format, or for one-byte samples the
+   same but for a byte order. */
+static int same_coding(int format, const sound_input *in) {
+    return format == in->info.format ||
+           (sound_raw_width_of(format) == 1 &&
+            (format & ~SF_FORMAT_ENDMASK) == (in->info.format & ~SF_FORMAT_ENDMASK));
+}
+
 /* What OUT's header must say of IN's: the same rate, depth and layout where the output has
    IN's container and coding; a float output keeps a WAVEX layout. One channel of several has
    its own position and no more. */
 static void header_wanted(sound_output *out, const sound_input *in, int only_channel) {
     container_facts *w = &out->want;
     *w = in->header;
-    const int same_coding = out->format == in->info.format;
-    if (!same_coding)
+    if (!same_coding(out->format, in)) {
         w->declared_bits = BITS_UNKNOWN;
+        memset(w->aifc_code, 0, sizeof w->aifc_code);
+    }
     if ((out->format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAVEX && w->extensible)
         w->kind = HEADER_RIFF; /* a float WAVEX output of any extensible input */
     else if ((out->format & SF_FORMAT_TYPEMASK) != (in->info.format & SF_FORMAT_TYPEMASK))
@@ -149,7 +162,7 @@ int sound_output_open(sound_output *out, int fd, int format, const sound_input *
         return 1;
     /* The input's bytes go out as they are when the output lays them out the same way. */
     const int big = sf_command(out->sf, SFC_RAW_DATA_NEEDS_ENDSWAP, nullptr, 0) == SF_TRUE;
-    if (in->raw_width && format == in->info.format && big == in->raw_big)
+    if (in->raw_width && same_coding(format, in) && (big == in->raw_big || in->raw_width == 1))
         out->raw_width = in->raw_width;
     /* No PEAK chunk: it carries a time stamp, and equal inputs should give equal files. */
     sf_command(out->sf, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);

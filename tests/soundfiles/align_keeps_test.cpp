@@ -348,7 +348,8 @@ const std::string CAF_44055_944 = std::string("\x40\xe5\x82\xfe\x35\x3f\x7c\xee"
    partial, with the high bit) and B-format, declared depths of 12 and 20 bits in WAV, WAVEX
    and AIFF and of 0 valid bits in WAVEX, a big-endian (RIFX) WAV, fractional AIFF and CAF
    rates, WAVEX and AIFF files behind ID3v2 tags (which the outputs go without), and RF64 files
-   whose fmt is plain (libsndfile writes RF64 extensible, with a mask). Each row's
+   whose fmt is plain (libsndfile writes RF64 extensible, with a mask), and AIFC files whose
+   compression type names little-endian samples as Apple does ('sowt'). Each row's
    chunk fields are compared byte for byte, and its samples behind the shift. */
 TEST(AlignKeeps, HeadersSayWhatTheInputsSay) {
     struct header_case {
@@ -531,6 +532,22 @@ TEST(AlignKeeps, HeadersSayWhatTheInputsSay) {
          0,
          {"--mono", "-c", "2"},
          le32(0x20)},
+        {"AIFC of 24 bits marked sowt",
+         {"s24.aifc", SF_FORMAT_AIFF | SF_FORMAT_PCM_24 | SF_ENDIAN_LITTLE, 2, 400, {100, 1}},
+         "COMM",
+         18,
+         "sowt",
+         22,
+         {},
+         ""},
+        {"AIFC of 32 bits marked sowt",
+         {"s32.aifc", SF_FORMAT_AIFF | SF_FORMAT_PCM_32 | SF_ENDIAN_LITTLE, 1, 400, {100}},
+         "COMM",
+         18,
+         "sowt",
+         22,
+         {},
+         ""},
         {"plain RF64 of 4 channels",
          {"p4.rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_24, 4, 400, {100, 1, 2, 3}},
          "fmt ",
@@ -651,6 +668,35 @@ TEST(AlignKeeps, ChannelMapsCarried) {
         sf_close(sf);
         EXPECT_EQ(memcmp(map, c.map, sizeof map), 0)
             << c.name << ": " << map[0] << " " << map[1] << " " << map[2] << " " << map[3];
+    }
+}
+
+/* An AIFC file of one-byte samples, marked big-endian ('twos') or little-endian ('sowt'),
+   which name the same bytes: aligned as the plain AIFF of those bytes (libsndfile writes no
+   one-byte AIFC), its samples behind the shift. */
+TEST(AlignKeeps, OneByteAifc) {
+    for (const char *code : {"twos", "sowt"}) {
+        std::string dir = fresh_dir();
+        for (const char *name : {"a.aifc", "late.aifc"}) {
+            const int peak = name[0] == 'a' ? 100 : 300;
+            std::string data(400, '\0');
+            for (int k = 0; k < 400; k++)
+                data[(size_t)k] = (char)(k == peak ? 120 : k % 7 - 3);
+            const std::string comm = std::string("\x00\x01", 2) + be32(400) + be16(8) +
+                                     std::string("\x40\x0e\xbb\x80\0\0\0\0\0\0", 10) + code +
+                                     std::string(2, '\0');
+            const std::string body = "AIFCFVER" + be32(4) + be32(0xA2805140) + "COMM" +
+                                     be32((uint32_t)comm.size()) + comm + "SSND" + be32(8 + 400) +
+                                     std::string(8, '\0') + data;
+            spit(dir + "/" + name, "FORM" + be32((uint32_t)body.size()) + body);
+        }
+        run_result r = run_align(dir, {"-o", "out", "a.aifc", "late.aifc"});
+        ASSERT_EQ(r.status, 0) << code << "\n" << describe(r);
+        std::string why;
+        EXPECT_TRUE(delayed_copy(read_sound(dir + "/a.aifc"), read_sound(dir + "/out/a.aifc"), 200,
+                                 {}, &why))
+            << code << ": " << why;
+        EXPECT_EQ(fields(dir + "/out/a.aifc", "COMM", 8).substr(6), be16(8)) << code;
     }
 }
 
