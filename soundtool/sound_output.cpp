@@ -51,6 +51,13 @@ int sound_output_format(const sound_input *in, int channels, int as_float, char 
        libsndfile cannot write, is written as the plain AIFF of the same bytes. */
     if (!as_float && sound_raw_width_of(probe.format) == 1 && !sf_format_check(&probe))
         probe.format &= ~SF_FORMAT_ENDMASK;
+    /* libsndfile writes big-endian PCM of an AIFF's own byte order as a plain AIFF; asked for
+       big endian it writes an AIFC, whose compression type then becomes the input's ('NONE'). */
+    else if (!as_float && container == SF_FORMAT_AIFF && in->header.aifc_code[0] &&
+             (probe.format & SF_FORMAT_ENDMASK) == SF_ENDIAN_FILE &&
+             sound_raw_width_of(probe.format) > 1 &&
+             sound_lossless_coding(probe.format)->kind == SAMPLES_INT)
+        probe.format |= SF_ENDIAN_BIG;
     if (!sf_format_check(&probe)) {
         snprintf(why, whylen, "libsndfile cannot write %s files coded as %s with %d channel%s",
                  as_float ? "WAV" : sound_format_name(container),
@@ -113,12 +120,15 @@ static uint32_t mask_bit(uint32_t mask, int channel) {
     return 0;
 }
 
-/* Whether FORMAT writes the samples of IN's coding: its own format, or for one-byte samples the
-   same but for a byte order. */
+/* Whether FORMAT writes the samples of IN's coding: its own format, or the same but for a byte
+   order that one-byte samples do not have, or that an AIFF has as its own (big endian). */
 static int same_coding(int format, const sound_input *in) {
+    const int end = format & SF_FORMAT_ENDMASK, in_end = in->info.format & SF_FORMAT_ENDMASK;
+    const int aiff_big = (format & SF_FORMAT_TYPEMASK) == SF_FORMAT_AIFF && end == SF_ENDIAN_BIG &&
+                         in_end == SF_ENDIAN_FILE;
     return format == in->info.format ||
-           (sound_raw_width_of(format) == 1 &&
-            (format & ~SF_FORMAT_ENDMASK) == (in->info.format & ~SF_FORMAT_ENDMASK));
+           ((format & ~SF_FORMAT_ENDMASK) == (in->info.format & ~SF_FORMAT_ENDMASK) &&
+            (sound_raw_width_of(format) == 1 || aiff_big));
 }
 
 /* What OUT's header must say of IN's: the same rate, depth and layout where the output has

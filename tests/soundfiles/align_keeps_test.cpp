@@ -349,7 +349,8 @@ const std::string CAF_44055_944 = std::string("\x40\xe5\x82\xfe\x35\x3f\x7c\xee"
    and AIFF and of 0 valid bits in WAVEX, a big-endian (RIFX) WAV, fractional AIFF and CAF
    rates, WAVEX and AIFF files behind ID3v2 tags (which the outputs go without), and RF64 files
    whose fmt is plain (libsndfile writes RF64 extensible, with a mask), and AIFC files whose
-   compression type names little-endian samples as Apple does ('sowt'). Each row's
+   compression type names little-endian samples as Apple does ('sowt') or says none ('NONE',
+   which libsndfile would write as a plain AIFF). Each row's
    chunk fields are compared byte for byte, and its samples behind the shift. */
 TEST(AlignKeeps, HeadersSayWhatTheInputsSay) {
     struct header_case {
@@ -545,6 +546,14 @@ TEST(AlignKeeps, HeadersSayWhatTheInputsSay) {
          "COMM",
          18,
          "sowt",
+         22,
+         {},
+         ""},
+        {"AIFC of 16 bits marked NONE",
+         {"n16.aifc", SF_FORMAT_AIFF | SF_FORMAT_PCM_16 | SF_ENDIAN_BIG, 2, 400, {100, 1}},
+         "COMM",
+         18,
+         "NONE",
          22,
          {},
          ""},
