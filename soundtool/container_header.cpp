@@ -268,7 +268,7 @@ static int read_caf(int fd, container_facts *facts) {
     for (int chunks = 0; chunks < HEADER_CHUNKS; chunks++) {
         uint8_t chunk[12];
         if (read_at(fd, at, chunk, 12) != 0)
-            return 1;
+            break;
         const uint64_t size = be64(chunk + 4);
         if (memcmp(chunk, "desc", 4) == 0) {
             uint8_t desc[32];
@@ -278,11 +278,17 @@ static int read_caf(int fd, container_facts *facts) {
             memcpy(facts->rate_bytes, desc, 8);
             facts->rate = double_value(desc);
             facts->declared_bits = (int)be32(desc + 28);
-            return 0;
         }
+        /* The data chunk's bytes start after its 4-byte edit count. */
+        if (memcmp(chunk, "data", 4) == 0) {
+            facts->data_at = at + 12 + 4;
+            break;
+        }
+        if (size > (uint64_t)INT64_MAX - (uint64_t)at)
+            break;
         at += 12 + (int64_t)size;
     }
-    return 1;
+    return facts->fields_at == 0; /* the desc chunk is what must be there */
 }
 
 int container_read(int fd, container_facts *facts) {

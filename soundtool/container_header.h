@@ -36,6 +36,7 @@ struct container_facts {
     uint32_t format_code, block_align; /* WAV and W64: the fmt chunk's */
     int64_t data_bytes;                /* W64 and RF64: the data's size, -1 unknown */
     int chunk_after_data;              /* W64: a chunk follows the data chunk's size */
+    int64_t data_at;                   /* CAF: where the data chunk's bytes start; 0 unknown */
 };
 
 /* Reads the facts of the file open on FD. Returns 0 (FACTS->kind HEADER_OTHER for containers

@@ -302,6 +302,8 @@ int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, ch
         sound_input_close(in);
         return lost == EMFILE || lost == ENFILE ? 2 : 1;
     }
+    /* Where libsndfile's reading of the header left the file: the start of its samples. */
+    const int64_t samples_at = lseek(in->watch, 0, SEEK_CUR);
     if (in->info.channels < 1 || in->info.samplerate < 1) {
         snprintf(err, errlen, "cannot read %s: %d channels at %d Hz", name, in->info.channels,
                  in->info.samplerate);
@@ -318,6 +320,18 @@ int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, ch
     container_read(in->watch, &in->header);
     if (in->header.kind == HEADER_OTHER)
         in->header.rate = (long double)in->info.samplerate;
+    /* libsndfile's CAF reader cannot skip a chunk of more than some 50 KB before the data (a
+       big 'free' or 'uuid' chunk), and then takes that chunk's bytes as the samples. */
+    if (in->header.kind == HEADER_CAF && in->header.data_at > 0 &&
+        samples_at != in->header.data_at) {
+        snprintf(err, errlen,
+                 "cannot read %s: libsndfile would read its samples from byte %lld, not from its "
+                 "data chunk at byte %lld (a chunk before the data is more than libsndfile's CAF "
+                 "reader can skip)",
+                 name, (long long)samples_at, (long long)in->header.data_at);
+        sound_input_close(in);
+        return 1;
+    }
     /* Where libsndfile reads more frames from a W64 file than its data chunk holds, and a chunk
        follows it (a writer left out the pad before it), the data chunk's frames are read.
        Elsewhere libsndfile's are: an AIFF's SSND may hold more than its COMM counts. */

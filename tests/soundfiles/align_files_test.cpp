@@ -1180,6 +1180,12 @@ TEST(AlignFiles, RefusalsWriteNothing) {
          {"a16.wav", "open.caf"},
          "align: cannot read open.caf: its CAF data chunk gives its size as -1 (up to the end of "
          "the file, as an unfinished recording leaves it), which libsndfile 1.2 does not read\n"},
+        {"a CAF whose data follow a chunk too big for libsndfile's reader to skip",
+         {"a16.wav", "big.caf"},
+         "align: cannot read big.caf: libsndfile would read its samples from byte "},
+        {"the same in ALAC",
+         {"a16.wav", "bigalac.caf"},
+         "align: cannot read bigalac.caf: libsndfile would read its samples from byte "},
         {"a directory", {"a16.wav", "sub/"}, "align: sub/ names no file\n"},
         {"a dot-dot", {"a16.wav", "sub/.."}, "align: sub/.. names no file\n"},
         {"a folder as a file", {"a16.wav", "sub"}, "cannot read sub: it is a folder"},
@@ -1234,6 +1240,20 @@ TEST(AlignFiles, RefusalsWriteNothing) {
         std::string caf = slurp(dir + "/open.caf");
         caf.replace((size_t)chunk_data(caf, "data") - 8, 8, std::string(8, '\xff'));
         spit(dir + "/open.caf", caf);
+        /* A 'free' chunk of 60000 bytes put before the data. */
+        for (std::string name : {"big.caf", "bigalac.caf"}) {
+            write_fixture(
+                dir, {name,
+                      SF_FORMAT_CAF | (name == "big.caf" ? SF_FORMAT_PCM_16 : SF_FORMAT_ALAC_16),
+                      1,
+                      300,
+                      {40}});
+            caf = slurp(dir + "/" + name);
+            caf.insert((size_t)chunk_data(caf, "data") - 12, "free" + std::string(5, '\0') +
+                                                                 std::string("\x00\xea\x60", 3) +
+                                                                 std::string(60000, '\0'));
+            spit(dir + "/" + name, caf);
+        }
         std::map<std::string, std::string> before = snapshot(dir);
 
         run_result r = run_align(dir, c.args);
