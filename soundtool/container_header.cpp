@@ -527,8 +527,29 @@ int container_patch(int fd, const container_facts *want) {
     }
 }
 
+/* Text chunks of an AIFF file (name, author, annotation, copyright, application). */
+static const char *const AIFF_TEXT[] = {"NAME", "AUTH", "ANNO", "(c) ", "APPL"};
+
 int container_refused(int fd, char *why, size_t size) {
     uint8_t chunk[12];
+    if (read_at(fd, 0, chunk, 12) == 0 && memcmp(chunk, "FORM", 4) == 0) {
+        /* libsndfile 1.2 cannot open an AIFF file with a text chunk of about 8 KB or more,
+           and names no reason. */
+        int64_t at = 12;
+        for (int chunks = 0; chunks < HEADER_CHUNKS && read_at(fd, at, chunk, 8) == 0; chunks++) {
+            const uint32_t bytes = be32(chunk + 4);
+            for (const char *id : AIFF_TEXT)
+                if (memcmp(chunk, id, 4) == 0 && bytes >= 8190) {
+                    snprintf(why, size,
+                             "its AIFF '%s' chunk holds %u bytes of text, more than libsndfile "
+                             "1.2 reads (about 8 KB)",
+                             id, bytes);
+                    return 1;
+                }
+            at += 8 + (int64_t)bytes + (int64_t)(bytes & 1);
+        }
+        return 0;
+    }
     if (read_at(fd, 0, chunk, 8) != 0 || memcmp(chunk, "caff", 4) != 0)
         return 0;
     /* Unsigned, so that any size adds without overflow: where it leads past the file, the

@@ -56,7 +56,7 @@ int container_patch(int fd, const container_facts *want);
 
 /* For the file open on FD, which libsndfile could not open: 1 with the reason in WHY where this
    reader knows it (a CAF file whose data chunk gives its size as -1, which libsndfile 1.2 calls
-   malformed), else 0 with WHY as it was. */
+   malformed; an AIFF text chunk too long for it), else 0 with WHY as it was. */
 int container_refused(int fd, char *why, size_t size);
 
 /* Whether two rates as stored are the same. */

@@ -1186,6 +1186,10 @@ TEST(AlignFiles, RefusalsWriteNothing) {
         {"the same in ALAC",
          {"a16.wav", "bigalac.caf"},
          "align: cannot read bigalac.caf: libsndfile would read its samples from byte "},
+        {"an AIFF with a text chunk too long for libsndfile",
+         {"a16.wav", "note.aiff"},
+         "align: cannot read note.aiff: its AIFF 'ANNO' chunk holds 9000 bytes of text, more than "
+         "libsndfile 1.2 reads (about 8 KB)\n"},
         {"a directory", {"a16.wav", "sub/"}, "align: sub/ names no file\n"},
         {"a dot-dot", {"a16.wav", "sub/.."}, "align: sub/.. names no file\n"},
         {"a folder as a file", {"a16.wav", "sub"}, "cannot read sub: it is a folder"},
@@ -1240,6 +1244,15 @@ TEST(AlignFiles, RefusalsWriteNothing) {
         std::string caf = slurp(dir + "/open.caf");
         caf.replace((size_t)chunk_data(caf, "data") - 8, 8, std::string(8, '\xff'));
         spit(dir + "/open.caf", caf);
+        /* An annotation of 9000 bytes first in an AIFF file (sizes big-endian). */
+        write_fixture(dir, {"note.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 300, {40}});
+        std::string aiff = slurp(dir + "/note.aiff");
+        aiff.insert(12, std::string("ANNO\x00\x00\x23\x28", 8) + std::string(9000, 'n'));
+        const uint32_t form = (uint32_t)aiff.size() - 8;
+        aiff.replace(
+            4, 4,
+            std::string{(char)(form >> 24), (char)(form >> 16), (char)(form >> 8), (char)form});
+        spit(dir + "/note.aiff", aiff);
         /* A 'free' chunk of 60000 bytes put before the data. */
         for (std::string name : {"big.caf", "bigalac.caf"}) {
             write_fixture(
