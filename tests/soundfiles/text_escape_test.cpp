@@ -50,4 +50,22 @@ TEST(TextEscape, StrictUtf8InXmlAndJson) {
     }
 }
 
+/* The columns a name takes in the table: characters, not bytes. */
+TEST(TextEscape, ColumnsOfNames) {
+    struct columns_case {
+        const char *what;
+        std::string text;
+        int columns;
+    } cases[] = {
+        {"plain", "hall.wav", 8},
+        {"accented letters", "K\xC3\xB6ln.wav", 8},
+        {"a combining accent", "Ko\xCC\x88ln", 4},
+        {"CJK, two columns each", "\xE5\xA4\xA7\xE8\x81\x96.wav", 8},
+        {"bytes that are not UTF-8, a column each", "a\xFF\xFE" "b", 4},
+        {"an emoji", "\xF0\x9F\x8E\xB5", 2},
+    };
+    for (const columns_case &c : cases)
+        EXPECT_EQ(text_columns(c.text.c_str()), c.columns) << c.what;
+}
+
 } // namespace
