@@ -937,29 +937,30 @@ static int report(const align_options *opt, const file_run *runs, int32_t common
     return ferror(stderr) ? 2 : 0;
 }
 
-/* The run after the options: returns the exit status. */
-/* Refuses up front a run that would run out of descriptors midway: every file holds three for
-   the run (its input, a handle on it, its temporary); each of the pool's threads opens up to
-   four more for the file it works on (a read-back and its copies), and a few come and go
-   beside them (the module, the folders). Returns 0, or 2 after one line. */
-static int check_descriptors(int places) {
+/* Refuses up front a run that would run out of descriptors midway: every file and the plot
+   hold three for the run (an input, a handle on it, a temporary); each of the pool's threads
+   opens up to four more for the file it works on (a read-back and its copies), and a few come
+   and go beside them (the module, the folders). Returns 0, or 2 after one line. */
+static int check_descriptors(int files, int plot) {
     enum { EACH = 3, EACH_THREAD = 4, BESIDE = 8 };
-    const long need = (long)places * EACH + FILE_POOL_MOST_THREADS * EACH_THREAD + BESIDE;
+    const long need = (long)(files + plot) * EACH + FILE_POOL_MOST_THREADS * EACH_THREAD + BESIDE;
     const long spare = file_pool_spare_descriptors();
     if (spare >= need)
         return 0;
     fprintf(stderr,
-            "align: %d files take about %ld open files at once, but only %ld more may be opened "
-            "(ulimit -n)\n",
-            places, need, spare < 0 ? 0 : spare);
+            "align: %d file%s%s take%s about %ld open files at once, but only %ld more may be "
+            "opened (ulimit -n)\n",
+            files, files == 1 ? "" : "s", plot ? " and the plot" : "",
+            files == 1 && !plot ? "s" : "", need, spare < 0 ? 0 : spare);
     return 2;
 }
 
+/* The run after the options: returns the exit status. */
 static int align_run(const align_options *opt, file_run *runs) {
     set_frame_limits(&room_of_run);
     room_of_run.threads = 1;
     const int places = opt->count + (opt->plot ? 1 : 0);
-    if (check_descriptors(places) != 0)
+    if (check_descriptors(opt->count, opt->plot ? 1 : 0) != 0)
         return 2;
     if (places_begin(places, opt->force) != 0) {
         fputs("align: out of memory\n", stderr);

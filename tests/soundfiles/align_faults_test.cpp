@@ -1389,6 +1389,11 @@ TEST(AlignFaults, ShortOfMemoryOrDescriptors) {
     many.push_back("g2.flac");
     std::vector<std::string> raised = many;
     raised[1] = "raised";
+    /* 41 of the files and the plot, which holds as many descriptors as a file. */
+    std::vector<std::string> plotted = many;
+    plotted[1] = "plotted";
+    plotted.pop_back();
+    plotted.insert(plotted.begin(), {"-p", "plot.svg"});
     struct row {
         std::string name;
         std::vector<std::string> args;
@@ -1432,6 +1437,9 @@ TEST(AlignFaults, ShortOfMemoryOrDescriptors) {
          "align: 42 files take about 166 open files at once, but only 165 more may be opened "
          "(ulimit -n)\n",
          "no-proc"},
+        {"one short with the plot, which is no file", plotted, false, 165, 2,
+         "align: 41 files and the plot take about 166 open files at once, but only 165 more may "
+         "be opened (ulimit -n)\n"},
         {"a soft limit below that is raised to the hard one", raised, false, 100, 0, "", "", "",
          400},
         {"descriptors enough for the files, the threads and a few more", many, false, 166, 0, ""},
