@@ -185,12 +185,16 @@ static const uint8_t W64_GUID_TAIL[12] = {0xF3, 0xAC, 0xD3, 0x11, 0x8C, 0xD1,
                                           0x00, 0xC0, 0x4F, 0x8E, 0xDB, 0x8A};
 
 /* Whether a W64 chunk (a size of at least its own 24 bytes that fits in the file) starts at
-   END, where a chunk ends, or at the 8-byte boundary after it: what follows a data chunk is
-   then a chunk, not more samples its size leaves out. */
+   END, where a chunk ends, or at the 8-byte boundary after it, or whether that boundary is the
+   file's end: what follows a data chunk is then a chunk or its pad, not more samples its size
+   leaves out. */
 static int chunk_follows(int fd, int64_t end) {
     struct stat st;
     if (fstat(fd, &st) != 0)
         return 0;
+    /* Or the pad to the 8-byte boundary alone, which ends the file. */
+    if (st.st_size > end && st.st_size == ((end + 7) & ~(int64_t)7))
+        return 1;
     const int64_t ats[2] = {end, (end + 7) & ~(int64_t)7};
     for (int64_t at : ats) {
         uint8_t chunk[24];

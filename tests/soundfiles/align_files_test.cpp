@@ -499,6 +499,18 @@ TEST(AlignFiles, AwkwardInputs) {
             b[16 + i] = (char)((uint64_t)b.size() >> (8 * i));
         spit(dir + "/tail.w64", b);
     }
+    /* A W64 of unsigned 8-bit samples padded to 8 bytes after its data, as W64 lays chunks
+       out, with nothing after the pad: libsndfile would read the pad's zero bytes as 3 more
+       frames at full scale, the loudest. */
+    write_fixture(dir, {"padded.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_U8, 1, 301, {70}});
+    {
+        std::string b = slurp(dir + "/padded.w64");
+        ASSERT_EQ(b.size() % 8, 5u);
+        b += std::string(3, '\0');
+        for (int i = 0; i < 8; i++)
+            b[16 + i] = (char)((uint64_t)b.size() >> (8 * i));
+        spit(dir + "/padded.w64", b);
+    }
     auto readable = [&](const std::string &name) {
         SF_INFO info = {};
         SNDFILE *sf = sf_open((dir + "/" + name).c_str(), SFM_READ, &info);
@@ -569,6 +581,7 @@ TEST(AlignFiles, AwkwardInputs) {
         {{"ok.wav", "align1.rf64"}, 0, "", table_row("align1.rf64", 11, 70, 0, 301, 1)});
     cases.push_back({{"--float", "ok.wav", "rifxex.wav"}, 0, "", "wrote aligned/rifxex.wav\n"});
     cases.push_back({{"ok.wav", "tail.w64"}, 0, "", table_row("tail.w64", 8, 70, 0, 301, 1)});
+    cases.push_back({{"ok.wav", "padded.w64"}, 0, "", table_row("padded.w64", 10, 70, 0, 301, 1)});
     for (const std::string &name : short_headers)
         cases.push_back({{"ok.wav", name},
                          0,
