@@ -816,7 +816,7 @@ static void write_output(int i, void *arg) {
         fprintf(say, "align: out of memory writing %s\n", r->shown);
         return;
     }
-    if (unread == 2) { /* not the format's fault: the process ran out of descriptors */
+    if (unread == 2) { /* not the format's fault: out of descriptors, or of room */
         fprintf(say, "align: cannot write %s: %s\n", r->shown, err);
         return;
     }

@@ -13,6 +13,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -561,7 +562,8 @@ int sound_output_fits(int format, int channels, int64_t frames, char *why, size_
     return 1;
 }
 
-int sound_output_verify(const sound_output *out, int64_t frames, char *err, size_t errlen) {
+/* The read-back of sound_output_verify. */
+static int verify_read_back(const sound_output *out, int64_t frames, char *err, size_t errlen) {
     char why[512] = "";
     sound_input back;
     const int opened =
@@ -614,6 +616,23 @@ int sound_output_verify(const sound_output *out, int64_t frames, char *err, size
         }
     }
     sound_input_close(&back);
+    return status;
+}
+
+/* Whether the file system of FD has no room left (for the superuser, not even its reserve):
+   where libsndfile's FLAC encoder lost a write to a full disk and said nothing, its output
+   reads back wrong, and that is the cause. */
+static int no_room_left(int fd) {
+    struct statvfs fs;
+    return fstatvfs(fd, &fs) == 0 && (geteuid() == 0 ? fs.f_bfree : fs.f_bavail) == 0;
+}
+
+int sound_output_verify(const sound_output *out, int64_t frames, char *err, size_t errlen) {
+    const int status = verify_read_back(out, frames, err, errlen);
+    if (status == 1 && no_room_left(out->fd)) {
+        snprintf(err, errlen, "%s", strerror(ENOSPC));
+        return 2;
+    }
     return status;
 }
 

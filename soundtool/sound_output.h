@@ -59,7 +59,8 @@ int sound_output_fits(int format, int channels, int64_t frames, char *why, size_
 /* After sound_output_close: the output's header, read back, must say FRAMES frames of its
    channels, and an output that libsndfile encoded must decode to exactly the samples it was
    given. Returns 0, or nonzero with one line in ERR: 2 when it could not be read back for
-   want of descriptors (a fault of the run, not of the format). */
+   want of descriptors, or reads back wrong on a file system with no room left (a fault of the
+   run, not of the format). */
 int sound_output_verify(const sound_output *out, int64_t frames, char *err, size_t errlen);
 
 /* Results of sound_copy_delayed. */

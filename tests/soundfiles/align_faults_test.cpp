@@ -1230,6 +1230,45 @@ TEST(AlignFaults, FaultTable) {
     }
 }
 
+/* A disk that fills while FLAC outputs are written, at every size from where the first output
+   does not fit to where all do: a failed run says the disk is full, never that the format is
+   at fault, and leaves nothing. libsndfile's FLAC encoder can lose a write to a full disk and
+   say nothing; its output then reads back wrong. */
+TEST(AlignFaults, FullDiskUnderFlacOutputs) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root (mounts)";
+    std::string dir = fresh_dir();
+    std::vector<std::string> args = {"-o", "out"};
+    uint32_t state = 1;
+    for (const char *name : {"a.flac", "b.flac", "c.flac"}) {
+        SF_INFO info = {};
+        info.samplerate = 48000, info.channels = 2, info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+        SNDFILE *sf = sf_open((dir + "/" + name).c_str(), SFM_WRITE, &info);
+        ASSERT_TRUE(sf);
+        std::vector<short> noise(2 * 48000);
+        for (short &v : noise) {
+            state = state * 1664525u + 1013904223u;
+            v = (short)((int32_t)state >> 17);
+        }
+        sf_writef_short(sf, noise.data(), 48000);
+        sf_close(sf);
+        args.push_back(name);
+    }
+    for (int kb = 360; kb <= 600; kb += 4) {
+        const std::string size = "size=" + std::to_string(kb) + "k";
+        ASSERT_TRUE(mount_small(dir, size.c_str()));
+        run_result r = run_align(dir, args);
+        if (r.status != 0) {
+            EXPECT_EQ(r.err.find("in its own format"), std::string::npos) << size << "\n"
+                                                                          << describe(r);
+            EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << size << "\n"
+                                                                                << describe(r);
+            EXPECT_EQ(listing(dir + "/out"), "") << size;
+        }
+        umount2((dir + "/out").c_str(), MNT_DETACH);
+    }
+}
+
 /* From the report on, a run is done: SIGTERM while the report waits on a full pipe ends in
    exit 0 with every output kept, once the pipe is read. */
 TEST(AlignFaults, SignalWhileTheReportWaits) {
