@@ -208,7 +208,8 @@ static const char *split_path(const char *path, char *folder_text) {
 
 void places_set(int k, const char *shown, const char *folder_path, const char *name,
                 const char *from, int make_folder, const struct stat *like) {
-    /* A new output is as private as its input: its permission bits under the umask. */
+    /* A new output is as private as its input: its read and write bits under the umask. A
+       sound file is no program, so no execute bits, and never a set-id or sticky bit. */
     const mode_t mask = umask(0);
     umask(mask);
     places[k].mode = (like ? like->st_mode & 0666 : 0666) & ~mask;
