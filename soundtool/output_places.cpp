@@ -362,14 +362,16 @@ static int probe_named(folder *f, place *p) {
 static int make_temporary(place *p) {
     folder *f = &folders[p->folder];
     if (f->link != LINK_NONE) {
-        int fd = openat(f->fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+        /* Made with the output's own bits: never open to others for a moment, which they
+           could keep open. */
+        int fd = openat(f->fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, p->mode);
         if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             return -1;
         if (fd >= 0 && f->link == LINK_UNKNOWN)
             probe_linking(f);
         if (fd >= 0 && f->link != LINK_NONE) {
             p->fd = fd;
-            fchmod(fd, p->mode);
+            fchmod(fd, p->mode); /* exact, where a default ACL in place of the umask narrowed it */
             return 0;
         }
         if (fd >= 0)
@@ -380,7 +382,8 @@ static int make_temporary(place *p) {
         sigset_t before;
         block_signals(&before);
         hidden_name(p->temp);
-        int fd = openat(f->fd, p->temp, O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0666);
+        int fd =
+            openat(f->fd, p->temp, O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, p->mode);
         int error = errno;
         if (fd < 0)
             p->temp[0] = '\0';

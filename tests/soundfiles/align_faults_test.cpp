@@ -1175,6 +1175,48 @@ std::vector<fault_row> rows() {
                                 ? same_entries(d + "/out", "")
                                 : std::string("the folder someone else made was removed");
                  }});
+
+    /* 8. Nothing of a private input is ever open to others: each temporary is made with its
+       output's bits (the shim logs them at once after the creation), never wider for a while;
+       either kind of temporary. */
+    for (int named = 0; named < 2; named++) {
+        std::vector<std::string> env = shim_env("created-modes");
+        if (named)
+            env.push_back("CRESTSYNC_TEST_TEMPORARIES=named");
+        t.push_back(
+            {std::string("private inputs, their temporaries never open to others") +
+                 (named ? ", named temporaries" : ""),
+             NEEDS_NOTHING,
+             [](const std::string &d) {
+                 return chmod((d + "/a.wav").c_str(), 0600) == 0 &&
+                        chmod((d + "/b.wav").c_str(), 0600) == 0;
+             },
+             plain, nullptr, nullptr, env, "", 0, "",
+             [](const std::string &d, const std::map<std::string, std::string> &) {
+                 std::ifstream log(d + ".modes");
+                 std::string line, wide;
+                 int made = 0;
+                 while (std::getline(log, line)) {
+                     made++;
+                     if (strtol(line.c_str(), nullptr, 8) & 077)
+                         wide += " " + line;
+                 }
+                 unlink((d + ".modes").c_str());
+                 struct stat st;
+                 if (stat((d + "/out/a.wav").c_str(), &st) != 0 || (st.st_mode & 07777) != 0600)
+                     return std::string("out/a.wav is not 0600");
+                 if (made < 2)
+                     return "only " + std::to_string(made) + " files were made";
+                 return wide.empty() ? same_entries(d + "/out", "a.wav b.wav")
+                                     : "files were made open to others:" + wide;
+             },
+             [](run_setup &setup) {
+                 char absolute[4096];
+                 setup.env.push_back(
+                     "CRESTSYNC_SHIM_LOG=" +
+                     std::string(realpath(setup.dir.c_str(), absolute) ? absolute : "") + ".modes");
+             }});
+    }
     return t;
 }
 

@@ -11,6 +11,9 @@
 //   mkdir-race    the first mkdir finds its folder made by someone else just before (EEXIST)
 //   open-chatter  libsndfile's sf_open_fd prints a line on standard output, as a library may
 //   no-proc       the listing of /proc/self/fd cannot be read (a system without /proc)
+//   created-modes the permission bits of every file an openat creates (O_EXCL or O_TMPFILE), as
+//                 they are at once after the creation, are appended to $CRESTSYNC_SHIM_LOG, one
+//                 octal number a line
 //   dup-output    copying a descriptor open for writing fails with ENFILE (the system's table of
 //                 open files is full) once $CRESTSYNC_SHIM_DUPS such copies have been made
 #include <dirent.h>
@@ -121,8 +124,22 @@ static int shim_openat(const char *which, int dir, const char *name, int flags, 
         return -1;
     }
     char a[4096];
-    return real<int (*)(int, const char *, int, ...)>(which)(dir, folded(name, a, sizeof a), flags,
-                                                             m);
+    auto call = real<int (*)(int, const char *, int, ...)>(which);
+    const int fd = call(dir, folded(name, a, sizeof a), flags, m);
+    const int creates =
+        (flags & O_TMPFILE) == O_TMPFILE || (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL);
+    const char *log = getenv("CRESTSYNC_SHIM_LOG");
+    struct stat st;
+    if (fd >= 0 && creates && log && mode("created-modes") && fstat(fd, &st) == 0) {
+        const int out = call(AT_FDCWD, log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+        char line[32];
+        const int n = snprintf(line, sizeof line, "%o\n", (unsigned)(st.st_mode & 07777));
+        if (out >= 0 && write(out, line, (size_t)n) != n)
+            perror("created-modes");
+        if (out >= 0)
+            close(out);
+    }
+    return fd;
 }
 
 int openat(int dir, const char *name, int flags, ...) {
