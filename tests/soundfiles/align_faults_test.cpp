@@ -787,6 +787,80 @@ std::vector<fault_row> rows() {
                  2,
                  "align: cannot read c.wav: it is not a regular file",
                  unchanged});
+    /* A FIFO input is refused by its type, never opened: a writer waiting on it still waits
+       (an open would let it through, to die of SIGPIPE). */
+    auto writer = std::make_shared<pid_t>(-1);
+    t.push_back({"an input that is a FIFO with a writer waiting on it",
+                 NEEDS_NOTHING,
+                 [writer](const std::string &d) {
+                     const std::string fifo = d + "/c.wav";
+                     if (mkfifo(fifo.c_str(), 0666) != 0)
+                         return false;
+                     *writer = fork();
+                     if (*writer == 0) {
+                         const int fd = open(fifo.c_str(), O_WRONLY);
+                         _exit(fd >= 0 && write(fd, "data", 4) == 4 ? 0 : 1);
+                     }
+                     return *writer > 0 && sleeps_in(*writer, "wait_for_partner");
+                 },
+                 {"-o", "out", "a.wav", "c.wav"},
+                 nullptr,
+                 nullptr,
+                 {},
+                 "",
+                 2,
+                 "align: cannot read c.wav: it is not a regular file",
+                 [writer](const std::string &d, const std::map<std::string, std::string> &before) {
+                     const pid_t pid = *writer;
+                     int status = 0;
+                     const bool gone = waitpid(pid, &status, WNOHANG) == pid;
+                     const bool waits = !gone && slurp("/proc/" + std::to_string(pid) + "/wchan") ==
+                                                     "wait_for_partner";
+                     if (!gone) {
+                         kill(pid, SIGKILL);
+                         waitpid(pid, &status, 0);
+                     }
+                     return waits ? unchanged(d, before)
+                                  : "the writer was let through" +
+                                        std::string(gone && WIFSIGNALED(status)
+                                                        ? ", and killed by signal " +
+                                                              std::to_string(WTERMSIG(status))
+                                                        : "");
+                 }});
+    /* A FIFO or another file put in an input's place between the look at its type and its
+       opening (the shim): the FIFO is not waited on, and what is read is the file looked at. */
+    const struct {
+        const char *what, *err;
+        bool fifo;
+    } swaps[] = {
+        {"a FIFO", "align: cannot read c.wav: it is not a regular file", true},
+        {"another file", "align: cannot read c.wav: it was replaced while it was opened", false}};
+    for (const auto &swap : swaps) {
+        std::vector<std::string> env = shim_env("swap-input");
+        env.push_back("CRESTSYNC_SHIM_SWAP=c.wav");
+        const bool fifo = swap.fifo;
+        t.push_back({std::string(swap.what) + " put in an input's place as it is opened",
+                     NEEDS_NOTHING,
+                     [fifo](const std::string &d) {
+                         spit(d + "/c.wav", slurp(d + "/b.wav"));
+                         if (!fifo)
+                             spit(d + "/c.wav.swap", slurp(d + "/a.wav"));
+                         return fifo ? mkfifo((d + "/c.wav.swap").c_str(), 0666) == 0 : true;
+                     },
+                     {"-o", "out", "a.wav", "c.wav"},
+                     nullptr,
+                     nullptr,
+                     env,
+                     "",
+                     2,
+                     swap.err,
+                     [fifo](const std::string &d, const std::map<std::string, std::string> &) {
+                         if (type_of(d + "/c.wav") != (fifo ? "fifo" : "file") ||
+                             exists(d + "/c.wav.swap"))
+                             return std::string("c.wav was not swapped");
+                         return exists(d + "/out") ? std::string("out was left") : "";
+                     }});
+    }
     /* The run reopens a removed output folder only as one it makes itself, and never replaces
        an input, whatever took the output names meanwhile. */
     for (int named = 0; named < 2; named++) {
