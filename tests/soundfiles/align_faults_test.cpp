@@ -1291,6 +1291,57 @@ std::vector<fault_row> rows() {
                      std::string(realpath(setup.dir.c_str(), absolute) ? absolute : "") + ".modes");
              }});
     }
+    /* 9. A folder the run made is its own from the mkdir on: removed with a failed run also
+       when it cannot be opened (as a plain user under a umask without the owner's read bit,
+       0477, a made folder is d-wx------), whether made at the start or made again. */
+    auto as_nobody = [](run_setup &setup) {
+        setup.wrapper = {"/usr/bin/setpriv",
+                         "--reuid=65534",
+                         "--regid=65534",
+                         "--clear-groups",
+                         "/bin/sh",
+                         "-c",
+                         "umask 0477 && exec \"$0\" \"$@\""};
+    };
+    auto open_to_nobody = [](const std::string &d) {
+        return access("/usr/bin/setpriv", X_OK) == 0 && chmod(d.c_str(), 0777) == 0;
+    };
+    t.push_back({"the made output folder cannot be opened (umask 0477, as nobody)",
+                 NEEDS_ROOT,
+                 open_to_nobody,
+                 plain,
+                 nullptr,
+                 nullptr,
+                 {},
+                 "",
+                 2,
+                 "align: cannot make the folder out: Permission denied",
+                 unchanged,
+                 as_nobody});
+    t.push_back({"the output folder removed at written, and made again it cannot be opened "
+                 "(umask 0477, as nobody)",
+                 NEEDS_ROOT,
+                 [open_to_nobody](const std::string &d) {
+                     return open_to_nobody(d) && mkdir((d + "/out").c_str(), 0777) == 0 &&
+                            chmod((d + "/out").c_str(), 0777) == 0;
+                 },
+                 plain,
+                 "written",
+                 [](const std::string &d, running &) {
+                     EXPECT_EQ(system(("rm -rf '" + d + "/out'").c_str()), 0);
+                     return true;
+                 },
+                 {},
+                 "",
+                 2,
+                 "align: the folder out was removed while the files were aligned and cannot be "
+                 "made again",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     return exists(d + "/out")
+                                ? "the folder made again was left: " + type_of(d + "/out")
+                                : std::string("");
+                 },
+                 as_nobody});
     return t;
 }
 
