@@ -801,7 +801,13 @@ std::vector<fault_row> rows() {
                          const int fd = open(fifo.c_str(), O_WRONLY);
                          _exit(fd >= 0 && write(fd, "data", 4) == 4 ? 0 : 1);
                      }
-                     return *writer > 0 && sleeps_in(*writer, "wait_for_partner");
+                     if (*writer > 0 && sleeps_in(*writer, "wait_for_partner"))
+                         return true;
+                     if (*writer > 0) { /* not seen waiting: the row cannot run here */
+                         kill(*writer, SIGKILL);
+                         waitpid(*writer, nullptr, 0);
+                     }
+                     return false;
                  },
                  {"-o", "out", "a.wav", "c.wav"},
                  nullptr,
