@@ -208,7 +208,8 @@ static const char *split_path(const char *path, char *folder_text) {
 
 void places_set(int k, const char *shown, const char *folder_path, const char *name,
                 const char *from, int make_folder, const struct stat *like) {
-    /* A new output is as private as its input: its permission bits under the umask. */
+    /* A new output is as private as its input: its read and write bits under the umask. A
+       sound file is no program, so no execute bits, and never a set-id or sticky bit. */
     const mode_t mask = umask(0);
     umask(mask);
     places[k].mode = (like ? like->st_mode & 0666 : 0666) & ~mask;
@@ -361,14 +362,16 @@ static int probe_named(folder *f, place *p) {
 static int make_temporary(place *p) {
     folder *f = &folders[p->folder];
     if (f->link != LINK_NONE) {
-        int fd = openat(f->fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+        /* Made with the output's own bits: never open to others for a moment, which they
+           could keep open. */
+        int fd = openat(f->fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, p->mode);
         if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             return -1;
         if (fd >= 0 && f->link == LINK_UNKNOWN)
             probe_linking(f);
         if (fd >= 0 && f->link != LINK_NONE) {
             p->fd = fd;
-            fchmod(fd, p->mode);
+            fchmod(fd, p->mode); /* exact, where a default ACL in place of the umask narrowed it */
             return 0;
         }
         if (fd >= 0)
@@ -379,7 +382,8 @@ static int make_temporary(place *p) {
         sigset_t before;
         block_signals(&before);
         hidden_name(p->temp);
-        int fd = openat(f->fd, p->temp, O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, 0666);
+        int fd =
+            openat(f->fd, p->temp, O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, p->mode);
         int error = errno;
         if (fd < 0)
             p->temp[0] = '\0';
@@ -447,16 +451,24 @@ static int open_folder(const char *path, int make) {
         sigset_t before;
         block_signals(&before);
         if (mkdir(path, 0777) == 0) {
-            /* Journaled at once, with its identity, so that an undo removes it. */
+            /* Journaled at once, with its identity, so that an undo removes it: the run's own
+               from the mkdir on, also when it cannot be opened after all (a umask without the
+               owner's read bit makes such a folder), for an O_PATH look needs no read
+               permission. */
             folder *made = &folders[folder_count++];
             struct stat st;
             made->path = path;
-            made->fd = fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (fd >= 0 && fstat(fd, &st) == 0) {
+            const int look = open(path, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (look >= 0 && fstat(look, &st) == 0) {
                 made->dev = st.st_dev;
                 made->ino = st.st_ino;
                 made->made = 1;
             }
+            made->fd = fd = look >= 0 ? open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+            const int error = errno;
+            if (look >= 0)
+                close(look);
+            errno = error;
         } else if (errno == EEXIST) {
             /* Made by someone else since the open above: used as found, never as the run's own
                (it is not removed with the run). */
@@ -711,20 +723,30 @@ static int remake_folder(folder *f) {
     block_signals(&before);
     int made = parent >= 0 && mkdirat(parent, name, 0777) == 0;
     int error = errno;
-    const int fd =
-        made ? openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
-    error = made && fd < 0 ? errno : error;
+    /* The run's own from the mkdir on, by its identity (an O_PATH look needs no read
+       permission), so that an undo removes it even when it cannot be opened after all (a
+       umask without the owner's read bit makes such a folder). */
+    const int look =
+        made ? openat(parent, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
+    error = made && look < 0 ? errno : error;
     struct stat st;
-    if (fd >= 0 && fstat(fd, &st) == 0) {
+    if (look >= 0 && fstat(look, &st) == 0) {
         close(f->fd);
-        f->fd = fd;
+        f->fd = look; /* enough for the undo's calls, until it is opened */
         f->dev = st.st_dev;
         f->ino = st.st_ino;
         f->made = 1;
+        const int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        error = errno;
+        made = fd >= 0;
+        if (made) {
+            f->fd = fd;
+            close(look);
+        }
     } else {
         made = 0;
-        if (fd >= 0)
-            close(fd);
+        if (look >= 0)
+            close(look);
     }
     restore_signals(&before);
     if (parent >= 0)

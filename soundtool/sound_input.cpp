@@ -411,19 +411,48 @@ void sound_input_choose_raw(sound_input *in) {
         choose_raw(in);
 }
 
+/* The refusal of PATH as an input of type MODE, in ERR. */
+static int refuse_kind(const char *path, mode_t mode, char *err, size_t errlen) {
+    snprintf(err, errlen, "cannot read %s: %s", path,
+             S_ISDIR(mode) ? "it is a folder" : "it is not a regular file");
+    return 1;
+}
+
 int sound_input_open(sound_input *in, const char *path, int flags, char *err, size_t errlen) {
     memset(in, 0, sizeof *in);
     in->watch = -1;
-    /* Non-blocking, so that a FIFO is not waited on before it is refused. */
+    /* A special file is refused by its type alone, before it is opened: opening a FIFO lets a
+       writer waiting on it through (to die of SIGPIPE once it is closed again), and opening a
+       device can act on it (a serial port's DTR, a tape's rewind). */
+    const int look = open(path, O_PATH | O_CLOEXEC);
+    struct stat was, st;
+    if (look < 0 || fstat(look, &was) != 0) {
+        snprintf(err, errlen, "cannot read %s: %s", path, strerror(errno));
+        if (look >= 0)
+            close(look);
+        return 1;
+    }
+    close(look);
+    if (!S_ISREG(was.st_mode))
+        return refuse_kind(path, was.st_mode, err, errlen);
+    /* Non-blocking and without a terminal, so that a FIFO or device put in its place since
+       the look is not waited on; it must still be the file looked at. */
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         snprintf(err, errlen, "cannot read %s: %s", path, strerror(errno));
         return 1;
     }
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        snprintf(err, errlen, "cannot read %s: %s", path,
-                 S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file");
+    if (fstat(fd, &st) != 0) {
+        snprintf(err, errlen, "cannot read %s: %s", path, strerror(errno));
+        close(fd);
+        return 1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        close(fd);
+        return refuse_kind(path, st.st_mode, err, errlen);
+    }
+    if (st.st_dev != was.st_dev || st.st_ino != was.st_ino) {
+        snprintf(err, errlen, "cannot read %s: it was replaced while it was opened", path);
         close(fd);
         return 1;
     }

@@ -787,6 +787,86 @@ std::vector<fault_row> rows() {
                  2,
                  "align: cannot read c.wav: it is not a regular file",
                  unchanged});
+    /* A FIFO input is refused by its type, never opened: a writer waiting on it still waits
+       (an open would let it through, to die of SIGPIPE). */
+    auto writer = std::make_shared<pid_t>(-1);
+    t.push_back({"an input that is a FIFO with a writer waiting on it",
+                 NEEDS_NOTHING,
+                 [writer](const std::string &d) {
+                     const std::string fifo = d + "/c.wav";
+                     if (mkfifo(fifo.c_str(), 0666) != 0)
+                         return false;
+                     *writer = fork();
+                     if (*writer == 0) {
+                         const int fd = open(fifo.c_str(), O_WRONLY);
+                         _exit(fd >= 0 && write(fd, "data", 4) == 4 ? 0 : 1);
+                     }
+                     if (*writer > 0 && sleeps_in(*writer, "wait_for_partner"))
+                         return true;
+                     if (*writer > 0) { /* not seen waiting: the row cannot run here */
+                         kill(*writer, SIGKILL);
+                         waitpid(*writer, nullptr, 0);
+                     }
+                     return false;
+                 },
+                 {"-o", "out", "a.wav", "c.wav"},
+                 nullptr,
+                 nullptr,
+                 {},
+                 "",
+                 2,
+                 "align: cannot read c.wav: it is not a regular file",
+                 [writer](const std::string &d, const std::map<std::string, std::string> &before) {
+                     const pid_t pid = *writer;
+                     int status = 0;
+                     const bool gone = waitpid(pid, &status, WNOHANG) == pid;
+                     const bool waits = !gone && slurp("/proc/" + std::to_string(pid) + "/wchan") ==
+                                                     "wait_for_partner";
+                     if (!gone) {
+                         kill(pid, SIGKILL);
+                         waitpid(pid, &status, 0);
+                     }
+                     return waits ? unchanged(d, before)
+                                  : "the writer was let through" +
+                                        std::string(gone && WIFSIGNALED(status)
+                                                        ? ", and killed by signal " +
+                                                              std::to_string(WTERMSIG(status))
+                                                        : "");
+                 }});
+    /* A FIFO or another file put in an input's place between the look at its type and its
+       opening (the shim): the FIFO is not waited on, and what is read is the file looked at. */
+    const struct {
+        const char *what, *err;
+        bool fifo;
+    } swaps[] = {
+        {"a FIFO", "align: cannot read c.wav: it is not a regular file", true},
+        {"another file", "align: cannot read c.wav: it was replaced while it was opened", false}};
+    for (const auto &swap : swaps) {
+        std::vector<std::string> env = shim_env("swap-input");
+        env.push_back("CRESTSYNC_SHIM_SWAP=c.wav");
+        const bool fifo = swap.fifo;
+        t.push_back({std::string(swap.what) + " put in an input's place as it is opened",
+                     NEEDS_NOTHING,
+                     [fifo](const std::string &d) {
+                         spit(d + "/c.wav", slurp(d + "/b.wav"));
+                         if (!fifo)
+                             spit(d + "/c.wav.swap", slurp(d + "/a.wav"));
+                         return fifo ? mkfifo((d + "/c.wav.swap").c_str(), 0666) == 0 : true;
+                     },
+                     {"-o", "out", "a.wav", "c.wav"},
+                     nullptr,
+                     nullptr,
+                     env,
+                     "",
+                     2,
+                     swap.err,
+                     [fifo](const std::string &d, const std::map<std::string, std::string> &) {
+                         if (type_of(d + "/c.wav") != (fifo ? "fifo" : "file") ||
+                             exists(d + "/c.wav.swap"))
+                             return std::string("c.wav was not swapped");
+                         return exists(d + "/out") ? std::string("out was left") : "";
+                     }});
+    }
     /* The run reopens a removed output folder only as one it makes itself, and never replaces
        an input, whatever took the output names meanwhile. */
     for (int named = 0; named < 2; named++) {
@@ -1175,6 +1255,99 @@ std::vector<fault_row> rows() {
                                 ? same_entries(d + "/out", "")
                                 : std::string("the folder someone else made was removed");
                  }});
+
+    /* 8. Nothing of a private input is ever open to others: each temporary is made with its
+       output's bits (the shim logs them at once after the creation), never wider for a while;
+       either kind of temporary. */
+    for (int named = 0; named < 2; named++) {
+        std::vector<std::string> env = shim_env("created-modes");
+        if (named)
+            env.push_back("CRESTSYNC_TEST_TEMPORARIES=named");
+        t.push_back(
+            {std::string("private inputs, their temporaries never open to others") +
+                 (named ? ", named temporaries" : ""),
+             NEEDS_NOTHING,
+             [](const std::string &d) {
+                 return chmod((d + "/a.wav").c_str(), 0600) == 0 &&
+                        chmod((d + "/b.wav").c_str(), 0600) == 0;
+             },
+             plain, nullptr, nullptr, env, "", 0, "",
+             [](const std::string &d, const std::map<std::string, std::string> &) {
+                 std::ifstream log(d + ".modes");
+                 std::string line, wide;
+                 int made = 0;
+                 while (std::getline(log, line)) {
+                     made++;
+                     if (strtol(line.c_str(), nullptr, 8) & 077)
+                         wide += " " + line;
+                 }
+                 unlink((d + ".modes").c_str());
+                 struct stat st;
+                 if (stat((d + "/out/a.wav").c_str(), &st) != 0 || (st.st_mode & 07777) != 0600)
+                     return std::string("out/a.wav is not 0600");
+                 if (made < 2)
+                     return "only " + std::to_string(made) + " files were made";
+                 return wide.empty() ? same_entries(d + "/out", "a.wav b.wav")
+                                     : "files were made open to others:" + wide;
+             },
+             [](run_setup &setup) {
+                 char absolute[4096];
+                 setup.env.push_back(
+                     "CRESTSYNC_SHIM_LOG=" +
+                     std::string(realpath(setup.dir.c_str(), absolute) ? absolute : "") + ".modes");
+             }});
+    }
+    /* 9. A folder the run made is its own from the mkdir on: removed with a failed run also
+       when it cannot be opened (as a plain user under a umask without the owner's read bit,
+       0477, a made folder is d-wx------), whether made at the start or made again. */
+    auto as_nobody = [](run_setup &setup) {
+        setup.wrapper = {"/usr/bin/setpriv",
+                         "--reuid=65534",
+                         "--regid=65534",
+                         "--clear-groups",
+                         "/bin/sh",
+                         "-c",
+                         "umask 0477 && exec \"$0\" \"$@\""};
+    };
+    auto open_to_nobody = [](const std::string &d) {
+        return access("/usr/bin/setpriv", X_OK) == 0 && chmod(d.c_str(), 0777) == 0;
+    };
+    t.push_back({"the made output folder cannot be opened (umask 0477, as nobody)",
+                 NEEDS_ROOT,
+                 open_to_nobody,
+                 plain,
+                 nullptr,
+                 nullptr,
+                 {},
+                 "",
+                 2,
+                 "align: cannot make the folder out: Permission denied",
+                 unchanged,
+                 as_nobody});
+    t.push_back({"the output folder removed at written, and made again it cannot be opened "
+                 "(umask 0477, as nobody)",
+                 NEEDS_ROOT,
+                 [open_to_nobody](const std::string &d) {
+                     return open_to_nobody(d) && mkdir((d + "/out").c_str(), 0777) == 0 &&
+                            chmod((d + "/out").c_str(), 0777) == 0;
+                 },
+                 plain,
+                 "written",
+                 [](const std::string &d, running &) {
+                     EXPECT_EQ(system(("rm -rf '" + d + "/out'").c_str()), 0);
+                     return true;
+                 },
+                 {},
+                 "",
+                 2,
+                 "align: the folder out was removed while the files were aligned and cannot be "
+                 "made again",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     return exists(d + "/out")
+                                ? "the folder made again was left: " + type_of(d + "/out")
+                                : std::string("");
+                 },
+                 as_nobody});
     return t;
 }
 

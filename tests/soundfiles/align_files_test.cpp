@@ -1053,8 +1053,9 @@ TEST(AlignFiles, InputChangedDuringTheRun) {
     }
 }
 
-/* A new output is as private as its input (its permission bits under the umask); a replaced
-   one keeps the owner (as root) and the permissions of the file it replaces. */
+/* A new output is as private as its input (its read and write bits under the umask, never
+   execute, set-id or sticky bits); a replaced one keeps the owner (as root) and the
+   permissions of the file it replaces. */
 TEST(AlignFiles, OutputPermissions) {
     std::string dir = fresh_dir();
     write_fixture(dir, {"private.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 40, {10}});
@@ -1070,6 +1071,20 @@ TEST(AlignFiles, OutputPermissions) {
     EXPECT_EQ(st.st_mode & 0777, 0600u & ~mask);
     ASSERT_EQ(stat((dir + "/aligned/shared.wav").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0664u & ~mask);
+
+    /* Input modes with execute, set-id and sticky bits: only read and write come. */
+    const struct {
+        mode_t input, output;
+    } modes[] = {{0777, 0666}, {0755, 0644}, {04755, 0644}, {02750, 0640}, {01777, 0666}};
+    for (const auto &m : modes) {
+        ASSERT_EQ(chmod((dir + "/private.wav").c_str(), m.input), 0);
+        r = run_align(dir, {"-o", "modes", "private.wav"});
+        ASSERT_EQ(r.status, 0) << describe(r);
+        ASSERT_EQ(stat((dir + "/modes/private.wav").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, m.output & ~mask) << std::oct << m.input;
+        ASSERT_EQ(unlink((dir + "/modes/private.wav").c_str()), 0);
+    }
+    ASSERT_EQ(chmod((dir + "/private.wav").c_str(), 0600), 0);
 
     ASSERT_EQ(chmod((dir + "/aligned/shared.wav").c_str(), 0640), 0);
     const bool root = geteuid() == 0;

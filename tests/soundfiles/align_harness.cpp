@@ -244,7 +244,10 @@ pause_point pause_at(const std::string &dir, const std::string &stage,
     p.fifo =
         std::string(realpath(dir.c_str(), absolute) ? absolute : dir.c_str()) + "/" + fifo_name;
     unlink(p.fifo.c_str());
+    /* Open to a run as another user too (a row that runs the driver as nobody); the test's
+       folders keep it from everyone else. */
     EXPECT_EQ(mkfifo(p.fifo.c_str(), 0600), 0);
+    EXPECT_EQ(chmod(p.fifo.c_str(), 0666), 0);
     p.env = "CRESTSYNC_TEST_PAUSE=" + stage + ":" + p.fifo;
     return p;
 }

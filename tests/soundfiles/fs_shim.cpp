@@ -11,6 +11,12 @@
 //   mkdir-race    the first mkdir finds its folder made by someone else just before (EEXIST)
 //   open-chatter  libsndfile's sf_open_fd prints a line on standard output, as a library may
 //   no-proc       the listing of /proc/self/fd cannot be read (a system without /proc)
+//   created-modes the permission bits of every file an openat creates (O_EXCL or O_TMPFILE), as
+//                 they are at once after the creation, are appended to $CRESTSYNC_SHIM_LOG, one
+//                 octal number a line
+//   swap-input    once an O_PATH open of the path $CRESTSYNC_SHIM_SWAP succeeds, the entry
+//                 "$CRESTSYNC_SHIM_SWAP.swap" (a FIFO, another file) is renamed over it, as if
+//                 someone swapped the file between a look at it and its opening
 //   dup-output    copying a descriptor open for writing fails with ENFILE (the system's table of
 //                 open files is full) once $CRESTSYNC_SHIM_DUPS such copies have been made
 #include <dirent.h>
@@ -25,6 +31,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <string>
 
 #ifndef RENAME_NOREPLACE
 #define RENAME_NOREPLACE (1 << 0)
@@ -121,8 +128,22 @@ static int shim_openat(const char *which, int dir, const char *name, int flags, 
         return -1;
     }
     char a[4096];
-    return real<int (*)(int, const char *, int, ...)>(which)(dir, folded(name, a, sizeof a), flags,
-                                                             m);
+    auto call = real<int (*)(int, const char *, int, ...)>(which);
+    const int fd = call(dir, folded(name, a, sizeof a), flags, m);
+    const int creates =
+        (flags & O_TMPFILE) == O_TMPFILE || (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL);
+    const char *log = getenv("CRESTSYNC_SHIM_LOG");
+    struct stat st;
+    if (fd >= 0 && creates && log && mode("created-modes") && fstat(fd, &st) == 0) {
+        const int out = call(AT_FDCWD, log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+        char line[32];
+        const int n = snprintf(line, sizeof line, "%o\n", (unsigned)(st.st_mode & 07777));
+        if (out >= 0 && write(out, line, (size_t)n) != n)
+            perror("created-modes");
+        if (out >= 0)
+            close(out);
+    }
+    return fd;
 }
 
 int openat(int dir, const char *name, int flags, ...) {
@@ -139,6 +160,32 @@ int openat64(int dir, const char *name, int flags, ...) {
     const mode_t m = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(ap, mode_t) : 0;
     va_end(ap);
     return shim_openat("openat64", dir, name, flags, m);
+}
+
+static int shim_open(const char *which, const char *path, int flags, mode_t m) {
+    const int fd = real<int (*)(const char *, int, ...)>(which)(path, flags, m);
+    const char *swap = getenv("CRESTSYNC_SHIM_SWAP");
+    if (fd >= 0 && (flags & O_PATH) && mode("swap-input") && swap && strcmp(path, swap) == 0) {
+        const std::string from = std::string(swap) + ".swap";
+        real<int (*)(const char *, const char *)>("rename")(from.c_str(), swap);
+    }
+    return fd;
+}
+
+int open(const char *path, int flags, ...) {
+    va_list ap;
+    va_start(ap, flags);
+    const mode_t m = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(ap, mode_t) : 0;
+    va_end(ap);
+    return shim_open("open", path, flags, m);
+}
+
+int open64(const char *path, int flags, ...) {
+    va_list ap;
+    va_start(ap, flags);
+    const mode_t m = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(ap, mode_t) : 0;
+    va_end(ap);
+    return shim_open("open64", path, flags, m);
 }
 
 int mkdir(const char *path, mode_t m) {
