@@ -2,7 +2,9 @@
 // nothing past U+10FFFF) shared by the XML and the JSON writer and the table's columns.
 #include "text_escape.h"
 
+#include <locale.h>
 #include <stdint.h>
+#include <wchar.h>
 
 static const char REPLACEMENT[] = "\xEF\xBF\xBD"; /* U+FFFD in UTF-8 */
 
@@ -83,30 +85,30 @@ int text_write_json(FILE *f, const char *text) {
     return ferror(f) ? 1 : 0;
 }
 
+/* The columns of code point C: the C library's own East Asian widths and combining marks,
+   read in a UTF-8 locale of this thread's only, which leaves the process's locale alone. */
+static int code_columns(uint32_t c) {
+#ifdef __GLIBC__
+    static locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", (locale_t)0);
+    if (utf8) {
+        const locale_t was = uselocale(utf8);
+        const int width = wcwidth((wchar_t)c);
+        uselocale(was);
+        return width < 0 ? 1 : width; /* a control character is shown as given */
+    }
+#endif
+    (void)c;
+    return 1;
+}
+
 int text_columns(const char *text) {
-    /* Ranges of combining marks (no column) and of wide characters (two). */
-    static const uint32_t NONE[][2] = {{0x0300, 0x036F}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF},
-                                       {0x200B, 0x200F}, {0x20D0, 0x20FF}, {0xFE00, 0xFE0F},
-                                       {0xFE20, 0xFE2F}};
-    static const uint32_t WIDE[][2] = {{0x1100, 0x115F},   {0x2E80, 0x303E},  {0x3041, 0x33FF},
-                                       {0x3400, 0x4DBF},   {0x4E00, 0x9FFF},  {0xA000, 0xA4CF},
-                                       {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},  {0xFE30, 0xFE4F},
-                                       {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},  {0x1F300, 0x1F64F},
-                                       {0x1F900, 0x1F9FF}, {0x20000, 0x3FFFD}};
     int columns = 0;
     const unsigned char *p = (const unsigned char *)text;
     while (*p) {
         uint32_t c;
         const int n = utf8_sequence(p, &c);
         p += n ? n : 1;
-        int width = 1;
-        for (const auto &r : NONE)
-            if (n && c >= r[0] && c <= r[1])
-                width = 0;
-        for (const auto &r : WIDE)
-            if (n && c >= r[0] && c <= r[1])
-                width = 2;
-        columns += width;
+        columns += n ? code_columns(c) : 1;
     }
     return columns;
 }

@@ -61,8 +61,15 @@ TEST(TextEscape, ColumnsOfNames) {
         {"accented letters", "K\xC3\xB6ln.wav", 8},
         {"a combining accent", "Ko\xCC\x88ln", 4},
         {"CJK, two columns each", "\xE5\xA4\xA7\xE8\x81\x96.wav", 8},
-        {"bytes that are not UTF-8, a column each", "a\xFF\xFE" "b", 4},
+        {"bytes that are not UTF-8, a column each",
+         "a\xFF\xFE"
+         "b",
+         4},
         {"an emoji", "\xF0\x9F\x8E\xB5", 2},
+        {"a wide symbol and an emoji", "\xE2\x98\x95\xF0\x9F\x9A\x80", 4},
+        {"Hebrew with its points", "\xD7\xA9\xD6\xB8\xD7\x9C", 2},
+        {"an Arabic vowel mark", "\xD8\xA8\xD9\x8E", 1},
+        {"a Devanagari virama", "\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7", 2},
     };
     for (const columns_case &c : cases)
         EXPECT_EQ(text_columns(c.text.c_str()), c.columns) << c.what;
