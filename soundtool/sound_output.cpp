@@ -624,7 +624,9 @@ static int verify_read_back(const sound_output *out, int64_t frames, char *err, 
    reads back wrong, and that is the cause. */
 static int no_room_left(int fd) {
     struct statvfs fs;
-    return fstatvfs(fd, &fs) == 0 && (geteuid() == 0 ? fs.f_bfree : fs.f_bavail) == 0;
+    /* A file system of no blocks at all (tmpfs without a limit) counts none free either. */
+    return fstatvfs(fd, &fs) == 0 && fs.f_blocks > 0 &&
+           (geteuid() == 0 ? fs.f_bfree : fs.f_bavail) == 0;
 }
 
 int sound_output_verify(const sound_output *out, int64_t frames, char *err, size_t errlen) {

@@ -1440,6 +1440,32 @@ TEST(AlignFaults, FullDiskUnderFlacOutputs) {
         }
         umount2((dir + "/out").c_str(), MNT_DETACH);
     }
+    /* A file system without a limit (tmpfs of size 0) counts no blocks and none free: an output
+       libsndfile does not write back there (ALAC of noise) is told as such, as anywhere. */
+    SF_INFO info = {};
+    info.samplerate = 44100, info.channels = 2, info.format = SF_FORMAT_CAF | SF_FORMAT_ALAC_24;
+    SNDFILE *sf = sf_open((dir + "/noise.caf").c_str(), SFM_WRITE, &info);
+    ASSERT_TRUE(sf);
+    std::vector<double> noise(2 * 3001);
+    for (size_t k = 100; k < noise.size(); k++) {
+        state = state * 1664525u + 1013904223u;
+        noise[k] = ((int32_t)state >> 8) * 0x1p-23 * 0.3;
+    }
+    noise[2 * 700] = 0.9;
+    sf_writef_double(sf, noise.data(), 3001);
+    sf_close(sf);
+    write_fixture(dir, {"late.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 3000, {1900}, 44100});
+    run_result plain = run_align(dir, {"-o", "plain", "noise.caf", "late.wav"});
+    if (plain.status == 0)
+        GTEST_SKIP() << "this libsndfile writes that ALAC back unchanged";
+    ASSERT_NE(plain.err.find("in its own format"), std::string::npos) << describe(plain);
+    ASSERT_TRUE(mount_small(dir, "size=0"));
+    run_result r = run_align(dir, {"-o", "out", "noise.caf", "late.wav"});
+    std::string want = plain.err;
+    for (size_t at; (at = want.find("plain/")) != std::string::npos;)
+        want.replace(at, 6, "out/");
+    EXPECT_EQ(r.err, want) << describe(r);
+    umount2((dir + "/out").c_str(), MNT_DETACH);
 }
 
 /* From the report on, a run is done: SIGTERM while the report waits on a full pipe ends in
