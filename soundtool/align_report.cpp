@@ -3,7 +3,6 @@
 
 #include "text_escape.h"
 
-
 int report_table(FILE *f, const report_row *rows, int count, int32_t common_peak,
                  const char *plot) {
     /* Names are padded by the columns they take, so that the numbers stand under their

@@ -341,9 +341,9 @@ int container_read(int fd, container_facts *facts) {
    header is not the one expected (or could not be read). */
 enum { UNFIT = -1 };
 
-/* An AIFF file of WANT->frames frames of one-byte samples (COMM's fields in COMM; its chunks
-   from START) whose data are an odd number of bytes: libsndfile writes its pad byte as one more
-   sample, counted in the SSND size (and for one channel in COMM's frames). Both are set to the
+/* An AIFF file of WANT->frames frames (COMM's fields in COMM; its chunks from START) whose data
+   are an odd number of bytes (one-byte or 24-bit samples): libsndfile counts its pad byte in
+   the SSND size (and for one channel of one-byte samples in COMM's frames). Both are set to the
    frames written; the pad byte stays, as a pad. */
 static int aiff_odd_data(int fd, int64_t start, const container_facts *want, uint8_t *comm) {
     const uint64_t bytes = (uint64_t)want->frames * (uint64_t)want->frame_bytes;

@@ -26,8 +26,8 @@ struct container_facts {
     uint8_t sub_format[16];
     int64_t fields_at; /* the offset of the fmt chunk's, COMM's or desc's data */
     char aifc_code[4]; /* AIFC: COMM's compression type ('sowt', 'NONE', ...); else zeros */
-    /* For container_patch of an AIFF file of one-byte samples: the frames written and the
-       bytes of a frame (0: leave the counts as they are). */
+    /* For container_patch of an AIFF file: the frames written and the bytes of a frame (0:
+       leave the counts as they are). */
     int64_t frames;
     int frame_bytes;
     /* The frames the header says the file holds, where libsndfile takes fewer without a word
@@ -48,10 +48,10 @@ int container_read(int fd, container_facts *facts);
    sub-format leave the output's own; the format code in a sub-format always stays the
    output's. An AIFC output of the input's coding gets the input's compression type, which
    names the same coding (libsndfile's own codes for little-endian samples of 3 and 4 bytes
-   are known to few readers). An AIFF file of WANT->frames frames of one-byte samples gets the
-   counts of an odd number of bytes, which libsndfile gives as one more (its pad byte as a sample).
-   Returns 0; the errno of a write that failed (a file-size limit, a full disk); or -1 when the
-   file's header is not one it can patch. */
+   are known to few readers). An AIFF file of WANT->frames frames gets the counts of an odd
+   number of bytes, which libsndfile gives as one more (its pad byte as a sample). Returns 0; the
+   errno of a write that failed (a file-size limit, a full disk); or -1 when the file's header is
+   not one it can patch. */
 int container_patch(int fd, const container_facts *want);
 
 /* For the file open on FD, which libsndfile could not open: 1 with the reason in WHY where this

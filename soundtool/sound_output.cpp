@@ -202,10 +202,10 @@ int sound_output_close(sound_output *out, char *err, size_t errlen) {
         failed = 1;
     }
     out->sf = nullptr;
-    /* One-byte samples: the counts of an odd number of bytes, which libsndfile's AIFF writer
-       gives as one more. */
+    /* The counts of an odd number of bytes (one-byte or 24-bit samples), which libsndfile's
+       AIFF writer gives as one more. */
     out->want.frames = out->frames;
-    out->want.frame_bytes = sound_raw_width_of(out->format) == 1 ? out->channels : 0;
+    out->want.frame_bytes = sound_raw_width_of(out->format) * out->channels;
     const int patched =
         failed || out->want.kind == HEADER_OTHER ? 0 : container_patch(out->fd, &out->want);
     if (patched > 0) /* a write failed: the system's reason, as for any other write */

@@ -851,12 +851,15 @@ TEST(AlignKeeps, NoPeakChunks) {
     EXPECT_GT(junk, 0);
 }
 
-/* AIFF files of one-byte samples (8-bit PCM, u-law) whose data are an odd number of bytes end
-   in a pad byte, which libsndfile's writer counts as one more sample: inputs of their own
-   counts are aligned, and the outputs say the frames written, their pad a pad: short ones, and
-   long ones whose bytes the kernel moves past the first block. */
+/* AIFF files whose data are an odd number of bytes (one-byte samples: 8-bit PCM, u-law; 24-bit
+   samples) end in a pad byte, which libsndfile's writer counts as one more sample (in COMM too
+   for one-byte ones): inputs of their own counts are aligned, and the outputs say the frames
+   written, their pad a pad: short ones, and long ones whose bytes the kernel moves past the
+   first block. */
 TEST(AlignKeeps, OddLengthsOfByteSamples) {
-    for (int format : {SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, SF_FORMAT_AIFF | SF_FORMAT_ULAW}) {
+    for (int format : {SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, SF_FORMAT_AIFF | SF_FORMAT_ULAW,
+                       SF_FORMAT_AIFF | SF_FORMAT_PCM_24}) {
+        const uint32_t width = (format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_24 ? 3 : 1;
         for (int channels : {1, 3}) {
             for (int32_t n : {1001, 40001}) {
                 const std::string what = "format " + std::to_string(format) + ", " +
@@ -870,7 +873,8 @@ TEST(AlignKeeps, OddLengthsOfByteSamples) {
                 /* The counts of N frames, the last byte a pad. */
                 patch(dir + "/odd.aiff", "COMM", 2, be32((uint32_t)n));
                 std::string b = slurp(dir + "/odd.aiff");
-                b.replace((size_t)chunk_data(b, "SSND") - 4, 4, be32(8 + (uint32_t)(n * channels)));
+                b.replace((size_t)chunk_data(b, "SSND") - 4, 4,
+                          be32(8 + width * (uint32_t)(n * channels)));
                 spit(dir + "/odd.aiff", b);
                 sound_data in = read_sound(dir + "/odd.aiff");
                 ASSERT_EQ(in.info.frames, n) << what;
@@ -880,7 +884,7 @@ TEST(AlignKeeps, OddLengthsOfByteSamples) {
                 EXPECT_EQ(fields(out, "COMM", 6).substr(2), be32((uint32_t)n + 300)) << what;
                 const std::string o = slurp(out);
                 EXPECT_EQ(o.substr((size_t)chunk_data(o, "SSND") - 4, 4),
-                          be32(8 + (uint32_t)((n + 300) * channels)))
+                          be32(8 + width * (uint32_t)((n + 300) * channels)))
                     << what;
                 std::string why;
                 EXPECT_TRUE(delayed_copy(in, read_sound(out), 300, {}, &why))
