@@ -295,21 +295,30 @@ static int read_caf(int fd, container_facts *facts) {
     return facts->fields_at == 0; /* the desc chunk is what must be there */
 }
 
+/* Where the container of the file on FD starts, its first 16 bytes in HEAD, or -1 when they
+   cannot be read. ID3v2 tags in front are skipped as libsndfile skips them: the tag's 10 bytes
+   and the size they give (seven bits a byte). libsndfile 1.2 adds no footer (a tag with one is
+   a file it does not recognise), and neither does this. */
+static int64_t container_start(int fd, uint8_t *head) {
+    for (int64_t start = 0;;) {
+        if (read_at(fd, start, head, 16) != 0)
+            return -1;
+        if (memcmp(head, "ID3", 3) != 0)
+            return start;
+        start += 10 + ((int64_t)(head[6] & 0x7F) << 21 | (head[7] & 0x7F) << 14 |
+                       (head[8] & 0x7F) << 7 | (head[9] & 0x7F));
+    }
+}
+
 int container_read(int fd, container_facts *facts) {
     memset(facts, 0, sizeof *facts);
     facts->header_frames = facts->data_bytes = -1;
     facts->declared_bits = BITS_UNKNOWN;
     uint8_t head[16];
-    /* ID3v2 tags in front are skipped as libsndfile skips them: the tag's 10 bytes and the
-       size they give (seven bits a byte). libsndfile 1.2 adds no footer (a tag with one is a
-       file it does not recognise), and neither does this. */
-    for (;;) {
-        if (read_at(fd, facts->start, head, sizeof head) != 0)
-            return 0;
-        if (memcmp(head, "ID3", 3) != 0)
-            break;
-        facts->start += 10 + ((int64_t)(head[6] & 0x7F) << 21 | (head[7] & 0x7F) << 14 |
-                              (head[8] & 0x7F) << 7 | (head[9] & 0x7F));
+    facts->start = container_start(fd, head);
+    if (facts->start < 0) {
+        facts->start = 0;
+        return 0;
     }
     int failed = 0;
     if ((memcmp(head, "RIFF", 4) == 0 || memcmp(head, "RIFX", 4) == 0 ||
@@ -534,22 +543,45 @@ int container_patch(int fd, const container_facts *want) {
 /* Text chunks of an AIFF file (name, author, annotation, copyright, application). */
 static const char *const AIFF_TEXT[] = {"NAME", "AUTH", "ANNO", "(c) ", "APPL"};
 
+/* The longest text of an AIFF COMT chunk at AT (BYTES of data): its comments' counts. */
+static uint32_t longest_comment(int fd, int64_t at, uint32_t bytes) {
+    uint8_t field[8];
+    if (bytes < 2 || read_at(fd, at, field, 2) != 0)
+        return 0;
+    uint32_t longest = 0;
+    int64_t p = at + 2;
+    for (uint32_t k = be16(field); k > 0 && p + 8 <= at + bytes; k--) {
+        if (read_at(fd, p, field, 8) != 0)
+            break;
+        const uint32_t count = be16(field + 6);
+        longest = count > longest ? count : longest;
+        p += 8 + count + (count & 1);
+    }
+    return longest;
+}
+
 int container_refused(int fd, char *why, size_t size) {
-    uint8_t chunk[12];
-    if (read_at(fd, 0, chunk, 12) == 0 && memcmp(chunk, "FORM", 4) == 0) {
-        /* libsndfile 1.2 cannot open an AIFF file with a text chunk of about 8 KB or more,
-           and names no reason. */
-        int64_t at = 12;
+    uint8_t chunk[16];
+    const int64_t start = container_start(fd, chunk);
+    if (start >= 0 && memcmp(chunk, "FORM", 4) == 0) {
+        /* libsndfile 1.2 cannot open an AIFF file with a text of about 8 KB or more, and
+           names no reason. */
+        int64_t at = start + 12;
         for (int chunks = 0; chunks < HEADER_CHUNKS && read_at(fd, at, chunk, 8) == 0; chunks++) {
             const uint32_t bytes = be32(chunk + 4);
+            uint32_t text = 0;
             for (const char *id : AIFF_TEXT)
-                if (memcmp(chunk, id, 4) == 0 && bytes >= 8190) {
-                    snprintf(why, size,
-                             "its AIFF '%s' chunk holds %u bytes of text, more than libsndfile "
-                             "1.2 reads (about 8 KB)",
-                             id, bytes);
-                    return 1;
-                }
+                if (memcmp(chunk, id, 4) == 0)
+                    text = bytes;
+            if (memcmp(chunk, "COMT", 4) == 0)
+                text = longest_comment(fd, at + 8, bytes);
+            if (text >= 8190) {
+                snprintf(why, size,
+                         "its AIFF '%.4s' chunk holds %u bytes of text, more than libsndfile 1.2 "
+                         "reads (about 8 KB)",
+                         (const char *)chunk, text);
+                return 1;
+            }
             at += 8 + (int64_t)bytes + (int64_t)(bytes & 1);
         }
         return 0;

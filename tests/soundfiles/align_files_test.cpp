@@ -1218,6 +1218,12 @@ TEST(AlignFiles, RefusalsWriteNothing) {
          {"a16.wav", "note.aiff"},
          "align: cannot read note.aiff: its AIFF 'ANNO' chunk holds 9000 bytes of text, more than "
          "libsndfile 1.2 reads (about 8 KB)\n"},
+        {"the same behind an ID3v2 tag",
+         {"a16.wav", "tagged.aiff"},
+         "align: cannot read tagged.aiff: its AIFF 'ANNO' chunk holds 9000 bytes of text"},
+        {"an AIFF with a comment too long for libsndfile",
+         {"a16.wav", "comment.aiff"},
+         "align: cannot read comment.aiff: its AIFF 'COMT' chunk holds 9000 bytes of text"},
         {"a directory", {"a16.wav", "sub/"}, "align: sub/ names no file\n"},
         {"a dot-dot", {"a16.wav", "sub/.."}, "align: sub/.. names no file\n"},
         {"a folder as a file", {"a16.wav", "sub"}, "cannot read sub: it is a folder"},
@@ -1281,6 +1287,15 @@ TEST(AlignFiles, RefusalsWriteNothing) {
             4, 4,
             std::string{(char)(form >> 24), (char)(form >> 16), (char)(form >> 8), (char)form});
         spit(dir + "/note.aiff", aiff);
+        spit(dir + "/tagged.aiff",
+             std::string("ID3\x03\0\0\0\0\0\x14", 10) + std::string(20, '\0') + aiff);
+        /* A COMT chunk of one comment of 9000 bytes in its place. */
+        aiff.replace(12, 8, std::string("COMT\x00\x00\x23\x32\x00\x01\0\0\0\0\0\0\x23\x28", 18));
+        const uint32_t longer = form + 10;
+        aiff.replace(4, 4,
+                     std::string{(char)(longer >> 24), (char)(longer >> 16), (char)(longer >> 8),
+                                 (char)longer});
+        spit(dir + "/comment.aiff", aiff);
         /* A 'free' chunk of 60000 bytes put before the data. */
         for (std::string name : {"big.caf", "bigalac.caf"}) {
             write_fixture(
