@@ -105,6 +105,16 @@ int32_t sound_word_at(const sound_input *in, const void *block, size_t at) {
     return (int32_t)(in->raw_unsigned ? v ^ 0x80000000u : v);
 }
 
+/* The bits of float element AT of a block of IN (a float coding). */
+static uint32_t float_bits_at(const sound_input *in, const void *block, size_t at) {
+    uint32_t v;
+    if (in->raw_width)
+        v = (uint32_t)load_bytes((const uint8_t *)block + at * 4, 4, in->raw_big);
+    else
+        memcpy(&v, (const uint8_t *)block + at * 4, 4);
+    return v;
+}
+
 double sound_double_at(const sound_input *in, const void *block, size_t at) {
     if (in->kind == SAMPLES_DOUBLE && !in->raw_width)
         return ((const double *)block)[at];
@@ -114,20 +124,21 @@ double sound_double_at(const sound_input *in, const void *block, size_t at) {
         memcpy(&d, &v, 8);
         return d;
     }
+    const uint32_t v = float_bits_at(in, block, at);
     float f;
-    if (!in->raw_width) {
-        f = ((const float *)block)[at];
-    } else {
-        uint32_t v = (uint32_t)load_bytes((const uint8_t *)block + at * 4, 4, in->raw_big);
-        memcpy(&f, &v, 4);
-    }
+    memcpy(&f, &v, 4);
     return (double)f;
 }
 
-float sound_float_at(const sound_input *in, const void *block, size_t at) {
-    if (in->kind == SAMPLES_INT)
-        return sound_raw_to_float(sound_word_at(in, block, at));
-    return (float)sound_double_at(in, block, at);
+void sound_float_to(const sound_input *in, const void *block, size_t at, float *to) {
+    if (in->kind == SAMPLES_FLOAT) {
+        const uint32_t v = float_bits_at(in, block, at);
+        memcpy(to, &v, 4);
+        return;
+    }
+    const float f = in->kind == SAMPLES_INT ? sound_raw_to_float(sound_word_at(in, block, at))
+                                            : (float)sound_double_at(in, block, at);
+    memcpy(to, &f, 4);
 }
 
 size_t sound_block_bytes(const sound_input *in) {
@@ -222,6 +233,12 @@ static int raw_agrees(sound_input *in, const sound_input *raw, SNDFILE *bytes) {
                 const int32_t x = sound_word_at(in, decoded, at);
                 same = x == sound_word_at(raw, as_read, at);
                 zero = x == 0;
+            } else if (in->kind == SAMPLES_FLOAT) {
+                /* As bits: a widening to double would take a quieted NaN for the signalling
+                   one. */
+                const uint32_t x = float_bits_at(in, decoded, at);
+                same = x == float_bits_at(raw, as_read, at);
+                zero = (x & 0x7fffffffu) == 0;
             } else {
                 const double x = sound_double_at(in, decoded, at),
                              y = sound_double_at(raw, as_read, at);
@@ -538,7 +555,7 @@ void sound_channel_floats(const sound_input *in, const void *block, int64_t fram
             memcpy(&floats[k], f + (size_t)k * stride, 4);
     } else {
         for (int64_t k = 0; k < frames; k++)
-            floats[k] = sound_float_at(in, block, (size_t)k * stride + channel);
+            sound_float_to(in, block, (size_t)k * stride + channel, &floats[k]);
     }
 }
 

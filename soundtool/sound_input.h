@@ -105,10 +105,11 @@ static inline float sound_raw_to_float(int32_t raw) {
 }
 
 /* Element AT of a block of IN as a raw word (integer codings), as a double (float and double
-   codings), and as the module reads it: a float. */
+   codings), and as the module reads it: a float, stored at TO. A float coding's samples are
+   moved as bits, never through a double or a register that could quiet a signalling NaN. */
 int32_t sound_word_at(const sound_input *in, const void *block, size_t at);
 double sound_double_at(const sound_input *in, const void *block, size_t at);
-float sound_float_at(const sound_input *in, const void *block, size_t at);
+void sound_float_to(const sound_input *in, const void *block, size_t at, float *to);
 /* Channel CHANNEL of FRAMES frames of BLOCK as floats the module reads. WORDS is scratch room
    for FRAMES raw words. */
 void sound_channel_floats(const sound_input *in, const void *block, int64_t frames, int channel,

@@ -222,10 +222,22 @@ static sf_count_t write_block(sound_output *out, const void *block, sf_count_t f
     return sf_writef_float(out->sf, (const float *)block, frames);
 }
 
-/* Equal as the module's floats: the same bits, or both NaN (the module's widening to double
-   may quiet a signalling NaN). */
-static int same_float(float a, float b) {
-    return memcmp(&a, &b, sizeof a) == 0 || (isnan(a) && isnan(b));
+/* Whether N floats read from an input are the module's target, bit for bit: the reader moves
+   float samples as bits, and the module too but for its widening to double, which quiets a
+   signalling NaN (sets its quiet bit, keeps its sign and payload). Any other difference, from
+   one NaN to another too, is a change. */
+static int same_floats(const float *read, const float *target, int64_t n) {
+    if (memcmp(read, target, (size_t)n * 4) == 0)
+        return 1;
+    for (int64_t k = 0; k < n; k++) {
+        uint32_t a, b;
+        memcpy(&a, read + k, 4);
+        memcpy(&b, target + k, 4);
+        const int signalling = (a & 0x7fc00000u) == 0x7f800000u && (a & 0x003fffffu) != 0;
+        if (a != b && !(signalling && b == (a | 0x00400000u)))
+            return 0;
+    }
+    return 1;
 }
 
 /* Frames K of BLOCK (IN's) into TO (OUT's): the output's channels, from FIRST on, in the
@@ -245,7 +257,7 @@ static void convert_block(const sound_input *in, const void *block, int64_t fram
             else if (out->kind == SAMPLES_DOUBLE)
                 ((double *)to)[at] = sound_double_at(in, block, from);
             else
-                ((float *)to)[at] = sound_float_at(in, block, from);
+                sound_float_to(in, block, from, (float *)to + at);
         }
     }
 }
@@ -321,10 +333,8 @@ static void copy_chunk(int c, void *arg) {
         }
         sound_channel_floats(in, block, n, d->check_channel, floats, words);
         const float *want = d->expected + k;
-        if (memcmp(floats, want, (size_t)n * 4) != 0)
-            for (int64_t j = 0; j < n && status == COPY_OK; j++)
-                if (!same_float(floats[j], want[j]))
-                    status = COPY_DIFFERS;
+        if (!same_floats(floats, want, n))
+            status = COPY_DIFFERS;
         if (status == COPY_OK)
             status = move_bytes(d, d->in_at + k * (int64_t)frame, d->out_at + k * (int64_t)frame,
                                 block, bytes);
@@ -376,9 +386,8 @@ static int copy_direct(sound_input *in, sound_output *out, int64_t shift, int ch
     int status = COPY_OK;
     if (in_place) {
         sound_channel_floats(in, block, first, check_channel, floats, words);
-        for (int64_t k = 0; k < first && status == COPY_OK; k++)
-            if (!same_float(floats[k], expected[shift + k]))
-                status = COPY_DIFFERS;
+        if (!same_floats(floats, expected + shift, first))
+            status = COPY_DIFFERS;
     }
     free(floats);
     free(words);
@@ -501,10 +510,8 @@ int sound_copy_delayed(sound_input *in, sound_output *out, int64_t shift, int on
         }
         const float *want = expected + shift + frames;
         sound_channel_floats(in, block, got, check_channel, floats, words);
-        if (memcmp(floats, want, (size_t)got * 4) != 0)
-            for (int64_t k = 0; k < got && status == COPY_OK; k++)
-                if (!same_float(floats[k], want[k]))
-                    status = COPY_DIFFERS;
+        if (!same_floats(floats, want, got))
+            status = COPY_DIFFERS;
         if (status != COPY_OK)
             break;
         if (!as_read)

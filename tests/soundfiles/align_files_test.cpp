@@ -91,37 +91,57 @@ TEST(AlignFiles, KeepsEveryChannelAndFormat) {
     }
 }
 
-/* Float samples that no integer coding has arrive bit for bit: NaN (signalling too), both
-   infinities, negative zero, the smallest subnormal. The infinity is the peak. */
+/* Float samples that no integer coding has arrive bit for bit, in every float container and
+   with --float too: NaN (signalling, which the module's widening to double quiets in its
+   target, and quiet, with their payloads), both infinities, negative zero, the smallest
+   subnormal. The infinity is the peak. */
 TEST(AlignFiles, FloatSpecialValuesArriveUnchanged) {
-    std::string dir = fresh_dir();
-    const uint32_t bits[] = {0x7fc00001, 0x7f800001, 0x80000000, 0x00000001,
-                             0xff800000, 0x3f000000, 0x7f800000, 0xbf000000};
-    float values[8];
+    const uint32_t bits[] = {0x7fc00001, 0x7f800001, 0xff800003, 0x00000001, 0x80000000,
+                             0x3f000000, 0xff800000, 0xbf000000, 0x7f800000, 0xffc00005};
+    float values[10];
     memcpy(values, bits, sizeof values);
-    SF_INFO info = {};
-    info.samplerate = 48000;
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    SNDFILE *sf = sf_open((dir + "/odd.wav").c_str(), SFM_WRITE, &info);
-    ASSERT_TRUE(sf);
-    sf_command(sf, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
-    ASSERT_EQ(sf_writef_float(sf, values, 4), 4);
-    sf_close(sf);
-    write_fixture(dir, {"late.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 20, {7}});
+    const struct {
+        const char *name;
+        int container;
+    } files[] = {{"odd.wav", SF_FORMAT_WAV},   {"odd.w64", SF_FORMAT_W64},
+                 {"odd.aiff", SF_FORMAT_AIFF}, {"odd.caf", SF_FORMAT_CAF},
+                 {"odd.au", SF_FORMAT_AU},     {"odd.rf64", SF_FORMAT_RF64}};
+    for (const auto &file : files) {
+        for (int as_float = 0; as_float < 2; as_float++) {
+            const std::string what = std::string(file.name) + (as_float ? " --float" : "");
+            std::string dir = fresh_dir();
+            SF_INFO info = {};
+            info.samplerate = 48000;
+            info.channels = 2;
+            info.format = file.container | SF_FORMAT_FLOAT;
+            SNDFILE *sf = sf_open((dir + "/" + file.name).c_str(), SFM_WRITE, &info);
+            ASSERT_TRUE(sf) << what;
+            sf_command(sf, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
+            ASSERT_EQ(sf_writef_float(sf, values, 5), 5) << what;
+            sf_close(sf);
+            write_fixture(dir, {"late.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 20, {7}});
 
-    run_result r = run_align(dir, {"odd.wav", "late.wav"});
-    ASSERT_EQ(r.status, 0) << describe(r);
-    /* Channel 0 holds NaN, -0, -inf, inf: the first infinity, frame 2, is the peak. */
-    EXPECT_NE(r.out.find(table_row("odd.wav", 8, 2, 5, 9, 2)), std::string::npos) << describe(r);
-    SNDFILE *got = sf_open((dir + "/aligned/odd.wav").c_str(), SFM_READ, &info);
-    ASSERT_TRUE(got);
-    float aligned[18];
-    ASSERT_EQ(sf_readf_float(got, aligned, 9), 9);
-    sf_close(got);
-    EXPECT_EQ(memcmp(aligned + 10, values, sizeof values), 0);
-    for (int k = 0; k < 10; k++)
-        EXPECT_EQ(memcmp(&aligned[k], "\0\0\0\0", 4), 0) << "leading sample " << k;
+            std::vector<std::string> args = {file.name, "late.wav"};
+            if (as_float)
+                args.insert(args.begin(), "--float");
+            run_result r = run_align(dir, args);
+            ASSERT_EQ(r.status, 0) << what << "\n" << describe(r);
+            /* Channel 0 holds NaNs, -0, -inf, inf: the first infinity, frame 3, is the peak. */
+            EXPECT_NE(r.out.find(table_row(file.name, 8, 3, 4, 9, 2)), std::string::npos)
+                << what << "\n"
+                << describe(r);
+            const std::string out = as_float ? std::string("odd.wav") : std::string(file.name);
+            SNDFILE *got = sf_open((dir + "/aligned/" + out).c_str(), SFM_READ, &info);
+            ASSERT_TRUE(got) << what;
+            float aligned[18];
+            ASSERT_EQ(sf_readf_float(got, aligned, 9), 9) << what;
+            sf_close(got);
+            EXPECT_EQ(memcmp(aligned + 8, values, sizeof values), 0) << what;
+            for (int k = 0; k < 8; k++)
+                EXPECT_EQ(memcmp(&aligned[k], "\0\0\0\0", 4), 0)
+                    << what << ", leading sample " << k;
+        }
+    }
 }
 
 /* --mono keeps only the read channel, --float writes 32-bit float WAV named .wav (what the
