@@ -20,8 +20,19 @@ enum { SAMPLES_INT = 1, SAMPLES_FLOAT = 2, SAMPLES_DOUBLE = 3 };
    kept stays at a few blocks, whatever the length. */
 static const int64_t SOUND_BLOCK_BYTES = 128 << 10;
 
+/* What libsndfile is given to read in place of an input's descriptor: its file's bytes
+   through a descriptor of its own, but for the 8 bytes at SIZE_AT, which read as SIZE (a CAF
+   data chunk's size as the bytes the file holds). The file itself is never written. */
+struct sound_view {
+    int fd;
+    int64_t size_at;
+    uint8_t size[8];
+};
+
 struct sound_input {
-    SNDFILE *sf; /* libsndfile's view: the header, tags and maps; the samples but for FLAC */
+    SNDFILE *sf;      /* libsndfile's view: the header, tags and maps; the samples but for FLAC */
+    sound_view *view; /* where libsndfile reads the file through a view, or null */
+    int cut_short;    /* the view holds fewer bytes than the header gives */
     SF_INFO info;
     container_facts header; /* what the header says exactly */
     flac_input *flac;       /* FLAC inputs: the samples */

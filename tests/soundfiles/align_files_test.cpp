@@ -391,6 +391,26 @@ TEST(AlignFiles, AwkwardInputs) {
         spit(dir + "/" + name, b.substr(0, b.size() - 1000));
         short_headers.push_back(name);
     }
+    /* CAF files whose data chunk runs past the end, read through a view in which its size is
+       the bytes there are (libsndfile 1.2 refuses them, or reads 8 bytes less where the size is
+       less than the file's length): cut short by 1000 bytes, cut to 500 of 20000 frames, and
+       one whose size is -1 (up to the end, as an unfinished recording leaves it). */
+    auto caf_frames = [&](const std::string &name) {
+        const std::string b = slurp(dir + "/" + name);
+        return (int64_t)(b.size() - (size_t)chunk_data(b, "data") - 4) / 2;
+    };
+    write_fixture(dir, {"cut.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 1, 1000, {70}});
+    write_fixture(dir, {"gone.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 1, 20000, {70}});
+    write_fixture(dir, {"open.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 1, 300, {40}});
+    {
+        std::string b = slurp(dir + "/cut.caf");
+        spit(dir + "/cut.caf", b.substr(0, b.size() - 1000));
+        b = slurp(dir + "/gone.caf");
+        spit(dir + "/gone.caf", b.substr(0, (size_t)chunk_data(b, "data") + 4 + 2 * 500));
+        b = slurp(dir + "/open.caf");
+        b.replace((size_t)chunk_data(b, "data") - 8, 8, std::string(8, '\xff'));
+        spit(dir + "/open.caf", b);
+    }
     write_fixture(dir, {"lie.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 300, {70}});
     {
         std::string b = slurp(dir + "/lie.aiff");
@@ -589,6 +609,14 @@ TEST(AlignFiles, AwkwardInputs) {
         {{"ok.wav", "align1.rf64"}, 0, "", table_row("align1.rf64", 11, 70, 0, 301, 1)});
     cases.push_back({{"--float", "ok.wav", "rifxex.wav"}, 0, "", "wrote aligned/rifxex.wav\n"});
     cases.push_back({{"ok.wav", "tail.w64"}, 0, "", table_row("tail.w64", 8, 70, 0, 301, 1)});
+    for (const char *name : {"cut.caf", "gone.caf"})
+        cases.push_back({{"ok.wav", name},
+                         0,
+                         "align: warning: " + std::string(name) +
+                             " is shorter than its header says; its " +
+                             std::to_string(caf_frames(name)) + " readable frames are aligned\n",
+                         table_row(name, (int)strlen(name), 70, 0, caf_frames(name), 1)});
+    cases.push_back({{"ok.wav", "open.caf"}, 0, "", table_row("open.caf", 8, 40, 10, 310, 1)});
     for (const std::string &name : short_headers)
         cases.push_back({{"ok.wav", name},
                          0,
@@ -1196,10 +1224,6 @@ TEST(AlignFiles, RefusalsWriteNothing) {
         {"options after files", {"a16.wav", "--channel", "3"}, "a16.wav has 1 channel, so"},
         {"option without value", {"--plot"}, "--plot needs a value"},
         {"not a sound file", {"a16.wav", "text.wav"}, "cannot read text.wav"},
-        {"a CAF file whose data size is -1 (up to its end)",
-         {"a16.wav", "open.caf"},
-         "align: cannot read open.caf: its CAF data chunk gives its size as -1 (up to the end of "
-         "the file, as an unfinished recording leaves it), which libsndfile 1.2 does not read\n"},
         {"a directory", {"a16.wav", "sub/"}, "align: sub/ names no file\n"},
         {"a dot-dot", {"a16.wav", "sub/.."}, "align: sub/.. names no file\n"},
         {"a folder as a file", {"a16.wav", "sub"}, "cannot read sub: it is a folder"},
@@ -1250,10 +1274,6 @@ TEST(AlignFiles, RefusalsWriteNothing) {
         ASSERT_EQ(symlink("../b24.wav", (dir + "/links/b24.wav").c_str()), 0);
         write_fixture(dir, {"sub/a16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 10, {3}});
         spit(dir + "/text.wav", "not a sound file\n");
-        write_fixture(dir, {"open.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 1, 300, {40}});
-        std::string caf = slurp(dir + "/open.caf");
-        caf.replace((size_t)chunk_data(caf, "data") - 8, 8, std::string(8, '\xff'));
-        spit(dir + "/open.caf", caf);
         std::map<std::string, std::string> before = snapshot(dir);
 
         run_result r = run_align(dir, c.args);
