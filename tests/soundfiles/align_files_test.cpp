@@ -655,8 +655,9 @@ TEST(AlignFiles, LengthsHeadersClaim) {
     std::string dir = fresh_dir();
     write_fixture(dir, {"late.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 60000, {40000}});
     /* STREAMINFO's 36-bit count of frames set to TOTAL. */
-    auto claiming = [&dir](const std::string &name, uint64_t total) {
-        std::string b = slurp(dir + "/whole.flac");
+    auto claiming = [&dir](const std::string &name, uint64_t total,
+                           const std::string &from = "whole.flac") {
+        std::string b = slurp(dir + "/" + from);
         uint64_t v = 0;
         for (int i = 0; i < 8; i++)
             v = v << 8 | (uint8_t)b[18 + i];
@@ -679,6 +680,7 @@ TEST(AlignFiles, LengthsHeadersClaim) {
     }
     /* 1.5 million frames in a few kilobytes, its header true: 43 MiB to align. */
     write_fixture(dir, {"many.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 1500000, {30000}});
+    claiming("unsaid.flac", 0, "many.flac"); /* the same, its length unknown */
     /* FRAMES 16-bit mono frames in a sparse file, silent but the first. */
     auto sparse = [&dir](const std::string &name, uint32_t frames) {
         const uint32_t bytes = frames * 2;
@@ -739,8 +741,13 @@ TEST(AlignFiles, LengthsHeadersClaim) {
          "align: warning: padded.flac is shorter than its header says; its 60000 readable frames "
          "are aligned\n",
          "", false, "1000000:1000000"},
-        /* Read until its frames outgrow the room: 43 MiB beside what the run maps. */
-        {"many.flac", 2, "align: out of memory reading many.flac\n", "", true, "", 48L << 20},
+        /* 43 MiB beside what the run maps: refused from its header, before any frame is
+           read; the same of unknown length is read until its frames outgrow the room. */
+        {"many.flac", 2,
+         "align: these files need at least NN MiB of memory to be aligned, more than the 48 MiB "
+         "there are for this process; nothing was written\n",
+         "", true, "", 48L << 20},
+        {"unsaid.flac", 2, "align: out of memory reading unsaid.flac\n", "", true, "", 48L << 20},
     };
     int row = 0;
     for (const claim &c : cases) {
@@ -782,10 +789,11 @@ TEST(AlignFiles, LengthsHeadersClaim) {
    threads share one malloc arena (one of their own would keep 64 MiB of it) and leave no
    stacks mapped in the room the module's job needs next, and the check counts what the
    process has mapped already, the stacks of the threads it lets the pool start, their blocks
-   and the libraries' (a FLAC decoder's and encoder's), and room for a compressed file's
-   frames where its header tells them. The limit is what the check asks for, and a little; for
-   the short files, every quarter MiB where one or two more threads' stacks just fit, where a
-   thread found no room for its work. */
+   and the libraries' (a FLAC decoder's and encoder's), and a compressed file's frames where
+   its header tells them. The limit is what the check asks for, and a little; for the short
+   files, every quarter MiB where one or two more threads' stacks just fit, where a thread
+   found no room for its work; for a dozen FLAC files, every quarter MiB, where their frames
+   went uncounted and their reading ran out of room. */
 TEST(AlignFiles, AddressSpaceTheCheckCounts) {
 #ifdef UNDER_SANITIZER
     GTEST_SKIP() << "sanitizers reserve address space beyond any limit set here";
@@ -807,11 +815,17 @@ TEST(AlignFiles, AddressSpaceTheCheckCounts) {
     }
     std::vector<std::string> with_long = shorts;
     with_long[2] = "l0.flac";
-    /* KiB over the need (which counts no frames of a FLAC; 1.8 MiB to align the long one): from
-       where one or two more threads' stacks fit to 5 MiB beyond, every STEP KiB */
-    auto scan = [](long most_stacks, long step) {
+    std::vector<std::string> flacs = {"-o", "out"};
+    for (int i = 0; i < 12; i++) {
+        const std::string name = "d" + std::to_string(i) + ".flac";
+        write_fixture(dir, {name, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 48000, {500 + i, 1}});
+        flacs.push_back(name);
+    }
+    /* KiB over the need: from where one or two more threads' stacks fit (or from the need
+       itself) to 5 MiB beyond, every STEP KiB */
+    auto scan = [](long most_stacks, long step, long least_stacks = 1) {
         std::vector<long> kib;
-        for (long stacks = 1; stacks <= most_stacks; stacks++)
+        for (long stacks = least_stacks; stacks <= most_stacks; stacks++)
             for (long k = 0; k <= 5 << 10; k += step)
                 kib.push_back(stacks * (FILE_POOL_STACK_BYTES >> 10) + k);
         return kib;
@@ -825,6 +839,7 @@ TEST(AlignFiles, AddressSpaceTheCheckCounts) {
         {"16 long WAV files", longs, {2 << 10, 8 << 10, 24 << 10}, 32L << 20},
         {"a FLAC among short WAV files", shorts, scan(2, 256), 10L << 20},
         {"a long FLAC among short WAV files", with_long, scan(1, 512), 10L << 20},
+        {"12 FLAC files", flacs, scan(1, 256, 0), 16L << 20},
     };
     for (set &c : sets) {
         run_setup setup;
