@@ -475,6 +475,7 @@ int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, ch
             return 1;
         }
         in->kind = SAMPLES_INT;
+        memcpy(in->flac_mask, facts.mask_entry, sizeof in->flac_mask);
         in->bits = facts.bits;
         in->header.declared_bits = facts.bits;
     }

@@ -30,9 +30,10 @@ struct sound_view {
 };
 
 struct sound_input {
-    SNDFILE *sf;      /* libsndfile's view: the header, tags and maps; the samples but for FLAC */
-    sound_view *view; /* where libsndfile reads the file through a view, or null */
-    int cut_short;    /* the view holds fewer bytes than the header gives */
+    SNDFILE *sf;        /* libsndfile's view: the header, tags and maps; the samples but for FLAC */
+    sound_view *view;   /* where libsndfile reads the file through a view, or null */
+    int cut_short;      /* the view holds fewer bytes than the header gives */
+    char flac_mask[64]; /* a FLAC's WAVEFORMATEXTENSIBLE_CHANNEL_MASK comment, or "" */
     SF_INFO info;
     container_facts header; /* what the header says exactly */
     flac_input *flac;       /* FLAC inputs: the samples */

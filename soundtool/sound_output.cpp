@@ -6,6 +6,7 @@
 #include "sound_output.h"
 
 #include "file_pool.h"
+#include "flac_tags.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -155,6 +156,13 @@ int sound_output_open(sound_output *out, int fd, int format, const sound_input *
     out->channels = channels;
     out->raw_width = 0;
     out->frames = 0;
+    out->flac_mask[0] = '\0';
+    if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC && in->flac_mask[0] && only_channel < 0)
+        memcpy(out->flac_mask, in->flac_mask, sizeof out->flac_mask);
+    else if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC && in->flac_mask[0])
+        snprintf(out->flac_mask, sizeof out->flac_mask, "WAVEFORMATEXTENSIBLE_CHANNEL_MASK=0x%04X",
+                 (unsigned)mask_bit((uint32_t)strtoul(strchr(in->flac_mask, '=') + 1, nullptr, 16),
+                                    only_channel));
     sound_digest_start(&out->digest);
     header_wanted(out, in, only_channel);
     out->sf = sound_sf_open(fd, SFM_WRITE, &info, SF_FALSE, err, errlen);
@@ -195,8 +203,10 @@ int sound_output_close(sound_output *out, char *err, size_t errlen) {
        gives as one more. */
     out->want.frames = out->frames;
     out->want.frame_bytes = sound_raw_width_of(out->format) == 1 ? out->channels : 0;
-    const int patched =
+    int patched =
         failed || out->want.kind == HEADER_OTHER ? 0 : container_patch(out->fd, &out->want);
+    if (!failed && out->flac_mask[0])
+        patched = flac_tags_add(out->fd, out->flac_mask);
     if (patched > 0) /* a write failed: the system's reason, as for any other write */
         snprintf(err, errlen, "%s", strerror(patched));
     else if (patched < 0)
