@@ -565,6 +565,16 @@ int sound_output_fits(int format, int channels, int64_t frames, char *why, size_
                  (unsigned long long)bytes, sound_format_name(container));
         return 0;
     }
+    /* libsndfile's 24-bit PAF writer fills its last block of 10 frames with zeros, which its
+       header counts: the output would be longer than what was aligned. */
+    if (container == SF_FORMAT_PAF && (format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_24 &&
+        frames % 10 != 0) {
+        snprintf(why, whylen,
+                 "libsndfile's 24-bit PAF writer fills its last block of 10 frames, so the output "
+                 "would hold %d frames of zeros past its %lld (--float writes a 32-bit float WAV)",
+                 (int)(10 - frames % 10), (long long)frames);
+        return 0;
+    }
     return 1;
 }
 

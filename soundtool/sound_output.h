@@ -55,7 +55,8 @@ int sound_output_open(sound_output *out, int fd, int format, const sound_input *
 int sound_output_close(sound_output *out, char *err, size_t errlen);
 
 /* Whether an output in FORMAT of CHANNELS channels and FRAMES frames fits its container (WAV,
-   AIFF and AU sizes are 32-bit); 0 with the reason in WHY when it does not. */
+   AIFF and AU sizes are 32-bit; a 24-bit PAF holds blocks of 10 frames); 0 with the reason in
+   WHY when it does not. */
 int sound_output_fits(int format, int channels, int64_t frames, char *why, size_t whylen);
 
 /* After sound_output_close: the output's header, read back, must say FRAMES frames of its

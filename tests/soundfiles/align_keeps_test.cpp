@@ -672,6 +672,49 @@ TEST(AlignKeeps, ChannelMapsCarried) {
     }
 }
 
+/* libsndfile's 24-bit PAF writer fills its last block of 10 frames with zeros, which its
+   header counts: an output whose frames are not a multiple of 10 is refused before it is
+   written, with how many frames it would have more; others, and 16-bit PAF at any length, are
+   the input's samples behind the shift. */
+TEST(AlignKeeps, Paf24OutputsOfWholeBlocks) {
+    const struct {
+        int format;
+        int channels;
+        int32_t apart; /* the peaks' distance: the first file's shift */
+        int status;
+    } cases[] = {
+        {SF_FORMAT_PAF | SF_FORMAT_PCM_24, 2, 10, 0}, {SF_FORMAT_PAF | SF_FORMAT_PCM_24, 2, 7, 2},
+        {SF_FORMAT_PAF | SF_FORMAT_PCM_24, 1, 13, 2}, {SF_FORMAT_PAF | SF_FORMAT_PCM_24, 3, 20, 0},
+        {SF_FORMAT_PAF | SF_FORMAT_PCM_16, 2, 7, 0},
+    };
+    for (const auto &c : cases) {
+        const std::string what = std::to_string(c.format) + ", " + std::to_string(c.channels) +
+                                 " channels, " + std::to_string(c.apart) + " apart";
+        std::string dir = fresh_dir();
+        write_fixture(dir, {"a.paf", c.format, c.channels, 300,
+                            std::vector<int32_t>((size_t)c.channels, 100)});
+        write_fixture(dir, {"b.paf", c.format, c.channels, 300,
+                            std::vector<int32_t>((size_t)c.channels, 100 + c.apart)});
+        run_result r = run_align(dir, {"-o", "out", "a.paf", "b.paf"});
+        EXPECT_EQ(r.status, c.status) << what << "\n" << describe(r);
+        if (c.status != 0) {
+            const int32_t frames = 300 + c.apart;
+            EXPECT_EQ(r.err, "align: cannot write out/a.paf: libsndfile's 24-bit PAF writer fills "
+                             "its last block of 10 frames, so the output would hold " +
+                                 std::to_string(10 - frames % 10) + " frames of zeros past its " +
+                                 std::to_string(frames) + " (--float writes a 32-bit float WAV)\n")
+                << what;
+            EXPECT_FALSE(exists(dir + "/out")) << what;
+            continue;
+        }
+        std::string why;
+        EXPECT_TRUE(delayed_copy(read_sound(dir + "/a.paf"), read_sound(dir + "/out/a.paf"),
+                                 c.apart, {}, &why))
+            << what << ": " << why;
+        EXPECT_EQ(read_sound(dir + "/out/a.paf").info.frames, 300 + c.apart) << what;
+    }
+}
+
 /* The entries of the FLAC file at PATH's Vorbis comment, one a line. */
 static std::string flac_comments(const std::string &path) {
     FLAC__StreamMetadata *tags = nullptr;
