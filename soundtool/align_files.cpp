@@ -57,6 +57,7 @@ struct file_run {
     void *spill;        /* load_sources: the samples, when more than the header said */
     size_t spill_size;
     int64_t counted;  /* frames the up-front checks counted for it */
+    int64_t claimed;  /* frames of a compressed file's header that the memory check counted */
     int64_t admitted; /* frames its reading has been let hold */
 };
 
@@ -423,11 +424,16 @@ static int admit_frames(int64_t frames, void *ctx) {
     const int64_t beyond = frames - r->admitted;
     if (beyond <= 0)
         return 0;
+    const int64_t before = r->admitted;
     r->admitted = frames;
     const int64_t all = room->counted_all + room->extra_frames.fetch_add(beyond) + beyond;
     if (check_module_limits(r->say, r->path, frames, all, 1) != 0)
         return 2;
-    uint64_t bytes = (uint64_t)beyond * bytes_per_frame(r);
+    /* The memory of frames its header gave was counted up front. */
+    const int64_t counted = before > r->claimed ? before : r->claimed;
+    if (frames <= counted)
+        return 0;
+    uint64_t bytes = (uint64_t)(frames - counted) * bytes_per_frame(r);
     int64_t longest = room->longest.load();
     while (frames > longest && !room->longest.compare_exchange_weak(longest, frames))
         ;
@@ -559,30 +565,29 @@ enum : uint64_t {
    work room for the longest. Under an address-space limit the run also needs what is mapped
    already, the module, each file's and each thread's buffers and each thread's stack: the
    pool takes as many threads as there is room for, down to the calling one alone. A file
-   whose header does not bound its frames counts none here; its reading counts them against
-   the same room (admit_frames). Returns 0, or 2 after one line. */
-static int check_memory(const align_options *opt, const file_run *runs) {
+   whose bytes do not bound its frames (FLAC, ALAC, ...) counts here the frames its header
+   gives, up to the most one file may have: a run of such files whose headers are true is
+   refused here or aligned, never stopped midway. Its reading counts the frames beyond those
+   against the same room (admit_frames), and takes memory only for the frames it holds (a
+   header that claims more than the file holds costs the room of what it claims). Returns 0,
+   or 2 after one line. */
+static int check_memory(const align_options *opt, file_run *runs) {
     run_room *room = &room_of_run;
-    uint64_t need = 0, files = 0, hoped = 0;
-    int64_t longest = 0, all = 0, claimed_longest = 0;
+    uint64_t need = 0, files = 0;
+    int64_t longest = 0, all = 0;
     for (int i = 0; i < opt->count; i++) {
-        const file_run *r = &runs[i];
-        need += (uint64_t)r->counted * bytes_per_frame(r);
-        longest = r->counted > longest ? r->counted : longest;
-        /* What a compressed file's header claims is not counted, but room is left for it
-           where fewer threads make it (a header that claims too much only costs threads). */
+        file_run *r = &runs[i];
         int64_t claimed = r->counted ? 0 : r->in.info.frames;
-        claimed = claimed > 0 && claimed <= room->most_each ? claimed : 0;
-        hoped += (uint64_t)claimed * bytes_per_frame(r);
-        claimed_longest = claimed > claimed_longest ? claimed : claimed_longest;
+        r->claimed = claimed > 0 && claimed <= room->most_each ? claimed : 0;
+        const int64_t frames = r->counted > r->claimed ? r->counted : r->claimed;
+        need += (uint64_t)frames * bytes_per_frame(r);
+        longest = frames > longest ? frames : longest;
         all += r->counted;
         files += FILE_BYTES;
         if (r->in.flac)
             files += (uint64_t)r->in.info.channels * FLAC_CHANNEL_BYTES;
     }
     need += (uint64_t)longest * 16;
-    if (claimed_longest > longest)
-        hoped += (uint64_t)(claimed_longest - longest) * 16;
     struct sysinfo si;
     uint64_t have = UINT64_MAX;
     if (sysinfo(&si) == 0)
@@ -596,8 +601,7 @@ static int check_memory(const align_options *opt, const file_run *runs) {
         const uint64_t stack = FILE_POOL_STACK_BYTES + (uint64_t)sysconf(_SC_PAGESIZE);
         /* Each thread but the calling one has its stack; the copies of a long file take only
            the threads the files leave. */
-        while (threads > 1 &&
-               need + hoped + threads * THREAD_WORK_BYTES + (threads - 1) * stack > have)
+        while (threads > 1 && need + threads * THREAD_WORK_BYTES + (threads - 1) * stack > have)
             threads--;
         need += threads * THREAD_WORK_BYTES + (threads - 1) * stack;
     }

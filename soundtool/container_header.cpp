@@ -584,21 +584,26 @@ int container_refused(int fd, char *why, size_t size) {
             }
             at += 8 + (int64_t)bytes + (int64_t)(bytes & 1);
         }
-        return 0;
     }
-    if (read_at(fd, 0, chunk, 8) != 0 || memcmp(chunk, "caff", 4) != 0)
+    return 0;
+}
+
+int container_caf_past_end(int fd, int64_t *size_at, uint64_t *held) {
+    uint8_t chunk[12];
+    struct stat st;
+    if (fstat(fd, &st) != 0 || read_at(fd, 0, chunk, 8) != 0 || memcmp(chunk, "caff", 4) != 0)
         return 0;
     /* Unsigned, so that any size adds without overflow: where it leads past the file, the
        read fails and the walk ends. */
+    const uint64_t length = (uint64_t)st.st_size;
     uint64_t at = 8;
     for (int chunks = 0; chunks < HEADER_CHUNKS && read_at(fd, (int64_t)at, chunk, 12) == 0;
          chunks++) {
         const uint64_t bytes = be64(chunk + 4);
-        if (memcmp(chunk, "data", 4) == 0 && bytes == UINT64_MAX) {
-            snprintf(why, size,
-                     "its CAF data chunk gives its size as -1 (up to the end of the file, as an "
-                     "unfinished recording leaves it), which libsndfile 1.2 does not read");
-            return 1;
+        if (memcmp(chunk, "data", 4) == 0) {
+            *size_at = (int64_t)at + 4;
+            *held = length - (at + 12);
+            return bytes == UINT64_MAX ? -1 : bytes > *held ? 1 : 0;
         }
         at += 12 + bytes;
     }

@@ -55,9 +55,17 @@ int container_read(int fd, container_facts *facts);
 int container_patch(int fd, const container_facts *want);
 
 /* For the file open on FD, which libsndfile could not open: 1 with the reason in WHY where this
-   reader knows it (a CAF file whose data chunk gives its size as -1, which libsndfile 1.2 calls
-   malformed; an AIFF text chunk too long for it), else 0 with WHY as it was. */
+   reader knows it (an AIFF text too long for libsndfile 1.2, which names no reason), else 0
+   with WHY as it was. */
 int container_refused(int fd, char *why, size_t size);
+
+/* For the CAF file open on FD, whose data chunk runs past the file's end (a size of -1, "up to
+   the end of the file", as an unfinished recording leaves it, or of more bytes than the file
+   holds, a file cut short): 1, with where the chunk's 8-byte size lies in *SIZE_AT and the bytes
+   the chunk holds in *HELD; -1 for a size of -1; 0 for any other file. libsndfile 1.2 calls such
+   a file malformed (or, for a size short of the file's length, reads 8 bytes less than it
+   holds). */
+int container_caf_past_end(int fd, int64_t *size_at, uint64_t *held);
 
 /* Whether two rates as stored are the same. */
 int container_same_rate(const container_facts *a, const container_facts *b);

@@ -9,6 +9,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -124,6 +125,20 @@ static FLAC__StreamDecoderWriteStatus on_write(const FLAC__StreamDecoder *decode
 
 static void on_metadata(const FLAC__StreamDecoder *, const FLAC__StreamMetadata *m, void *data) {
     flac_input *f = (flac_input *)data;
+    if (m->type == FLAC__METADATA_TYPE_VORBIS_COMMENT) {
+        static const char NAME[] = "WAVEFORMATEXTENSIBLE_CHANNEL_MASK=";
+        const size_t n = sizeof NAME - 1;
+        for (FLAC__uint32 i = 0; i < m->data.vorbis_comment.num_comments; i++) {
+            const FLAC__StreamMetadata_VorbisComment_Entry *e = &m->data.vorbis_comment.comments[i];
+            if (e->length > n && e->length < sizeof f->facts.mask_entry &&
+                strncasecmp((const char *)e->entry, NAME, n) == 0 &&
+                !memchr(e->entry, '\0', e->length)) {
+                memcpy(f->facts.mask_entry, e->entry, e->length);
+                f->facts.mask_entry[e->length] = '\0';
+            }
+        }
+        return;
+    }
     if (m->type != FLAC__METADATA_TYPE_STREAMINFO)
         return;
     f->facts.channels = (int)m->data.stream_info.channels;
@@ -172,7 +187,9 @@ static int begin(flac_input *f, char *err, size_t errlen) {
     f->last_at = 0;
     f->last_block = 0;
     f->ended = 0;
+    memset(f->facts.mask_entry, 0, sizeof f->facts.mask_entry);
     FLAC__stream_decoder_set_md5_checking(f->decoder, true);
+    FLAC__stream_decoder_set_metadata_respond(f->decoder, FLAC__METADATA_TYPE_VORBIS_COMMENT);
     if (FLAC__stream_decoder_init_stream(f->decoder, on_read, on_seek, on_tell, on_length, on_eof,
                                          on_write, on_metadata, on_error,
                                          f) != FLAC__STREAM_DECODER_INIT_STATUS_OK) {

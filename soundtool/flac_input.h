@@ -15,6 +15,9 @@ struct flac_facts {
     int rate;
     int bits;             /* significant bits of a sample, 4 to 32 */
     int64_t total_frames; /* 0 when the encoder did not know */
+    /* Its Vorbis comment's WAVEFORMATEXTENSIBLE_CHANNEL_MASK entry as stored (the reference
+       encoder's mark of a layout other than FLAC's default), or "" (also for a longer one). */
+    char mask_entry[64];
 };
 
 /* Starts reading the FLAC file open on FD (which stays open) and reads its metadata. Returns

@@ -105,6 +105,16 @@ int32_t sound_word_at(const sound_input *in, const void *block, size_t at) {
     return (int32_t)(in->raw_unsigned ? v ^ 0x80000000u : v);
 }
 
+/* The bits of float element AT of a block of IN (a float coding). */
+static uint32_t float_bits_at(const sound_input *in, const void *block, size_t at) {
+    uint32_t v;
+    if (in->raw_width)
+        v = (uint32_t)load_bytes((const uint8_t *)block + at * 4, 4, in->raw_big);
+    else
+        memcpy(&v, (const uint8_t *)block + at * 4, 4);
+    return v;
+}
+
 double sound_double_at(const sound_input *in, const void *block, size_t at) {
     if (in->kind == SAMPLES_DOUBLE && !in->raw_width)
         return ((const double *)block)[at];
@@ -114,20 +124,21 @@ double sound_double_at(const sound_input *in, const void *block, size_t at) {
         memcpy(&d, &v, 8);
         return d;
     }
+    const uint32_t v = float_bits_at(in, block, at);
     float f;
-    if (!in->raw_width) {
-        f = ((const float *)block)[at];
-    } else {
-        uint32_t v = (uint32_t)load_bytes((const uint8_t *)block + at * 4, 4, in->raw_big);
-        memcpy(&f, &v, 4);
-    }
+    memcpy(&f, &v, 4);
     return (double)f;
 }
 
-float sound_float_at(const sound_input *in, const void *block, size_t at) {
-    if (in->kind == SAMPLES_INT)
-        return sound_raw_to_float(sound_word_at(in, block, at));
-    return (float)sound_double_at(in, block, at);
+void sound_float_to(const sound_input *in, const void *block, size_t at, float *to) {
+    if (in->kind == SAMPLES_FLOAT) {
+        const uint32_t v = float_bits_at(in, block, at);
+        memcpy(to, &v, 4);
+        return;
+    }
+    const float f = in->kind == SAMPLES_INT ? sound_raw_to_float(sound_word_at(in, block, at))
+                                            : (float)sound_double_at(in, block, at);
+    memcpy(to, &f, 4);
 }
 
 size_t sound_block_bytes(const sound_input *in) {
@@ -189,10 +200,57 @@ SNDFILE *sound_sf_open(int fd, int mode, SF_INFO *info, int close_desc, char *wh
     return sf;
 }
 
+/* libsndfile's reading of a view: the descriptor's bytes, where it stands, with the view's
+   size in place of the file's. */
+static sf_count_t view_length(void *user) {
+    struct stat st;
+    return fstat(((sound_view *)user)->fd, &st) == 0 ? (sf_count_t)st.st_size : -1;
+}
+
+static sf_count_t view_seek(sf_count_t offset, int whence, void *user) {
+    return lseek(((sound_view *)user)->fd, offset, whence);
+}
+
+static sf_count_t view_read(void *to, sf_count_t count, void *user) {
+    const sound_view *v = (const sound_view *)user;
+    const int64_t at = lseek(v->fd, 0, SEEK_CUR);
+    const ssize_t got = at < 0 ? -1 : read(v->fd, to, (size_t)count);
+    for (ssize_t k = 0; k < got; k++)
+        if (at + k >= v->size_at && at + k < v->size_at + 8)
+            ((uint8_t *)to)[k] = v->size[at + k - v->size_at];
+    return got < 0 ? 0 : got;
+}
+
+static sf_count_t view_write(const void *, sf_count_t, void *) {
+    return 0; /* never: the view is read only */
+}
+
+static sf_count_t view_tell(void *user) {
+    return lseek(((sound_view *)user)->fd, 0, SEEK_CUR);
+}
+
+/* A libsndfile handle on VIEW from its first byte, or null with libsndfile's reason in WHY. */
+static SNDFILE *open_view(sound_view *view, SF_INFO *info, char *why, size_t whylen) {
+    static SF_VIRTUAL_IO io = {view_length, view_seek, view_read, view_write, view_tell};
+    if (lseek(view->fd, 0, SEEK_SET) != 0) {
+        if (why)
+            snprintf(why, whylen, "%s", strerror(errno));
+        return nullptr;
+    }
+    pthread_mutex_lock(&opening);
+    SNDFILE *sf = sf_open_virtual(&io, SFM_READ, info, view);
+    if (!sf && why)
+        snprintf(why, whylen, "%s", sf_strerror(nullptr));
+    pthread_mutex_unlock(&opening);
+    return sf;
+}
+
 /* A libsndfile handle on the file from its first byte (which closes the descriptor it is
    given), or null with libsndfile's reason in WHY. */
 static SNDFILE *open_from_start(const sound_input *in, SF_INFO *info, char *why, size_t whylen) {
     memset(info, 0, sizeof *info);
+    if (in->view)
+        return open_view(in->view, info, why, whylen);
     int fd = lseek(in->watch, 0, SEEK_SET) == 0 ? fcntl(in->watch, F_DUPFD_CLOEXEC, 3) : -1;
     /* libsndfile closes the descriptor when it cannot open it: closing it again here could
        close another thread's file. */
@@ -222,6 +280,12 @@ static int raw_agrees(sound_input *in, const sound_input *raw, SNDFILE *bytes) {
                 const int32_t x = sound_word_at(in, decoded, at);
                 same = x == sound_word_at(raw, as_read, at);
                 zero = x == 0;
+            } else if (in->kind == SAMPLES_FLOAT) {
+                /* As bits: a widening to double would take a quieted NaN for the signalling
+                   one. */
+                const uint32_t x = float_bits_at(in, decoded, at);
+                same = x == float_bits_at(raw, as_read, at);
+                zero = (x & 0x7fffffffu) == 0;
             } else {
                 const double x = sound_double_at(in, decoded, at),
                              y = sound_double_at(raw, as_read, at);
@@ -266,8 +330,16 @@ static void choose_raw(sound_input *in) {
     SF_INFO info;
     memset(&info, 0, sizeof info);
     SNDFILE *bytes = nullptr;
-    if (fd >= 0 && fstat(fd, &st) == 0 && st.st_dev == in->file.st_dev &&
-        st.st_ino == in->file.st_ino)
+    sound_view view;
+    if (in->view) {
+        view = *in->view;
+        view.fd = fd;
+    }
+    const int same = fd >= 0 && fstat(fd, &st) == 0 && st.st_dev == in->file.st_dev &&
+                     st.st_ino == in->file.st_ino;
+    if (same && in->view)
+        bytes = open_view(&view, &info, nullptr, 0);
+    else if (same)
         bytes = sound_sf_open(fd, SFM_READ, &info, SF_TRUE, nullptr, 0);
     else if (fd >= 0)
         close(fd);
@@ -280,6 +352,8 @@ static void choose_raw(sound_input *in) {
     }
     if (bytes)
         sf_close(bytes);
+    if (same && in->view) /* libsndfile leaves a view's descriptor open */
+        close(fd);
 }
 
 int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, char *err,
@@ -291,6 +365,27 @@ int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, ch
         const int lost = errno;
         snprintf(err, errlen, "cannot read %s: %s", name, strerror(lost));
         return lost == EMFILE || lost == ENFILE ? 2 : 1;
+    }
+    /* A CAF file whose data chunk runs past its end is read through a view in which the
+       chunk's size is the bytes the file holds: libsndfile 1.2 refuses the file otherwise (or,
+       where the size is less than the file's length, reads 8 bytes less than it holds). */
+    int64_t size_at;
+    uint64_t held;
+    const int past_end = container_caf_past_end(in->watch, &size_at, &held);
+    if (past_end) {
+        in->view = (sound_view *)malloc(sizeof *in->view);
+        if (!in->view || (in->view->fd = fcntl(in->watch, F_DUPFD_CLOEXEC, 3)) < 0) {
+            const int lost = in->view ? errno : ENOMEM;
+            free(in->view);
+            in->view = nullptr;
+            snprintf(err, errlen, "cannot read %s: %s", name, strerror(lost));
+            sound_input_close(in);
+            return lost == EMFILE || lost == ENFILE ? 2 : 1;
+        }
+        in->view->size_at = size_at;
+        for (int i = 0; i < 8; i++)
+            in->view->size[i] = (uint8_t)(held >> (56 - 8 * i));
+        in->cut_short = past_end > 0;
     }
     char why[256];
     errno = 0;
@@ -395,6 +490,7 @@ int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, ch
             return 1;
         }
         in->kind = SAMPLES_INT;
+        memcpy(in->flac_mask, facts.mask_entry, sizeof in->flac_mask);
         in->bits = facts.bits;
         in->header.declared_bits = facts.bits;
     }
@@ -468,6 +564,10 @@ void sound_input_close(sound_input *in) {
     in->sf = nullptr;
     flac_input_close(in->flac);
     in->flac = nullptr;
+    if (in->view)
+        close(in->view->fd);
+    free(in->view);
+    in->view = nullptr;
     if (in->watch >= 0)
         close(in->watch);
     in->watch = -1;
@@ -541,7 +641,7 @@ int sound_input_end(sound_input *in, int64_t frames, char *err, size_t errlen) {
     }
     in->frames = frames;
     in->truncated = (frames < in->info.frames && in->info.frames != SF_COUNT_MAX) ||
-                    frames < in->header.header_frames || short_stream;
+                    frames < in->header.header_frames || short_stream || in->cut_short;
     return 0;
 }
 
@@ -581,7 +681,7 @@ void sound_channel_floats(const sound_input *in, const void *block, int64_t fram
             memcpy(&floats[k], f + (size_t)k * stride, 4);
     } else {
         for (int64_t k = 0; k < frames; k++)
-            floats[k] = sound_float_at(in, block, (size_t)k * stride + channel);
+            sound_float_to(in, block, (size_t)k * stride + channel, &floats[k]);
     }
 }
 

@@ -20,8 +20,20 @@ enum { SAMPLES_INT = 1, SAMPLES_FLOAT = 2, SAMPLES_DOUBLE = 3 };
    kept stays at a few blocks, whatever the length. */
 static const int64_t SOUND_BLOCK_BYTES = 128 << 10;
 
+/* What libsndfile is given to read in place of an input's descriptor: its file's bytes
+   through a descriptor of its own, but for the 8 bytes at SIZE_AT, which read as SIZE (a CAF
+   data chunk's size as the bytes the file holds). The file itself is never written. */
+struct sound_view {
+    int fd;
+    int64_t size_at;
+    uint8_t size[8];
+};
+
 struct sound_input {
-    SNDFILE *sf; /* libsndfile's view: the header, tags and maps; the samples but for FLAC */
+    SNDFILE *sf;        /* libsndfile's view: the header, tags and maps; the samples but for FLAC */
+    sound_view *view;   /* where libsndfile reads the file through a view, or null */
+    int cut_short;      /* the view holds fewer bytes than the header gives */
+    char flac_mask[64]; /* a FLAC's WAVEFORMATEXTENSIBLE_CHANNEL_MASK comment, or "" */
     SF_INFO info;
     container_facts header; /* what the header says exactly */
     flac_input *flac;       /* FLAC inputs: the samples */
@@ -105,10 +117,11 @@ static inline float sound_raw_to_float(int32_t raw) {
 }
 
 /* Element AT of a block of IN as a raw word (integer codings), as a double (float and double
-   codings), and as the module reads it: a float. */
+   codings), and as the module reads it: a float, stored at TO. A float coding's samples are
+   moved as bits, never through a double or a register that could quiet a signalling NaN. */
 int32_t sound_word_at(const sound_input *in, const void *block, size_t at);
 double sound_double_at(const sound_input *in, const void *block, size_t at);
-float sound_float_at(const sound_input *in, const void *block, size_t at);
+void sound_float_to(const sound_input *in, const void *block, size_t at, float *to);
 /* Channel CHANNEL of FRAMES frames of BLOCK as floats the module reads. WORDS is scratch room
    for FRAMES raw words. */
 void sound_channel_floats(const sound_input *in, const void *block, int64_t frames, int channel,

@@ -6,6 +6,7 @@
 #include "sound_output.h"
 
 #include "file_pool.h"
+#include "flac_tags.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -166,6 +167,13 @@ int sound_output_open(sound_output *out, int fd, int format, const sound_input *
     out->channels = channels;
     out->raw_width = 0;
     out->frames = 0;
+    out->flac_mask[0] = '\0';
+    if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC && in->flac_mask[0] && only_channel < 0)
+        memcpy(out->flac_mask, in->flac_mask, sizeof out->flac_mask);
+    else if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC && in->flac_mask[0])
+        snprintf(out->flac_mask, sizeof out->flac_mask, "WAVEFORMATEXTENSIBLE_CHANNEL_MASK=0x%04X",
+                 (unsigned)mask_bit((uint32_t)strtoul(strchr(in->flac_mask, '=') + 1, nullptr, 16),
+                                    only_channel));
     sound_digest_start(&out->digest);
     header_wanted(out, in, only_channel);
     out->sf = sound_sf_open(fd, SFM_WRITE, &info, SF_FALSE, err, errlen);
@@ -206,8 +214,10 @@ int sound_output_close(sound_output *out, char *err, size_t errlen) {
        AIFF writer gives as one more. */
     out->want.frames = out->frames;
     out->want.frame_bytes = sound_raw_width_of(out->format) * out->channels;
-    const int patched =
+    int patched =
         failed || out->want.kind == HEADER_OTHER ? 0 : container_patch(out->fd, &out->want);
+    if (!failed && out->flac_mask[0])
+        patched = flac_tags_add(out->fd, out->flac_mask);
     if (patched > 0) /* a write failed: the system's reason, as for any other write */
         snprintf(err, errlen, "%s", strerror(patched));
     else if (patched < 0)
@@ -233,10 +243,22 @@ static sf_count_t write_block(sound_output *out, const void *block, sf_count_t f
     return sf_writef_float(out->sf, (const float *)block, frames);
 }
 
-/* Equal as the module's floats: the same bits, or both NaN (the module's widening to double
-   may quiet a signalling NaN). */
-static int same_float(float a, float b) {
-    return memcmp(&a, &b, sizeof a) == 0 || (isnan(a) && isnan(b));
+/* Whether N floats read from an input are the module's target, bit for bit: the reader moves
+   float samples as bits, and the module too but for its widening to double, which quiets a
+   signalling NaN (sets its quiet bit, keeps its sign and payload). Any other difference, from
+   one NaN to another too, is a change. */
+static int same_floats(const float *read, const float *target, int64_t n) {
+    if (memcmp(read, target, (size_t)n * 4) == 0)
+        return 1;
+    for (int64_t k = 0; k < n; k++) {
+        uint32_t a, b;
+        memcpy(&a, read + k, 4);
+        memcpy(&b, target + k, 4);
+        const int signalling = (a & 0x7fc00000u) == 0x7f800000u && (a & 0x003fffffu) != 0;
+        if (a != b && !(signalling && b == (a | 0x00400000u)))
+            return 0;
+    }
+    return 1;
 }
 
 /* Frames K of BLOCK (IN's) into TO (OUT's): the output's channels, from FIRST on, in the
@@ -256,7 +278,7 @@ static void convert_block(const sound_input *in, const void *block, int64_t fram
             else if (out->kind == SAMPLES_DOUBLE)
                 ((double *)to)[at] = sound_double_at(in, block, from);
             else
-                ((float *)to)[at] = sound_float_at(in, block, from);
+                sound_float_to(in, block, from, (float *)to + at);
         }
     }
 }
@@ -332,10 +354,8 @@ static void copy_chunk(int c, void *arg) {
         }
         sound_channel_floats(in, block, n, d->check_channel, floats, words);
         const float *want = d->expected + k;
-        if (memcmp(floats, want, (size_t)n * 4) != 0)
-            for (int64_t j = 0; j < n && status == COPY_OK; j++)
-                if (!same_float(floats[j], want[j]))
-                    status = COPY_DIFFERS;
+        if (!same_floats(floats, want, n))
+            status = COPY_DIFFERS;
         if (status == COPY_OK)
             status = move_bytes(d, d->in_at + k * (int64_t)frame, d->out_at + k * (int64_t)frame,
                                 block, bytes);
@@ -387,9 +407,8 @@ static int copy_direct(sound_input *in, sound_output *out, int64_t shift, int ch
     int status = COPY_OK;
     if (in_place) {
         sound_channel_floats(in, block, first, check_channel, floats, words);
-        for (int64_t k = 0; k < first && status == COPY_OK; k++)
-            if (!same_float(floats[k], expected[shift + k]))
-                status = COPY_DIFFERS;
+        if (!same_floats(floats, expected + shift, first))
+            status = COPY_DIFFERS;
     }
     free(floats);
     free(words);
@@ -512,10 +531,8 @@ int sound_copy_delayed(sound_input *in, sound_output *out, int64_t shift, int on
         }
         const float *want = expected + shift + frames;
         sound_channel_floats(in, block, got, check_channel, floats, words);
-        if (memcmp(floats, want, (size_t)got * 4) != 0)
-            for (int64_t k = 0; k < got && status == COPY_OK; k++)
-                if (!same_float(floats[k], want[k]))
-                    status = COPY_DIFFERS;
+        if (!same_floats(floats, want, got))
+            status = COPY_DIFFERS;
         if (status != COPY_OK)
             break;
         if (!as_read)
@@ -557,6 +574,16 @@ int sound_output_fits(int format, int channels, int64_t frames, char *why, size_
     if (small && bytes > 0xFFFFFFFFull - (1u << 16)) {
         snprintf(why, whylen, "its %llu bytes of samples are more than a %s file can hold (4 GiB)",
                  (unsigned long long)bytes, sound_format_name(container));
+        return 0;
+    }
+    /* libsndfile's 24-bit PAF writer fills its last block of 10 frames with zeros, which its
+       header counts: the output would be longer than what was aligned. */
+    if (container == SF_FORMAT_PAF && (format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_24 &&
+        frames % 10 != 0) {
+        snprintf(why, whylen,
+                 "libsndfile's 24-bit PAF writer fills its last block of 10 frames, so the output "
+                 "would hold %d frames of zeros past its %lld (--float writes a 32-bit float WAV)",
+                 (int)(10 - frames % 10), (long long)frames);
         return 0;
     }
     return 1;

@@ -39,21 +39,24 @@ struct sound_output {
     container_facts want; /* what its header must say beyond libsndfile's own */
     sound_digest digest;  /* of the samples handed to libsndfile to encode */
     int64_t frames;       /* written */
+    char flac_mask[64];   /* a FLAC's channel mask comment, added once libsndfile is done */
 };
 
 /* Starts an output on the open file FD (which stays open) in FORMAT with CHANNELS channels,
    all of IN's or only ONLY_CHANNEL (from 0; -1 for all), at IN's rate, carrying IN's text
-   tags and, when every channel is written, its channel map. Returns 0, or nonzero with one
-   line in ERR. */
+   tags and, when every channel is written, its channel map; a FLAC output of a FLAC input
+   carries its channel mask comment (only ONLY_CHANNEL's position). Returns 0, or nonzero
+   with one line in ERR. */
 int sound_output_open(sound_output *out, int fd, int format, const sound_input *in, int channels,
                       int only_channel, char *err, size_t errlen);
 /* Finishes the output: libsndfile closes it (FD stays open) and its header is patched to say
-   the input's rate, depth and layout. Returns 0, or nonzero with one line in ERR when any
-   write failed. */
+   the input's rate, depth and layout (a FLAC's channel mask comment added). Returns 0, or nonzero
+   with one line in ERR when any write failed. */
 int sound_output_close(sound_output *out, char *err, size_t errlen);
 
 /* Whether an output in FORMAT of CHANNELS channels and FRAMES frames fits its container (WAV,
-   AIFF and AU sizes are 32-bit); 0 with the reason in WHY when it does not. */
+   AIFF and AU sizes are 32-bit; a 24-bit PAF holds blocks of 10 frames); 0 with the reason in
+   WHY when it does not. */
 int sound_output_fits(int format, int channels, int64_t frames, char *why, size_t whylen);
 
 /* After sound_output_close: the output's header, read back, must say FRAMES frames of its

@@ -91,37 +91,57 @@ TEST(AlignFiles, KeepsEveryChannelAndFormat) {
     }
 }
 
-/* Float samples that no integer coding has arrive bit for bit: NaN (signalling too), both
-   infinities, negative zero, the smallest subnormal. The infinity is the peak. */
+/* Float samples that no integer coding has arrive bit for bit, in every float container and
+   with --float too: NaN (signalling, which the module's widening to double quiets in its
+   target, and quiet, with their payloads), both infinities, negative zero, the smallest
+   subnormal. The infinity is the peak. */
 TEST(AlignFiles, FloatSpecialValuesArriveUnchanged) {
-    std::string dir = fresh_dir();
-    const uint32_t bits[] = {0x7fc00001, 0x7f800001, 0x80000000, 0x00000001,
-                             0xff800000, 0x3f000000, 0x7f800000, 0xbf000000};
-    float values[8];
+    const uint32_t bits[] = {0x7fc00001, 0x7f800001, 0xff800003, 0x00000001, 0x80000000,
+                             0x3f000000, 0xff800000, 0xbf000000, 0x7f800000, 0xffc00005};
+    float values[10];
     memcpy(values, bits, sizeof values);
-    SF_INFO info = {};
-    info.samplerate = 48000;
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    SNDFILE *sf = sf_open((dir + "/odd.wav").c_str(), SFM_WRITE, &info);
-    ASSERT_TRUE(sf);
-    sf_command(sf, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
-    ASSERT_EQ(sf_writef_float(sf, values, 4), 4);
-    sf_close(sf);
-    write_fixture(dir, {"late.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 20, {7}});
+    const struct {
+        const char *name;
+        int container;
+    } files[] = {{"odd.wav", SF_FORMAT_WAV},   {"odd.w64", SF_FORMAT_W64},
+                 {"odd.aiff", SF_FORMAT_AIFF}, {"odd.caf", SF_FORMAT_CAF},
+                 {"odd.au", SF_FORMAT_AU},     {"odd.rf64", SF_FORMAT_RF64}};
+    for (const auto &file : files) {
+        for (int as_float = 0; as_float < 2; as_float++) {
+            const std::string what = std::string(file.name) + (as_float ? " --float" : "");
+            std::string dir = fresh_dir();
+            SF_INFO info = {};
+            info.samplerate = 48000;
+            info.channels = 2;
+            info.format = file.container | SF_FORMAT_FLOAT;
+            SNDFILE *sf = sf_open((dir + "/" + file.name).c_str(), SFM_WRITE, &info);
+            ASSERT_TRUE(sf) << what;
+            sf_command(sf, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
+            ASSERT_EQ(sf_writef_float(sf, values, 5), 5) << what;
+            sf_close(sf);
+            write_fixture(dir, {"late.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 20, {7}});
 
-    run_result r = run_align(dir, {"odd.wav", "late.wav"});
-    ASSERT_EQ(r.status, 0) << describe(r);
-    /* Channel 0 holds NaN, -0, -inf, inf: the first infinity, frame 2, is the peak. */
-    EXPECT_NE(r.out.find(table_row("odd.wav", 8, 2, 5, 9, 2)), std::string::npos) << describe(r);
-    SNDFILE *got = sf_open((dir + "/aligned/odd.wav").c_str(), SFM_READ, &info);
-    ASSERT_TRUE(got);
-    float aligned[18];
-    ASSERT_EQ(sf_readf_float(got, aligned, 9), 9);
-    sf_close(got);
-    EXPECT_EQ(memcmp(aligned + 10, values, sizeof values), 0);
-    for (int k = 0; k < 10; k++)
-        EXPECT_EQ(memcmp(&aligned[k], "\0\0\0\0", 4), 0) << "leading sample " << k;
+            std::vector<std::string> args = {file.name, "late.wav"};
+            if (as_float)
+                args.insert(args.begin(), "--float");
+            run_result r = run_align(dir, args);
+            ASSERT_EQ(r.status, 0) << what << "\n" << describe(r);
+            /* Channel 0 holds NaNs, -0, -inf, inf: the first infinity, frame 3, is the peak. */
+            EXPECT_NE(r.out.find(table_row(file.name, 8, 3, 4, 9, 2)), std::string::npos)
+                << what << "\n"
+                << describe(r);
+            const std::string out = as_float ? std::string("odd.wav") : std::string(file.name);
+            SNDFILE *got = sf_open((dir + "/aligned/" + out).c_str(), SFM_READ, &info);
+            ASSERT_TRUE(got) << what;
+            float aligned[18];
+            ASSERT_EQ(sf_readf_float(got, aligned, 9), 9) << what;
+            sf_close(got);
+            EXPECT_EQ(memcmp(aligned + 8, values, sizeof values), 0) << what;
+            for (int k = 0; k < 8; k++)
+                EXPECT_EQ(memcmp(&aligned[k], "\0\0\0\0", 4), 0)
+                    << what << ", leading sample " << k;
+        }
+    }
 }
 
 /* --mono keeps only the read channel, --float writes 32-bit float WAV named .wav (what the
@@ -371,6 +391,26 @@ TEST(AlignFiles, AwkwardInputs) {
         spit(dir + "/" + name, b.substr(0, b.size() - 1000));
         short_headers.push_back(name);
     }
+    /* CAF files whose data chunk runs past the end, read through a view in which its size is
+       the bytes there are (libsndfile 1.2 refuses them, or reads 8 bytes less where the size is
+       less than the file's length): cut short by 1000 bytes, cut to 500 of 20000 frames, and
+       one whose size is -1 (up to the end, as an unfinished recording leaves it). */
+    auto caf_frames = [&](const std::string &name) {
+        const std::string b = slurp(dir + "/" + name);
+        return (int64_t)(b.size() - (size_t)chunk_data(b, "data") - 4) / 2;
+    };
+    write_fixture(dir, {"cut.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 1, 1000, {70}});
+    write_fixture(dir, {"gone.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 1, 20000, {70}});
+    write_fixture(dir, {"open.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 1, 300, {40}});
+    {
+        std::string b = slurp(dir + "/cut.caf");
+        spit(dir + "/cut.caf", b.substr(0, b.size() - 1000));
+        b = slurp(dir + "/gone.caf");
+        spit(dir + "/gone.caf", b.substr(0, (size_t)chunk_data(b, "data") + 4 + 2 * 500));
+        b = slurp(dir + "/open.caf");
+        b.replace((size_t)chunk_data(b, "data") - 8, 8, std::string(8, '\xff'));
+        spit(dir + "/open.caf", b);
+    }
     write_fixture(dir, {"lie.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 300, {70}});
     {
         std::string b = slurp(dir + "/lie.aiff");
@@ -582,6 +622,14 @@ TEST(AlignFiles, AwkwardInputs) {
     cases.push_back({{"--float", "ok.wav", "rifxex.wav"}, 0, "", "wrote aligned/rifxex.wav\n"});
     cases.push_back({{"ok.wav", "tail.w64"}, 0, "", table_row("tail.w64", 8, 70, 0, 301, 1)});
     cases.push_back({{"ok.wav", "padded.w64"}, 0, "", table_row("padded.w64", 10, 70, 0, 301, 1)});
+    for (const char *name : {"cut.caf", "gone.caf"})
+        cases.push_back({{"ok.wav", name},
+                         0,
+                         "align: warning: " + std::string(name) +
+                             " is shorter than its header says; its " +
+                             std::to_string(caf_frames(name)) + " readable frames are aligned\n",
+                         table_row(name, (int)strlen(name), 70, 0, caf_frames(name), 1)});
+    cases.push_back({{"ok.wav", "open.caf"}, 0, "", table_row("open.caf", 8, 40, 10, 310, 1)});
     for (const std::string &name : short_headers)
         cases.push_back({{"ok.wav", name},
                          0,
@@ -620,8 +668,9 @@ TEST(AlignFiles, LengthsHeadersClaim) {
     std::string dir = fresh_dir();
     write_fixture(dir, {"late.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 60000, {40000}});
     /* STREAMINFO's 36-bit count of frames set to TOTAL. */
-    auto claiming = [&dir](const std::string &name, uint64_t total) {
-        std::string b = slurp(dir + "/whole.flac");
+    auto claiming = [&dir](const std::string &name, uint64_t total,
+                           const std::string &from = "whole.flac") {
+        std::string b = slurp(dir + "/" + from);
         uint64_t v = 0;
         for (int i = 0; i < 8; i++)
             v = v << 8 | (uint8_t)b[18 + i];
@@ -644,6 +693,7 @@ TEST(AlignFiles, LengthsHeadersClaim) {
     }
     /* 1.5 million frames in a few kilobytes, its header true: 43 MiB to align. */
     write_fixture(dir, {"many.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 1, 1500000, {30000}});
+    claiming("unsaid.flac", 0, "many.flac"); /* the same, its length unknown */
     /* FRAMES 16-bit mono frames in a sparse file, silent but the first. */
     auto sparse = [&dir](const std::string &name, uint32_t frames) {
         const uint32_t bytes = frames * 2;
@@ -704,8 +754,13 @@ TEST(AlignFiles, LengthsHeadersClaim) {
          "align: warning: padded.flac is shorter than its header says; its 60000 readable frames "
          "are aligned\n",
          "", false, "1000000:1000000"},
-        /* Read until its frames outgrow the room: 43 MiB beside what the run maps. */
-        {"many.flac", 2, "align: out of memory reading many.flac\n", "", true, "", 48L << 20},
+        /* 43 MiB beside what the run maps: refused from its header, before any frame is
+           read; the same of unknown length is read until its frames outgrow the room. */
+        {"many.flac", 2,
+         "align: these files need at least NN MiB of memory to be aligned, more than the 48 MiB "
+         "there are for this process; nothing was written\n",
+         "", true, "", 48L << 20},
+        {"unsaid.flac", 2, "align: out of memory reading unsaid.flac\n", "", true, "", 48L << 20},
     };
     int row = 0;
     for (const claim &c : cases) {
@@ -747,10 +802,11 @@ TEST(AlignFiles, LengthsHeadersClaim) {
    threads share one malloc arena (one of their own would keep 64 MiB of it) and leave no
    stacks mapped in the room the module's job needs next, and the check counts what the
    process has mapped already, the stacks of the threads it lets the pool start, their blocks
-   and the libraries' (a FLAC decoder's and encoder's), and room for a compressed file's
-   frames where its header tells them. The limit is what the check asks for, and a little; for
-   the short files, every quarter MiB where one or two more threads' stacks just fit, where a
-   thread found no room for its work. */
+   and the libraries' (a FLAC decoder's and encoder's), and a compressed file's frames where
+   its header tells them. The limit is what the check asks for, and a little; for the short
+   files, every quarter MiB where one or two more threads' stacks just fit, where a thread
+   found no room for its work; for a dozen FLAC files, every quarter MiB, where their frames
+   went uncounted and their reading ran out of room. */
 TEST(AlignFiles, AddressSpaceTheCheckCounts) {
 #ifdef UNDER_SANITIZER
     GTEST_SKIP() << "sanitizers reserve address space beyond any limit set here";
@@ -772,11 +828,17 @@ TEST(AlignFiles, AddressSpaceTheCheckCounts) {
     }
     std::vector<std::string> with_long = shorts;
     with_long[2] = "l0.flac";
-    /* KiB over the need (which counts no frames of a FLAC; 1.8 MiB to align the long one): from
-       where one or two more threads' stacks fit to 5 MiB beyond, every STEP KiB */
-    auto scan = [](long most_stacks, long step) {
+    std::vector<std::string> flacs = {"-o", "out"};
+    for (int i = 0; i < 12; i++) {
+        const std::string name = "d" + std::to_string(i) + ".flac";
+        write_fixture(dir, {name, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 48000, {500 + i, 1}});
+        flacs.push_back(name);
+    }
+    /* KiB over the need: from where one or two more threads' stacks fit (or from the need
+       itself) to 5 MiB beyond, every STEP KiB */
+    auto scan = [](long most_stacks, long step, long least_stacks = 1) {
         std::vector<long> kib;
-        for (long stacks = 1; stacks <= most_stacks; stacks++)
+        for (long stacks = least_stacks; stacks <= most_stacks; stacks++)
             for (long k = 0; k <= 5 << 10; k += step)
                 kib.push_back(stacks * (FILE_POOL_STACK_BYTES >> 10) + k);
         return kib;
@@ -790,6 +852,7 @@ TEST(AlignFiles, AddressSpaceTheCheckCounts) {
         {"16 long WAV files", longs, {2 << 10, 8 << 10, 24 << 10}, 32L << 20},
         {"a FLAC among short WAV files", shorts, scan(2, 256), 10L << 20},
         {"a long FLAC among short WAV files", with_long, scan(1, 512), 10L << 20},
+        {"12 FLAC files", flacs, scan(1, 256, 0), 16L << 20},
     };
     for (set &c : sets) {
         run_setup setup;
@@ -1204,10 +1267,6 @@ TEST(AlignFiles, RefusalsWriteNothing) {
         {"options after files", {"a16.wav", "--channel", "3"}, "a16.wav has 1 channel, so"},
         {"option without value", {"--plot"}, "--plot needs a value"},
         {"not a sound file", {"a16.wav", "text.wav"}, "cannot read text.wav"},
-        {"a CAF file whose data size is -1 (up to its end)",
-         {"a16.wav", "open.caf"},
-         "align: cannot read open.caf: its CAF data chunk gives its size as -1 (up to the end of "
-         "the file, as an unfinished recording leaves it), which libsndfile 1.2 does not read\n"},
         {"a CAF whose data follow a chunk too big for libsndfile's reader to skip",
          {"a16.wav", "big.caf"},
          "align: cannot read big.caf: libsndfile would read its samples from byte "},
@@ -1274,10 +1333,6 @@ TEST(AlignFiles, RefusalsWriteNothing) {
         ASSERT_EQ(symlink("../b24.wav", (dir + "/links/b24.wav").c_str()), 0);
         write_fixture(dir, {"sub/a16.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 10, {3}});
         spit(dir + "/text.wav", "not a sound file\n");
-        write_fixture(dir, {"open.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 1, 300, {40}});
-        std::string caf = slurp(dir + "/open.caf");
-        caf.replace((size_t)chunk_data(caf, "data") - 8, 8, std::string(8, '\xff'));
-        spit(dir + "/open.caf", caf);
         /* An annotation of 9000 bytes first in an AIFF file (sizes big-endian). */
         write_fixture(dir, {"note.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 300, {40}});
         std::string aiff = slurp(dir + "/note.aiff");
@@ -1304,7 +1359,7 @@ TEST(AlignFiles, RefusalsWriteNothing) {
                       1,
                       300,
                       {40}});
-            caf = slurp(dir + "/" + name);
+            std::string caf = slurp(dir + "/" + name);
             caf.insert((size_t)chunk_data(caf, "data") - 12, "free" + std::string(5, '\0') +
                                                                  std::string("\x00\xea\x60", 3) +
                                                                  std::string(60000, '\0'));

@@ -4,6 +4,7 @@
 // that could not keep the input's rate. Each table row is a fault that a user met.
 #include "align_harness.h"
 
+#include <FLAC/metadata.h>
 #include <FLAC/stream_encoder.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -677,6 +678,129 @@ TEST(AlignKeeps, ChannelMapsCarried) {
         sf_close(sf);
         EXPECT_EQ(memcmp(map, c.map, sizeof map), 0)
             << c.name << ": " << map[0] << " " << map[1] << " " << map[2] << " " << map[3];
+    }
+}
+
+/* libsndfile's 24-bit PAF writer fills its last block of 10 frames with zeros, which its
+   header counts: an output whose frames are not a multiple of 10 is refused before it is
+   written, with how many frames it would have more; others, and 16-bit PAF at any length, are
+   the input's samples behind the shift. */
+TEST(AlignKeeps, Paf24OutputsOfWholeBlocks) {
+    const struct {
+        int format;
+        int channels;
+        int32_t apart; /* the peaks' distance: the first file's shift */
+        int status;
+    } cases[] = {
+        {SF_FORMAT_PAF | SF_FORMAT_PCM_24, 2, 10, 0}, {SF_FORMAT_PAF | SF_FORMAT_PCM_24, 2, 7, 2},
+        {SF_FORMAT_PAF | SF_FORMAT_PCM_24, 1, 13, 2}, {SF_FORMAT_PAF | SF_FORMAT_PCM_24, 3, 20, 0},
+        {SF_FORMAT_PAF | SF_FORMAT_PCM_16, 2, 7, 0},
+    };
+    for (const auto &c : cases) {
+        const std::string what = std::to_string(c.format) + ", " + std::to_string(c.channels) +
+                                 " channels, " + std::to_string(c.apart) + " apart";
+        std::string dir = fresh_dir();
+        write_fixture(dir, {"a.paf", c.format, c.channels, 300,
+                            std::vector<int32_t>((size_t)c.channels, 100)});
+        write_fixture(dir, {"b.paf", c.format, c.channels, 300,
+                            std::vector<int32_t>((size_t)c.channels, 100 + c.apart)});
+        run_result r = run_align(dir, {"-o", "out", "a.paf", "b.paf"});
+        EXPECT_EQ(r.status, c.status) << what << "\n" << describe(r);
+        if (c.status != 0) {
+            const int32_t frames = 300 + c.apart;
+            EXPECT_EQ(r.err, "align: cannot write out/a.paf: libsndfile's 24-bit PAF writer fills "
+                             "its last block of 10 frames, so the output would hold " +
+                                 std::to_string(10 - frames % 10) + " frames of zeros past its " +
+                                 std::to_string(frames) + " (--float writes a 32-bit float WAV)\n")
+                << what;
+            EXPECT_FALSE(exists(dir + "/out")) << what;
+            continue;
+        }
+        std::string why;
+        EXPECT_TRUE(delayed_copy(read_sound(dir + "/a.paf"), read_sound(dir + "/out/a.paf"),
+                                 c.apart, {}, &why))
+            << what << ": " << why;
+        EXPECT_EQ(read_sound(dir + "/out/a.paf").info.frames, 300 + c.apart) << what;
+    }
+}
+
+/* The entries of the FLAC file at PATH's Vorbis comment, one a line. */
+static std::string flac_comments(const std::string &path) {
+    FLAC__StreamMetadata *tags = nullptr;
+    if (!FLAC__metadata_get_tags(path.c_str(), &tags))
+        return "(none)";
+    std::string all;
+    for (FLAC__uint32 i = 0; i < tags->data.vorbis_comment.num_comments; i++)
+        all += std::string((const char *)tags->data.vorbis_comment.comments[i].entry,
+                           tags->data.vorbis_comment.comments[i].length) +
+               "\n";
+    FLAC__metadata_object_delete(tags);
+    return all;
+}
+
+/* A FLAC's channel mask comment (WAVEFORMATEXTENSIBLE_CHANNEL_MASK, which the reference
+   encoder writes for a layout other than FLAC's default and its decoder gives back) is carried
+   into the FLAC output, beside libsndfile's text tags (which it writes in lower case) or in a
+   comment block of its own; with --mono as the read channel's position. The output decodes to
+   the input's samples. */
+TEST(AlignKeeps, FlacChannelMaskCommentCarried) {
+    struct mask_case {
+        const char *name;
+        int channels;
+        const char *mask;
+        bool titled;
+        std::vector<std::string> flags;
+        std::string want; /* the output's comment */
+    } cases[] = {
+        {"s51.flac", 6, "0x003F", true, {}, "title=t\nWAVEFORMATEXTENSIBLE_CHANNEL_MASK=0x003F\n"},
+        {"quad.flac", 4, "0x0107", false, {}, "WAVEFORMATEXTENSIBLE_CHANNEL_MASK=0x0107\n"},
+        {"s51.flac",
+         6,
+         "0x003F",
+         false,
+         {"-m", "-c", "3"},
+         "WAVEFORMATEXTENSIBLE_CHANNEL_MASK=0x0004\n"},
+    };
+    for (const mask_case &c : cases) {
+        const std::string what = std::string(c.name) + (c.flags.empty() ? "" : " --mono");
+        std::string dir = fresh_dir();
+        std::vector<int32_t> peaks((size_t)c.channels, 100);
+        write_fixture(dir, {c.name, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, c.channels, 20000, peaks});
+        FLAC__Metadata_Chain *chain = FLAC__metadata_chain_new();
+        ASSERT_TRUE(FLAC__metadata_chain_read(chain, (dir + "/" + c.name).c_str())) << what;
+        FLAC__StreamMetadata *tags = FLAC__metadata_object_new(FLAC__METADATA_TYPE_VORBIS_COMMENT);
+        FLAC__StreamMetadata_VorbisComment_Entry entry;
+        if (c.titled) {
+            ASSERT_TRUE(FLAC__metadata_object_vorbiscomment_entry_from_name_value_pair(
+                &entry, "TITLE", "t"));
+            FLAC__metadata_object_vorbiscomment_append_comment(tags, entry, false);
+        }
+        ASSERT_TRUE(FLAC__metadata_object_vorbiscomment_entry_from_name_value_pair(
+            &entry, "WAVEFORMATEXTENSIBLE_CHANNEL_MASK", c.mask));
+        FLAC__metadata_object_vorbiscomment_append_comment(tags, entry, false);
+        FLAC__Metadata_Iterator *it = FLAC__metadata_iterator_new();
+        FLAC__metadata_iterator_init(it, chain);
+        ASSERT_TRUE(FLAC__metadata_iterator_insert_block_after(it, tags)) << what;
+        FLAC__metadata_iterator_delete(it);
+        ASSERT_TRUE(FLAC__metadata_chain_write(chain, false, false)) << what;
+        FLAC__metadata_chain_delete(chain);
+        write_fixture(dir,
+                      {"late.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 3, 20000, {300, 300, 300}});
+
+        std::vector<std::string> args = c.flags;
+        for (const char *a : {"-o", "out", c.name, "late.wav"})
+            args.push_back(a);
+        run_result r = run_align(dir, args);
+        ASSERT_EQ(r.status, 0) << what << "\n" << describe(r);
+        const std::string out = dir + "/out/" + c.name;
+        EXPECT_EQ(flac_comments(out), c.want) << what;
+        std::string why;
+        std::vector<int> channels;
+        if (!c.flags.empty())
+            channels = {2};
+        EXPECT_TRUE(
+            delayed_copy(read_sound(dir + "/" + c.name), read_sound(out), 200, channels, &why))
+            << what << ": " << why;
     }
 }
 
