@@ -1414,17 +1414,8 @@ TEST(AlignFaults, FullDiskUnderFlacOutputs) {
     std::vector<std::string> args = {"-o", "out"};
     uint32_t state = 1;
     for (const char *name : {"a.flac", "b.flac", "c.flac"}) {
-        SF_INFO info = {};
-        info.samplerate = 48000, info.channels = 2, info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
-        SNDFILE *sf = sf_open((dir + "/" + name).c_str(), SFM_WRITE, &info);
-        ASSERT_TRUE(sf);
-        std::vector<short> noise(2 * 48000);
-        for (short &v : noise) {
-            state = state * 1664525u + 1013904223u;
-            v = (short)((int32_t)state >> 17);
-        }
-        sf_writef_short(sf, noise.data(), 48000);
-        sf_close(sf);
+        write_noise(dir + "/" + name, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 48000, 48000, 0.5,
+                    &state, 0, 100);
         args.push_back(name);
     }
     for (int kb = 360; kb <= 600; kb += 4) {
@@ -1442,18 +1433,8 @@ TEST(AlignFaults, FullDiskUnderFlacOutputs) {
     }
     /* A file system without a limit (tmpfs of size 0) counts no blocks and none free: an output
        libsndfile does not write back there (ALAC of noise) is told as such, as anywhere. */
-    SF_INFO info = {};
-    info.samplerate = 44100, info.channels = 2, info.format = SF_FORMAT_CAF | SF_FORMAT_ALAC_24;
-    SNDFILE *sf = sf_open((dir + "/noise.caf").c_str(), SFM_WRITE, &info);
-    ASSERT_TRUE(sf);
-    std::vector<double> noise(2 * 3001);
-    for (size_t k = 100; k < noise.size(); k++) {
-        state = state * 1664525u + 1013904223u;
-        noise[k] = ((int32_t)state >> 8) * 0x1p-23 * 0.3;
-    }
-    noise[2 * 700] = 0.9;
-    sf_writef_double(sf, noise.data(), 3001);
-    sf_close(sf);
+    write_noise(dir + "/noise.caf", SF_FORMAT_CAF | SF_FORMAT_ALAC_24, 2, 3001, 44100, 0.3, &state,
+                100, 700);
     write_fixture(dir, {"late.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 3000, {1900}, 44100});
     run_result plain = run_align(dir, {"-o", "plain", "noise.caf", "late.wav"});
     if (plain.status == 0)

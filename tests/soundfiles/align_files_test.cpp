@@ -1185,19 +1185,9 @@ TEST(AlignFiles, OutputPermissions) {
    different file. */
 TEST(AlignFiles, EncodedOutputsAreReadBack) {
     std::string dir = fresh_dir();
-    SF_INFO info = {};
-    info.samplerate = 48000, info.channels = 2, info.format = SF_FORMAT_CAF | SF_FORMAT_ALAC_20;
-    SNDFILE *sf = sf_open((dir + "/noise.caf").c_str(), SFM_WRITE, &info);
-    ASSERT_TRUE(sf);
-    std::vector<double> v(2 * 48000);
     uint32_t state = 99;
-    for (size_t k = 0; k < v.size(); k++) {
-        state = state * 1664525u + 1013904223u;
-        v[k] = ((int32_t)state >> 8) * 0x1p-23 * 0.09;
-    }
-    v[2 * 1000] = 0.9;
-    sf_writef_double(sf, v.data(), 48000);
-    sf_close(sf);
+    write_noise(dir + "/noise.caf", SF_FORMAT_CAF | SF_FORMAT_ALAC_20, 2, 48000, 48000, 0.09,
+                &state, 0, 1000);
     write_fixture(dir, {"late.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 3000, {2000}});
     run_result r = run_align(dir, {"noise.caf", "late.wav"});
     if (r.status == 0) {

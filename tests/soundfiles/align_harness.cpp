@@ -300,6 +300,22 @@ double fixture_sample(const fixture &f, int32_t channel, int32_t frame) {
     return ((frame * 7 + channel * 3) % 32 - 16) / 128.0 + fine;
 }
 
+void write_noise(const std::string &path, int format, int channels, int frames, int rate,
+                 double scale, uint32_t *state, int lead, int peak) {
+    SF_INFO info = {};
+    info.samplerate = rate, info.channels = channels, info.format = format;
+    SNDFILE *sf = sf_open(path.c_str(), SFM_WRITE, &info);
+    ASSERT_TRUE(sf) << path;
+    std::vector<double> v((size_t)channels * frames);
+    for (size_t k = (size_t)lead; k < v.size(); k++) {
+        *state = *state * 1664525u + 1013904223u;
+        v[k] = ((int32_t)*state >> 8) * 0x1p-23 * scale;
+    }
+    v[(size_t)channels * peak] = 0.9;
+    sf_writef_double(sf, v.data(), frames);
+    sf_close(sf);
+}
+
 void write_fixture(const std::string &dir, const fixture &f) {
     SF_INFO info = {};
     info.samplerate = f.rate;

@@ -98,6 +98,11 @@ struct fixture {
    steps, or 2^-27 ones for a fine fixture, and below 1). */
 double fixture_sample(const fixture &f, int32_t channel, int32_t frame);
 void write_fixture(const std::string &dir, const fixture &f);
+/* Writes PATH in FORMAT: CHANNELS x FRAMES of noise at SCALE (of full scale) from the seed
+   *STATE (which it moves on), silent for the first LEAD samples, with one sample of 0.9 at
+   frame PEAK of the first channel: what encoders cannot shrink. */
+void write_noise(const std::string &path, int format, int channels, int frames, int rate,
+                 double scale, uint32_t *state, int lead, int peak);
 
 /* A file's samples as libsndfile's left-justified integers or as doubles, with its format. */
 struct sound_data {
