@@ -988,8 +988,12 @@ static int align_run(const align_options *opt, file_run *runs) {
             inputs[i].path = runs[i].path;
             inputs[i].file = runs[i].in.file;
         }
+        /* The plot draws every input: it is as private as the most private of them. */
+        struct stat all = runs[0].in.file;
+        for (int i = 1; i < opt->count; i++)
+            all.st_mode &= runs[i].in.file.st_mode;
         if (opt->plot)
-            places_set(opt->count, opt->plot, nullptr, nullptr, opt->plot, 0, nullptr);
+            places_set(opt->count, opt->plot, nullptr, nullptr, opt->plot, 0, &all);
         status = places_prepare(inputs, opt->count);
     }
     free(inputs);

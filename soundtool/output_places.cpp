@@ -22,6 +22,7 @@
 #include <sys/ioctl.h>
 #include <sys/random.h>
 #include <sys/vfs.h>
+#include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -356,22 +357,54 @@ static int probe_named(folder *f, place *p) {
     return error ? -1 : 0;
 }
 
+/* The access ACL of the regular file NAME in the folder DIR into ACL (SIZE bytes): its
+   bytes; 0 where it has none (or is no regular file, or its file system keeps none); -1 with
+   errno. It is read through an O_PATH look, which opens nothing (a device swapped in stays
+   untouched). */
+static ssize_t access_acl_of(int dir, const char *name, char *acl, size_t size) {
+    const int fd = openat(dir, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0)
+            close(fd);
+        return 0;
+    }
+    char path[64];
+    snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+    const ssize_t n = getxattr(path, "system.posix_acl_access", acl, size);
+    const int error = errno;
+    close(fd);
+    if (n < 0 && (error == ENODATA || error == ENOTSUP))
+        return 0;
+    errno = error;
+    return n;
+}
+
 /* The temporary of place P: unnamed where it can be linked later, else a hidden name. Returns
    0, or -1 with errno (EXDEV: the folder's named temporaries cannot be placed without risk of
    replacing something, see NAMED_NONE). */
 static int make_temporary(place *p) {
     folder *f = &folders[p->folder];
+    /* Made with bits no wider than the output's own or those of a file it may replace, which
+       it takes at placing (owner only where that file has an access ACL, which names users
+       apart from its bits): never open to others for a moment, which they could keep open. */
+    mode_t mode = p->mode;
+    struct stat old;
+    if (fstatat(f->fd, p->name, &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode)) {
+        mode &= old.st_mode;
+        char acl[4096];
+        if (access_acl_of(f->fd, p->name, acl, sizeof acl) != 0)
+            mode &= 0600;
+    }
     if (f->link != LINK_NONE) {
-        /* Made with the output's own bits: never open to others for a moment, which they
-           could keep open. */
-        int fd = openat(f->fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, p->mode);
+        int fd = openat(f->fd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
         if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             return -1;
         if (fd >= 0 && f->link == LINK_UNKNOWN)
             probe_linking(f);
         if (fd >= 0 && f->link != LINK_NONE) {
             p->fd = fd;
-            fchmod(fd, p->mode); /* exact, where a default ACL in place of the umask narrowed it */
+            fchmod(fd, mode); /* exact, where a default ACL in place of the umask narrowed it */
             return 0;
         }
         if (fd >= 0)
@@ -382,15 +415,14 @@ static int make_temporary(place *p) {
         sigset_t before;
         block_signals(&before);
         hidden_name(p->temp);
-        int fd =
-            openat(f->fd, p->temp, O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, p->mode);
+        int fd = openat(f->fd, p->temp, O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOFOLLOW, mode);
         int error = errno;
         if (fd < 0)
             p->temp[0] = '\0';
         restore_signals(&before);
         if (fd >= 0) {
             p->fd = fd;
-            fchmod(fd, p->mode);
+            fchmod(fd, mode);
             if (f->named == NAMED_UNKNOWN && probe_named(f, p) != 0)
                 return -1;
             if (f->named == NAMED_NONE) {
@@ -880,6 +912,18 @@ static int place_new(place *p) {
     return done ? 0 : -1;
 }
 
+/* The access ACL of the file NAME in the folder DIR given to the file on TO, which has its
+   bits already (the ACL's owner, group and other entries are those bits). 0, also where it has
+   none or it cannot be looked at without /proc (its bits are then what is kept); -1 with
+   errno. */
+static int copy_access_acl(int dir, const char *name, int to) {
+    char acl[4096];
+    const ssize_t n = access_acl_of(dir, name, acl, sizeof acl);
+    if (n < 0)
+        return errno == ENOENT ? 0 : -1;
+    return n == 0 ? 0 : fsetxattr(to, "system.posix_acl_access", acl, (size_t)n, 0);
+}
+
 /* Puts P's file under its final name, keeping the file found there aside. 0; 1 when nothing
    is there (place it as new); -1 with errno (EISDIR: what is there is not a regular file or
    a link, and it stays where it is). */
@@ -887,12 +931,15 @@ static int place_over(place *p) {
     const folder *f = &folders[p->folder];
     sigset_t before;
     int done = 0, error = 0;
-    /* A replaced file keeps its owner (where this user may give it) and its permissions. */
+    /* A replaced file keeps its owner (where this user may give it), its permissions and its
+       access ACL. */
     struct stat old;
     if (fstatat(f->fd, p->name, &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode)) {
         if (fchown(p->fd, old.st_uid, old.st_gid) != 0 && errno != EPERM)
             return -1;
         fchmod(p->fd, old.st_mode & 07777);
+        if (copy_access_acl(f->fd, p->name, p->fd) != 0)
+            return -1;
     }
     block_signals(&before);
     if (!p->temp[0]) { /* an unnamed temporary needs a name to be exchanged */

@@ -23,8 +23,9 @@ int places_begin(int count, int force);
 /* Adds place K: the path shown to the user, its folder and its name there (FOLDER null: the
    folder and name of SHOWN itself), and where it comes from (an input's path, or the plot's).
    MAKE_FOLDER: the folder is made when missing. A new
-   file gets LIKE's permission bits (an input's; null: 0666), under the umask; a replaced one
-   keeps the owner and permissions of the file it replaces. */
+   file gets LIKE's read and write bits (an input's, or for the plot those every input has;
+   null: 0666), under the umask; a replaced one keeps the owner, permissions and access ACL of
+   the file it replaces. */
 void places_set(int k, const char *shown, const char *folder, const char *name, const char *from,
                 int make_folder, const struct stat *like);
 

@@ -1297,6 +1297,49 @@ std::vector<fault_row> rows() {
                      std::string(realpath(setup.dir.c_str(), absolute) ? absolute : "") + ".modes");
              }});
     }
+    /* With --force over private old outputs, from inputs open to others: each temporary is no
+       wider than the file it will replace, whose bits it takes. */
+    {
+        std::vector<std::string> env = shim_env("created-modes");
+        env.push_back("CRESTSYNC_TEST_TEMPORARIES=named");
+        t.push_back(
+            {"private old outputs replaced, their temporaries never open to others",
+             NEEDS_NOTHING,
+             [](const std::string &d) {
+                 mkdir((d + "/out").c_str(), 0777);
+                 spit(d + "/out/a.wav", "old a");
+                 spit(d + "/out/b.wav", "old b");
+                 return chmod((d + "/a.wav").c_str(), 0644) == 0 &&
+                        chmod((d + "/out/a.wav").c_str(), 0600) == 0 &&
+                        chmod((d + "/out/b.wav").c_str(), 0600) == 0;
+             },
+             {"-f", "-o", "out", "a.wav", "b.wav"},
+             nullptr,
+             nullptr,
+             env,
+             "",
+             0,
+             "",
+             [](const std::string &d, const std::map<std::string, std::string> &) {
+                 std::ifstream log(d + ".modes");
+                 std::string line, wide;
+                 while (std::getline(log, line))
+                     if (strtol(line.c_str(), nullptr, 8) & 077)
+                         wide += " " + line;
+                 unlink((d + ".modes").c_str());
+                 struct stat st;
+                 if (stat((d + "/out/a.wav").c_str(), &st) != 0 || (st.st_mode & 07777) != 0600)
+                     return std::string("out/a.wav is not 0600");
+                 return wide.empty() ? same_entries(d + "/out", "a.wav b.wav")
+                                     : "files were made open to others:" + wide;
+             },
+             [](run_setup &setup) {
+                 char absolute[4096];
+                 setup.env.push_back(
+                     "CRESTSYNC_SHIM_LOG=" +
+                     std::string(realpath(setup.dir.c_str(), absolute) ? absolute : "") + ".modes");
+             }});
+    }
     /* 9. A folder the run made is its own from the mkdir on: removed with a failed run also
        when it cannot be opened (as a plain user under a umask without the owner's read bit,
        0477, a made folder is d-wx------), whether made at the start or made again. */

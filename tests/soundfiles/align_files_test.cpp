@@ -12,9 +12,11 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -1178,6 +1180,48 @@ TEST(AlignFiles, OutputPermissions) {
     ASSERT_EQ(lstat((dir + "/linked/private.wav").c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0600u & ~mask);
+
+    /* The plot draws every input: as private as the most private of them. */
+    r = run_align(dir, {"-o", "plotted", "-p", "plot.svg", "private.wav", "shared.wav"});
+    ASSERT_EQ(r.status, 0) << describe(r);
+    ASSERT_EQ(stat((dir + "/plot.svg").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u & ~mask);
+
+    /* A replaced file's access ACL is kept (here one that denies user 65534 what its bits
+       give others), where the file system keeps ACLs. */
+    auto entry = [](uint16_t tag, uint16_t perm, uint32_t id) {
+        return std::string{(char)tag, (char)(tag >> 8), (char)perm,       (char)(perm >> 8),
+                           (char)id,  (char)(id >> 8),  (char)(id >> 16), (char)(id >> 24)};
+    };
+    const std::string acl = std::string("\x02\0\0\0", 4) + entry(0x01, 6, ~0u) +
+                            entry(0x02, 0, 65534) + entry(0x04, 4, ~0u) + entry(0x10, 4, ~0u) +
+                            entry(0x20, 4, ~0u);
+    const std::string old = dir + "/aligned/shared.wav";
+    ASSERT_EQ(chmod(old.c_str(), 0644), 0);
+    if (setxattr(old.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0) {
+        /* Its temporary is its owner's alone until then: the ACL denies a user whom the bits
+           alone would let in (the shim logs each file's bits as it is made). */
+        run_setup logged;
+        logged.dir = dir;
+        logged.env = shim_env("created-modes");
+        logged.env.push_back("CRESTSYNC_TEST_TEMPORARIES=named");
+        char absolute[4096];
+        const std::string log =
+            std::string(realpath(dir.c_str(), absolute) ? absolute : "") + ".modes";
+        logged.env.push_back("CRESTSYNC_SHIM_LOG=" + log);
+        r = run_with(logged, {"-f", "private.wav", "shared.wav"});
+        ASSERT_EQ(r.status, 0) << describe(r);
+        char kept[256];
+        const ssize_t n = getxattr(old.c_str(), "system.posix_acl_access", kept, sizeof kept);
+        EXPECT_EQ(n > 0 ? std::string(kept, (size_t)n) : "(none)", acl);
+        std::ifstream made(log);
+        std::string line, wide;
+        while (std::getline(made, line))
+            if (strtol(line.c_str(), nullptr, 8) & 077)
+                wide += " " + line;
+        unlink(log.c_str());
+        EXPECT_EQ(wide, "") << "files were made open to others";
+    }
 }
 
 /* Outputs that libsndfile encodes (FLAC, ALAC, u-law) are read back: an encoder that does not
