@@ -528,12 +528,21 @@ int sound_input_open(sound_input *in, const char *path, int flags, char *err, si
             close(look);
         return 1;
     }
-    close(look);
-    if (!S_ISREG(was.st_mode))
+    if (!S_ISREG(was.st_mode)) {
+        close(look);
         return refuse_kind(path, was.st_mode, err, errlen);
-    /* Non-blocking and without a terminal, so that a FIFO or device put in its place since
-       the look is not waited on; it must still be the file looked at. */
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    }
+    /* The file looked at is opened through the look itself, so nothing put in its place since
+       can be opened instead, and the open may wait, as any reader's does, for a lease another
+       process holds on it (Samba's oplocks, NFS delegations). Without /proc, by its name:
+       non-blocking and without a terminal, so that a FIFO or device put in its place is not
+       waited on; it must still be the file looked at. */
+    char through[64];
+    snprintf(through, sizeof through, "/proc/self/fd/%d", look);
+    int fd = open(through, O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT)
+        fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    close(look);
     if (fd < 0) {
         snprintf(err, errlen, "cannot read %s: %s", path, strerror(errno));
         return 1;

@@ -126,6 +126,34 @@ bool make_old_outputs(const std::string &dir) {
 }
 
 /* A small tmpfs on DIR/out, or false where mounting is not allowed. */
+/* A process of its own that holds a write lease on PATH (as Samba's oplocks and NFS
+   delegations do) and lets it go when a reader's open asks it to, or after 10 s. Returns once
+   the lease is held. */
+bool hold_write_lease(const std::string &path) {
+    int ready[2];
+    if (pipe(ready) != 0)
+        return false;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        static int fd;
+        fd = open(path.c_str(), O_RDWR);
+        signal(SIGIO, [](int) {
+            fcntl(fd, F_SETLEASE, F_UNLCK);
+            _exit(0);
+        });
+        const char held = fd >= 0 && fcntl(fd, F_SETLEASE, F_WRLCK) == 0 ? 1 : 0;
+        (void)!write(ready[1], &held, 1);
+        if (held)
+            sleep(10);
+        _exit(0);
+    }
+    close(ready[1]);
+    char held = 0;
+    const bool ok = pid > 0 && read(ready[0], &held, 1) == 1 && held;
+    close(ready[0]);
+    return ok;
+}
+
 bool mount_small(const std::string &dir, const char *options) {
     mkdir((dir + "/out").c_str(), 0777);
     return mount("tmpfs", (dir + "/out").c_str(), "tmpfs", 0, options) == 0;
@@ -834,13 +862,12 @@ std::vector<fault_row> rows() {
                                                         : "");
                  }});
     /* A FIFO or another file put in an input's place between the look at its type and its
-       opening (the shim): the FIFO is not waited on, and what is read is the file looked at. */
+       opening (the shim): the file looked at is what is opened, through the look, so the FIFO
+       is never opened nor waited on, and the other file is not read. */
     const struct {
-        const char *what, *err;
+        const char *what;
         bool fifo;
-    } swaps[] = {
-        {"a FIFO", "align: cannot read c.wav: it is not a regular file", true},
-        {"another file", "align: cannot read c.wav: it was replaced while it was opened", false}};
+    } swaps[] = {{"a FIFO", true}, {"another file", false}};
     for (const auto &swap : swaps) {
         std::vector<std::string> env = shim_env("swap-input");
         env.push_back("CRESTSYNC_SHIM_SWAP=c.wav");
@@ -858,13 +885,16 @@ std::vector<fault_row> rows() {
                      nullptr,
                      env,
                      "",
-                     2,
-                     swap.err,
+                     0,
+                     "",
                      [fifo](const std::string &d, const std::map<std::string, std::string> &) {
                          if (type_of(d + "/c.wav") != (fifo ? "fifo" : "file") ||
                              exists(d + "/c.wav.swap"))
                              return std::string("c.wav was not swapped");
-                         return exists(d + "/out") ? std::string("out was left") : "";
+                         /* b.wav's samples, of the file looked at, not a.wav's */
+                         if (read_sound(d + "/out/c.wav").info.frames != 1500)
+                             return std::string("out/c.wav is not the file looked at");
+                         return same_entries(d + "/out", "a.wav c.wav");
                      }});
     }
     /* The run reopens a removed output folder only as one it makes itself, and never replaces
@@ -1340,6 +1370,27 @@ std::vector<fault_row> rows() {
                      std::string(realpath(setup.dir.c_str(), absolute) ? absolute : "") + ".modes");
              }});
     }
+    /* An input under another process's write lease is opened once the holder lets it go, as
+       any reader's open waits. */
+    t.push_back({"an input under a write lease",
+                 NEEDS_NOTHING,
+                 none,
+                 plain,
+                 nullptr,
+                 nullptr,
+                 {},
+                 "",
+                 0,
+                 "",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     return same_entries(d + "/out", "a.wav b.wav");
+                 },
+                 /* After the table's own reading of the inputs, which would break it; where
+                    the file system grants leases (tmpfs, ext4 do). */
+                 [](run_setup &setup) {
+                     if (!hold_write_lease(setup.dir + "/a.wav"))
+                         printf("no write lease here: the row runs without one\n");
+                 }});
     /* 9. A folder the run made is its own from the mkdir on: removed with a failed run also
        when it cannot be opened (as a plain user under a umask without the owner's read bit,
        0477, a made folder is d-wx------), whether made at the start or made again. */
