@@ -75,6 +75,7 @@ static int place_count, folder_count, forced;
 /* The inputs and their folders, which no placement may replace or use. */
 struct known_input {
     identity file, folder;
+    struct stat st; /* the file's, as it was opened */
     const char *path;
 };
 static known_input *known_inputs;
@@ -553,6 +554,18 @@ static int open_folder(const char *path, int make) {
     return f;
 }
 
+/* Whether the file of ST is the input file IN: the same device and inode, or, on another
+   device, the same inode, size and times. An overlay mount shows the file of its lower folder
+   under a device of its own and the lower file's inode: through the lower folder an output
+   would replace the input itself. */
+static int same_file(const struct stat *st, const struct stat *in) {
+    if (st->st_ino != in->st_ino)
+        return 0;
+    return st->st_dev == in->st_dev ||
+           (st->st_size == in->st_size && st->st_mtim.tv_sec == in->st_mtim.tv_sec &&
+            st->st_mtim.tv_nsec == in->st_mtim.tv_nsec);
+}
+
 /* Whether input I sits at place P: the same folder and name, or the file at P (links
    followed) is the input's file. */
 static int place_is_input(const place *p, const place_input *in, const struct stat *in_folder,
@@ -562,8 +575,7 @@ static int place_is_input(const place *p, const place_input *in, const struct st
         strcmp(p->name, in_name) == 0)
         return 1;
     struct stat st;
-    return fstatat(f->fd, p->name, &st, 0) == 0 && st.st_dev == in->file.st_dev &&
-           st.st_ino == in->file.st_ino;
+    return fstatat(f->fd, p->name, &st, 0) == 0 && same_file(&st, &in->file);
 }
 
 /* Whether the link NAME in the folder DIR leads into /proc (/proc/self/fd/1, say), itself or
@@ -695,6 +707,7 @@ int places_prepare(const place_input *inputs, int count) {
     }
     for (int i = 0; status == 0 && i < count; i++) {
         known_inputs[i].file = {inputs[i].file.st_dev, inputs[i].file.st_ino};
+        known_inputs[i].st = inputs[i].file;
         known_inputs[i].folder = {input_dirs[i].st_dev, input_dirs[i].st_ino};
         known_inputs[i].path = inputs[i].path;
     }
@@ -857,11 +870,15 @@ static int kept_check(place *p) {
         !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) ||
         (S_ISLNK(st.st_mode) && links_into_proc(folders[p->folder].fd, p->kept)))
         return EISDIR;
-    const known_input *in = input_at(st.st_dev, st.st_ino, 0);
-    if (in) {
-        p->clash = in->path;
-        return EBUSY;
-    }
+    /* The file kept aside, or the file a link kept aside leads to. */
+    struct stat to;
+    const int linked = S_ISLNK(st.st_mode) && fstatat(folders[p->folder].fd, p->kept, &to, 0) == 0;
+    for (int i = 0; i < input_count; i++)
+        if (same_file(&st, &known_inputs[i].st) ||
+            (linked && same_file(&to, &known_inputs[i].st))) {
+            p->clash = known_inputs[i].path;
+            return EBUSY;
+        }
     p->twin = placed_twin(p, st.st_dev, st.st_ino);
     return p->twin >= 0 ? EBUSY : 0;
 }

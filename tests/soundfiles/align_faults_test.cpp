@@ -942,6 +942,54 @@ std::vector<fault_row> rows() {
                                 ? same_entries(d + "/out", "a.wav b.wav")
                                 : "the input's link or an old output was replaced";
                  }});
+    t.push_back({"a symbolic link to an input put under an output name during a forced run",
+                 NEEDS_NOTHING,
+                 make_old_outputs,
+                 forced,
+                 "written",
+                 [](const std::string &d, running &) {
+                     unlink((d + "/out/a.wav").c_str());
+                     EXPECT_EQ(symlink("../a.wav", (d + "/out/a.wav").c_str()), 0);
+                     return true;
+                 },
+                 {},
+                 "",
+                 2,
+                 "align: refusing to write out/a.wav: it is the input a.wav",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     return type_of(d + "/out/a.wav") == "link" &&
+                                    slurp(d + "/out/b.wav") == "old b"
+                                ? same_entries(d + "/out", "a.wav b.wav")
+                                : "the link or an old output was replaced";
+                 }});
+    /* An input named through an overlay mount, its output folder the overlay's lower folder,
+       where the very file is: the overlay shows it under a device of its own, the lower
+       file's inode. */
+    t.push_back({"an input through an overlay, the output its lower folder, forced",
+                 NEEDS_ROOT,
+                 [](const std::string &d) {
+                     for (const char *sub : {"/lower", "/upper", "/work", "/merged"})
+                         mkdir((d + sub).c_str(), 0777);
+                     spit(d + "/lower/a.wav", slurp(d + "/a.wav"));
+                     spit(d + "/lower/b.wav", slurp(d + "/b.wav"));
+                     const std::string options =
+                         "lowerdir=" + d + "/lower,upperdir=" + d + "/upper,workdir=" + d + "/work";
+                     return mount("overlay", (d + "/merged").c_str(), "overlay", 0,
+                                  options.c_str()) == 0;
+                 },
+                 {"-f", "-o", "lower", "merged/a.wav", "merged/b.wav"},
+                 nullptr,
+                 nullptr,
+                 {},
+                 "",
+                 2,
+                 "align: refusing to write lower/a.wav: it is the input merged/a.wav",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     umount2((d + "/merged").c_str(), MNT_DETACH);
+                     return slurp(d + "/lower/a.wav") == slurp(d + "/a.wav")
+                                ? std::string()
+                                : "the input behind the overlay was replaced";
+                 }});
     /* An undo that cannot put an old file back after a signal says so, as the normal path
        does: which old file is kept under which name. */
     t.push_back({"SIGTERM at placed in a folder that turned read-only, forced over old outputs",
