@@ -13,8 +13,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-/* The most metadata this rewrites: libsndfile's own blocks are a few hundred bytes. */
-static const int64_t MOST_METADATA = 1 << 20;
+/* The most metadata this rewrites: a few blocks of the most a block holds (2^24 - 1 bytes);
+   libsndfile's own blocks are a few hundred bytes, its comment as long as the tags. */
+static const int64_t MOST_BLOCK = (1 << 24) - 1, MOST_METADATA = 4 * MOST_BLOCK;
 static const int VORBIS_COMMENT = 4;
 
 static int read_at(int fd, int64_t at, void *to, size_t n) {
@@ -143,6 +144,8 @@ int flac_tags_add(int fd, const char *entry) {
             const size_t grown = grown_comment(meta + at + 4, length, entry, p + 4);
             if (grown == 0)
                 failed = -1;
+            else if (grown > (size_t)MOST_BLOCK)
+                failed = FLAC_TAGS_TOO_LONG;
             put_header(p, type, (uint32_t)grown);
             p += 4 + grown;
             commented = 1;

@@ -5,5 +5,7 @@
 /* Adds ENTRY ("NAME=value") to the Vorbis comment of the FLAC file open on FD, which must be
    the caller's own file: the comment block is made where there is none, the metadata written
    again and the frames moved behind it. Returns 0; the errno of a read or write that failed;
-   or -1 when the file's metadata is not a FLAC stream's. */
+   -1 when the file's metadata is not a FLAC stream's; or FLAC_TAGS_TOO_LONG when the comment
+   with ENTRY would be more than a metadata block holds (16 MiB), the file as it was. */
+enum { FLAC_TAGS_TOO_LONG = -2 };
 int flac_tags_add(int fd, const char *entry);

@@ -216,10 +216,17 @@ int sound_output_close(sound_output *out, char *err, size_t errlen) {
     out->want.frame_bytes = sound_raw_width_of(out->format) * out->channels;
     int patched =
         failed || out->want.kind == HEADER_OTHER ? 0 : container_patch(out->fd, &out->want);
-    if (!failed && out->flac_mask[0])
+    const int tagged = !failed && patched == 0 && out->flac_mask[0];
+    if (tagged)
         patched = flac_tags_add(out->fd, out->flac_mask);
     if (patched > 0) /* a write failed: the system's reason, as for any other write */
         snprintf(err, errlen, "%s", strerror(patched));
+    else if (tagged && patched == FLAC_TAGS_TOO_LONG)
+        snprintf(err, errlen,
+                 "its Vorbis comment with the channel mask entry would be more than the 16 MiB a "
+                 "FLAC metadata block holds");
+    else if (tagged && patched < 0)
+        snprintf(err, errlen, "its metadata could not be read to add the channel mask entry");
     else if (patched < 0)
         snprintf(err, errlen, "its header could not be given the input's rate, depth and layout");
     failed = failed || patched != 0;

@@ -748,18 +748,25 @@ TEST(AlignKeeps, FlacChannelMaskCommentCarried) {
         const char *name;
         int channels;
         const char *mask;
-        bool titled;
+        std::string title; /* none where empty */
         std::vector<std::string> flags;
         std::string want; /* the output's comment */
     } cases[] = {
-        {"s51.flac", 6, "0x003F", true, {}, "title=t\nWAVEFORMATEXTENSIBLE_CHANNEL_MASK=0x003F\n"},
-        {"quad.flac", 4, "0x0107", false, {}, "WAVEFORMATEXTENSIBLE_CHANNEL_MASK=0x0107\n"},
+        {"s51.flac", 6, "0x003F", "t", {}, "title=t\nWAVEFORMATEXTENSIBLE_CHANNEL_MASK=0x003F\n"},
+        {"quad.flac", 4, "0x0107", "", {}, "WAVEFORMATEXTENSIBLE_CHANNEL_MASK=0x0107\n"},
         {"s51.flac",
          6,
          "0x003F",
-         false,
+         "",
          {"-m", "-c", "3"},
          "WAVEFORMATEXTENSIBLE_CHANNEL_MASK=0x0004\n"},
+        /* A comment block past 1 MiB, as a long title makes it. */
+        {"long.flac",
+         2,
+         "0x0003",
+         std::string(1500000, 't'),
+         {},
+         "title=" + std::string(1500000, 't') + "\nWAVEFORMATEXTENSIBLE_CHANNEL_MASK=0x0003\n"},
     };
     for (const mask_case &c : cases) {
         const std::string what = std::string(c.name) + (c.flags.empty() ? "" : " --mono");
@@ -770,9 +777,9 @@ TEST(AlignKeeps, FlacChannelMaskCommentCarried) {
         ASSERT_TRUE(FLAC__metadata_chain_read(chain, (dir + "/" + c.name).c_str())) << what;
         FLAC__StreamMetadata *tags = FLAC__metadata_object_new(FLAC__METADATA_TYPE_VORBIS_COMMENT);
         FLAC__StreamMetadata_VorbisComment_Entry entry;
-        if (c.titled) {
+        if (!c.title.empty()) {
             ASSERT_TRUE(FLAC__metadata_object_vorbiscomment_entry_from_name_value_pair(
-                &entry, "TITLE", "t"));
+                &entry, "TITLE", c.title.c_str()));
             FLAC__metadata_object_vorbiscomment_append_comment(tags, entry, false);
         }
         ASSERT_TRUE(FLAC__metadata_object_vorbiscomment_entry_from_name_value_pair(
