@@ -585,6 +585,24 @@ int container_refused(int fd, char *why, size_t size) {
             at += 8 + (int64_t)bytes + (int64_t)(bytes & 1);
         }
     }
+    /* A CAF file that ends before its data chunk's first frame (a recording stopped at once):
+       libsndfile names no reason. */
+    struct stat st;
+    if (start >= 0 && memcmp(chunk, "caff", 4) == 0 && fstat(fd, &st) == 0) {
+        int64_t at = start + 8;
+        for (int chunks = 0; chunks < HEADER_CHUNKS && read_at(fd, at, chunk, 12) == 0; chunks++) {
+            const uint64_t bytes = be64(chunk + 4);
+            if (memcmp(chunk, "data", 4) == 0) {
+                if (at + 12 + 4 < st.st_size)
+                    return 0;
+                snprintf(why, size, "it has no frames: its CAF data chunk ends before its first frame");
+                return 1;
+            }
+            if (bytes > (uint64_t)INT64_MAX - (uint64_t)at)
+                break;
+            at += 12 + (int64_t)bytes;
+        }
+    }
     return 0;
 }
 

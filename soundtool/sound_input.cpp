@@ -418,7 +418,7 @@ int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, ch
     /* libsndfile's CAF reader cannot skip a chunk of more than some 50 KB before the data (a
        big 'free' or 'uuid' chunk), and then takes that chunk's bytes as the samples. */
     if (in->header.kind == HEADER_CAF && in->header.data_at > 0 &&
-        samples_at != in->header.data_at) {
+        in->header.data_at < (int64_t)in->file.st_size && samples_at != in->header.data_at) {
         snprintf(err, errlen,
                  "cannot read %s: libsndfile would read its samples from byte %lld, not from its "
                  "data chunk at byte %lld (a chunk before the data is more than libsndfile's CAF "

@@ -1317,6 +1317,13 @@ TEST(AlignFiles, RefusalsWriteNothing) {
         {"an AIFF with a comment too long for libsndfile",
          {"a16.wav", "comment.aiff"},
          "align: cannot read comment.aiff: its AIFF 'COMT' chunk holds 9000 bytes of text"},
+        {"a CAF that ends inside its data chunk's edit count",
+         {"a16.wav", "stopped.caf"},
+         "align: cannot read stopped.caf: it has no frames: its CAF data chunk ends before its "
+         "first frame\n"},
+        {"a CAF that ends at its data chunk's header, before the edit count",
+         {"a16.wav", "ended.caf"},
+         "align: ended.caf has no frames\n"},
         {"a directory", {"a16.wav", "sub/"}, "align: sub/ names no file\n"},
         {"a dot-dot", {"a16.wav", "sub/.."}, "align: sub/.. names no file\n"},
         {"a folder as a file", {"a16.wav", "sub"}, "cannot read sub: it is a folder"},
@@ -1385,6 +1392,12 @@ TEST(AlignFiles, RefusalsWriteNothing) {
                      std::string{(char)(longer >> 24), (char)(longer >> 16), (char)(longer >> 8),
                                  (char)longer});
         spit(dir + "/comment.aiff", aiff);
+        /* CAF files cut 2 bytes into their data chunk's edit count, and just before it. */
+        write_fixture(dir, {"stopped.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 1, 300, {40}});
+        std::string cut = slurp(dir + "/stopped.caf");
+        const size_t samples = (size_t)chunk_data(cut, "data") + 4;
+        spit(dir + "/stopped.caf", cut.substr(0, samples - 2));
+        spit(dir + "/ended.caf", cut.substr(0, samples - 4));
         /* A 'free' chunk of 60000 bytes put before the data. */
         for (std::string name : {"big.caf", "bigalac.caf"}) {
             write_fixture(
