@@ -15,6 +15,7 @@ static const char MODULE_FILE[] = "crestsync~.mxe64";
 static const char MODULE_FILE[] = "crestsync~.mxe";
 #else
 #include <dlfcn.h>
+#include <sys/auxv.h>
 #include <unistd.h>
 static const char MODULE_FILE[] = "crestsync~.so";
 #endif
@@ -27,9 +28,20 @@ static int executable_dir(char *dir, size_t size) {
         return 1;
 #else
     ssize_t n = readlink("/proc/self/exe", dir, size - 1);
-    if (n <= 0 || (size_t)n >= size - 1)
-        return 1;
-    dir[n] = '\0';
+    if (n > 0 && (size_t)n < size - 1) {
+        dir[n] = '\0';
+    } else {
+        /* Without /proc (a chroot): the path the program was started by, made absolute
+           (nothing has changed the working folder yet). */
+        const char *started = (const char *)getauxval(AT_EXECFN);
+        char *real = started ? realpath(started, nullptr) : nullptr;
+        const int fits = real && strlen(real) < size;
+        if (fits)
+            strcpy(dir, real);
+        free(real);
+        if (!fits)
+            return 1;
+    }
 #endif
     char *slash = strrchr(dir, '/');
 #ifdef _WIN32

@@ -308,9 +308,46 @@ static int raw_agrees(sound_input *in, const sound_input *raw, SNDFILE *bytes) {
     return same;
 }
 
+/* A reading of the file on FD by positions of its own (pread), which leaves FD's offset, and
+   so the handle that reads by it, where they are: a second opening where /proc has none. */
+struct apart_reading {
+    int fd;
+    sf_count_t at;
+};
+
+static sf_count_t apart_length(void *user) {
+    struct stat st;
+    return fstat(((apart_reading *)user)->fd, &st) == 0 ? (sf_count_t)st.st_size : -1;
+}
+
+static sf_count_t apart_seek(sf_count_t offset, int whence, void *user) {
+    apart_reading *r = (apart_reading *)user;
+    const sf_count_t from = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? r->at : apart_length(r);
+    if (from < 0 || from + offset < 0)
+        return -1;
+    return r->at = from + offset;
+}
+
+static sf_count_t apart_read(void *to, sf_count_t count, void *user) {
+    apart_reading *r = (apart_reading *)user;
+    const ssize_t n = pread(r->fd, to, (size_t)count, r->at);
+    if (n > 0)
+        r->at += n;
+    return n < 0 ? 0 : n;
+}
+
+static sf_count_t apart_write(const void *, sf_count_t, void *) {
+    return 0; /* never: the reading is read only */
+}
+
+static sf_count_t apart_tell(void *user) {
+    return ((apart_reading *)user)->at;
+}
+
 /* Raw bytes are used only where raw_agrees shows their decoding to be libsndfile's, so that a
    container, coding or byte order misread falls back to libsndfile. The bytes are read by a
-   second, independent opening of the same file (through /proc; without it, no raw bytes). */
+   second, independent opening of the same file: through /proc, or without it by positions of
+   its own on the same descriptor (a file read through a view has none then: no raw bytes). */
 static void choose_raw(sound_input *in) {
     const int width = sound_raw_width_of(in->info.format);
     if (!width)
@@ -337,12 +374,16 @@ static void choose_raw(sound_input *in) {
     }
     const int same = fd >= 0 && fstat(fd, &st) == 0 && st.st_dev == in->file.st_dev &&
                      st.st_ino == in->file.st_ino;
+    static SF_VIRTUAL_IO apart_io = {apart_length, apart_seek, apart_read, apart_write, apart_tell};
+    apart_reading apart = {in->watch, 0};
     if (same && in->view)
         bytes = open_view(&view, &info, nullptr, 0);
     else if (same)
         bytes = sound_sf_open(fd, SFM_READ, &info, SF_TRUE, nullptr, 0);
     else if (fd >= 0)
         close(fd);
+    else if (errno == ENOENT && !in->view)
+        bytes = sf_open_virtual(&apart_io, SFM_READ, &info, &apart);
     if (bytes && info.frames == in->info.frames && info.format == in->info.format &&
         raw_agrees(in, &raw, bytes)) {
         in->raw_width = raw.raw_width;

@@ -872,6 +872,16 @@ TEST(AlignKeeps, UlawBytesAndTags) {
     const char *title = sf_get_string(sf, SF_STR_TITLE);
     EXPECT_STREQ(title ? title : "(none)", "hall, row 7");
     sf_close(sf);
+
+    /* Without /proc (a chroot, the shim): the module is found by the path the program was
+       started by, and the second reading that shows the raw bytes' decoding is made by
+       positions of its own; the bytes are kept. */
+    run_setup bare;
+    bare.dir = dir;
+    bare.env = shim_env("no-proc");
+    r = run_with(bare, {"-o", "bare", "u.wav", "tag.wav"});
+    ASSERT_EQ(r.status, 0) << describe(r);
+    EXPECT_EQ(slurp(dir + "/bare/u.wav"), out);
 }
 
 /* A long output in the input's coding is copied in chunks by several threads: it is still the

@@ -10,7 +10,8 @@
 //                 of someone else's appears under its old name at once
 //   mkdir-race    the first mkdir finds its folder made by someone else just before (EEXIST)
 //   open-chatter  libsndfile's sf_open_fd prints a line on standard output, as a library may
-//   no-proc       the listing of /proc/self/fd cannot be read (a system without /proc)
+//   no-proc       nothing under /proc can be listed, opened or read as a link (a system without
+//                 /proc: a chroot)
 //   created-modes the permission bits of every file an openat creates (O_EXCL or O_TMPFILE), as
 //                 they are at once after the creation, are appended to $CRESTSYNC_SHIM_LOG, one
 //                 octal number a line
@@ -163,6 +164,10 @@ int openat64(int dir, const char *name, int flags, ...) {
 }
 
 static int shim_open(const char *which, const char *path, int flags, mode_t m) {
+    if (mode("no-proc") && strncmp(path, "/proc/", 6) == 0) {
+        errno = ENOENT;
+        return -1;
+    }
     const int fd = real<int (*)(const char *, int, ...)>(which)(path, flags, m);
     const char *swap = getenv("CRESTSYNC_SHIM_SWAP");
     if (fd >= 0 && (flags & O_PATH) && mode("swap-input") && swap && strcmp(path, swap) == 0) {
@@ -196,6 +201,14 @@ int mkdir(const char *path, mode_t m) {
         make(path, 0777);
     }
     return make(path, m);
+}
+
+ssize_t readlink(const char *path, char *to, size_t size) {
+    if (mode("no-proc") && strncmp(path, "/proc/", 6) == 0) {
+        errno = ENOENT;
+        return -1;
+    }
+    return real<ssize_t (*)(const char *, char *, size_t)>("readlink")(path, to, size);
 }
 
 DIR *opendir(const char *path) {
