@@ -813,6 +813,8 @@ static void write_output(int i, void *arg) {
     /* A library that failed for want of memory (the encoder's, a read-back's decoder) tells of
        a fault of the format or the input it did not see. */
     const int short_of_memory = !verified && errno == ENOMEM;
+    if (copied == COPY_FAILED && !short_of_memory && sound_output_no_room(places_fd(i)))
+        snprintf(err, sizeof err, "%s", strerror(ENOSPC));
     chatter_file_end(&caught, say, "writing", r->shown);
     if (!ctx->shared)
         chatter_end(chatter, "writing", r->shown);

@@ -595,7 +595,8 @@ int container_refused(int fd, char *why, size_t size) {
             if (memcmp(chunk, "data", 4) == 0) {
                 if (at + 12 + 4 < st.st_size)
                     return 0;
-                snprintf(why, size, "it has no frames: its CAF data chunk ends before its first frame");
+                snprintf(why, size,
+                         "it has no frames: its CAF data chunk ends before its first frame");
                 return 1;
             }
             if (bytes > (uint64_t)INT64_MAX - (uint64_t)at)

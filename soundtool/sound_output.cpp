@@ -653,19 +653,18 @@ static int verify_read_back(const sound_output *out, int64_t frames, char *err, 
     return status;
 }
 
-/* Whether the file system of FD has no room left (for the superuser, not even its reserve):
-   where libsndfile's FLAC encoder lost a write to a full disk and said nothing, its output
-   reads back wrong, and that is the cause. */
-static int no_room_left(int fd) {
+int sound_output_no_room(int fd) {
     struct statvfs fs;
     /* A file system of no blocks at all (tmpfs without a limit) counts none free either. */
-    return fstatvfs(fd, &fs) == 0 && fs.f_blocks > 0 &&
-           (geteuid() == 0 ? fs.f_bfree : fs.f_bavail) == 0;
+    if (fstatvfs(fd, &fs) != 0 || fs.f_blocks == 0)
+        return 0;
+    const unsigned long long free_blocks = geteuid() == 0 ? fs.f_bfree : fs.f_bavail;
+    return free_blocks * fs.f_frsize < (1ull << 20);
 }
 
 int sound_output_verify(const sound_output *out, int64_t frames, char *err, size_t errlen) {
     const int status = verify_read_back(out, frames, err, errlen);
-    if (status == 1 && no_room_left(out->fd)) {
+    if (status == 1 && sound_output_no_room(out->fd)) {
         snprintf(err, errlen, "%s", strerror(ENOSPC));
         return 2;
     }

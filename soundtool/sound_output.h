@@ -66,6 +66,13 @@ int sound_output_fits(int format, int channels, int64_t frames, char *why, size_
    run, not of the format). */
 int sound_output_verify(const sound_output *out, int64_t frames, char *err, size_t errlen);
 
+/* Whether the file system of FD has next to no room left, less than 1 MiB (for the superuser,
+   counting its reserve; a file system of no blocks at all, tmpfs without a limit, has room):
+   an output that failed there failed for want of it, whatever libsndfile's words (its FLAC
+   encoder can lose a write and say nothing, or blame its decoder), though other outputs'
+   failed writes may have given a few blocks back by then. */
+int sound_output_no_room(int fd);
+
 /* Results of sound_copy_delayed. */
 enum { COPY_OK = 0, COPY_DIFFERS = 1, COPY_FAILED = 2 };
 

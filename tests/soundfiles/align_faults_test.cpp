@@ -1565,10 +1565,13 @@ TEST(AlignFaults, FullDiskUnderFlacOutputs) {
         ASSERT_TRUE(mount_small(dir, size.c_str()));
         run_result r = run_align(dir, args);
         if (r.status != 0) {
-            EXPECT_EQ(r.err.find("in its own format"), std::string::npos) << size << "\n"
-                                                                          << describe(r);
-            EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << size << "\n"
-                                                                                << describe(r);
+            /* The tool's own words, whatever libsndfile said (its encoder may blame its
+               decoder, or say "System error"). */
+            bool told = false;
+            for (const char *name : {"a", "b", "c"})
+                told = told || r.err == "align: cannot write out/" + std::string(name) +
+                                            ".flac: No space left on device\n";
+            EXPECT_TRUE(told) << size << "\n" << describe(r);
             EXPECT_EQ(listing(dir + "/out"), "") << size;
         }
         umount2((dir + "/out").c_str(), MNT_DETACH);
