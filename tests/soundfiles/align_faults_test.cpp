@@ -920,48 +920,38 @@ std::vector<fault_row> rows() {
                          return kind == "link" ? "" : "the link became a " + kind;
                      }});
     }
-    t.push_back({"an input linked under an output name during a forced run",
-                 NEEDS_NOTHING,
-                 make_old_outputs,
-                 forced,
-                 "written",
-                 [](const std::string &d, running &) {
-                     unlink((d + "/out/a.wav").c_str());
-                     EXPECT_EQ(link((d + "/a.wav").c_str(), (d + "/out/a.wav").c_str()), 0);
-                     return true;
-                 },
-                 {},
-                 "",
-                 2,
-                 "align: refusing to write out/a.wav: it is the input a.wav",
-                 [](const std::string &d, const std::map<std::string, std::string> &) {
-                     struct stat in, out;
-                     stat((d + "/a.wav").c_str(), &in);
-                     stat((d + "/out/a.wav").c_str(), &out);
-                     return in.st_ino == out.st_ino && slurp(d + "/out/b.wav") == "old b"
-                                ? same_entries(d + "/out", "a.wav b.wav")
-                                : "the input's link or an old output was replaced";
-                 }});
-    t.push_back({"a symbolic link to an input put under an output name during a forced run",
-                 NEEDS_NOTHING,
-                 make_old_outputs,
-                 forced,
-                 "written",
-                 [](const std::string &d, running &) {
-                     unlink((d + "/out/a.wav").c_str());
-                     EXPECT_EQ(symlink("../a.wav", (d + "/out/a.wav").c_str()), 0);
-                     return true;
-                 },
-                 {},
-                 "",
-                 2,
-                 "align: refusing to write out/a.wav: it is the input a.wav",
-                 [](const std::string &d, const std::map<std::string, std::string> &) {
-                     return type_of(d + "/out/a.wav") == "link" &&
-                                    slurp(d + "/out/b.wav") == "old b"
-                                ? same_entries(d + "/out", "a.wav b.wav")
-                                : "the link or an old output was replaced";
-                 }});
+    /* An input put under an output name while the run works, by a hard link or a symbolic
+       one: refused at placing, never exchanged away. */
+    for (int symbolic = 0; symbolic < 2; symbolic++)
+        t.push_back({symbolic ? "a symbolic link to an input put under an output name during a "
+                                "forced run"
+                              : "an input linked under an output name during a forced run",
+                     NEEDS_NOTHING,
+                     make_old_outputs,
+                     forced,
+                     "written",
+                     [symbolic](const std::string &d, running &) {
+                         unlink((d + "/out/a.wav").c_str());
+                         EXPECT_EQ(symbolic
+                                       ? symlink("../a.wav", (d + "/out/a.wav").c_str())
+                                       : link((d + "/a.wav").c_str(), (d + "/out/a.wav").c_str()),
+                                   0);
+                         return true;
+                     },
+                     {},
+                     "",
+                     2,
+                     "align: refusing to write out/a.wav: it is the input a.wav",
+                     [symbolic](const std::string &d, const std::map<std::string, std::string> &) {
+                         struct stat in, out;
+                         stat((d + "/a.wav").c_str(), &in);
+                         stat((d + "/out/a.wav").c_str(), &out);
+                         const bool kept = symbolic ? type_of(d + "/out/a.wav") == "link"
+                                                    : in.st_ino == out.st_ino;
+                         return kept && slurp(d + "/out/b.wav") == "old b"
+                                    ? same_entries(d + "/out", "a.wav b.wav")
+                                    : "the input's link or an old output was replaced";
+                     }});
     /* An input named through an overlay mount, its output folder the overlay's lower folder,
        where the very file is: the overlay shows it under a device of its own, the lower
        file's inode. */
@@ -1341,82 +1331,61 @@ std::vector<fault_row> rows() {
         std::vector<std::string> env = shim_env("created-modes");
         if (named)
             env.push_back("CRESTSYNC_TEST_TEMPORARIES=named");
-        t.push_back(
-            {std::string("private inputs, their temporaries never open to others") +
-                 (named ? ", named temporaries" : ""),
-             NEEDS_NOTHING,
-             [](const std::string &d) {
-                 return chmod((d + "/a.wav").c_str(), 0600) == 0 &&
-                        chmod((d + "/b.wav").c_str(), 0600) == 0;
-             },
-             plain, nullptr, nullptr, env, "", 0, "",
-             [](const std::string &d, const std::map<std::string, std::string> &) {
-                 std::ifstream log(d + ".modes");
-                 std::string line, wide;
-                 int made = 0;
-                 while (std::getline(log, line)) {
-                     made++;
-                     if (strtol(line.c_str(), nullptr, 8) & 077)
-                         wide += " " + line;
-                 }
-                 unlink((d + ".modes").c_str());
-                 struct stat st;
-                 if (stat((d + "/out/a.wav").c_str(), &st) != 0 || (st.st_mode & 07777) != 0600)
-                     return std::string("out/a.wav is not 0600");
-                 if (made < 2)
-                     return "only " + std::to_string(made) + " files were made";
-                 return wide.empty() ? same_entries(d + "/out", "a.wav b.wav")
-                                     : "files were made open to others:" + wide;
-             },
-             [](run_setup &setup) {
-                 char absolute[4096];
-                 setup.env.push_back(
-                     "CRESTSYNC_SHIM_LOG=" +
-                     std::string(realpath(setup.dir.c_str(), absolute) ? absolute : "") + ".modes");
-             }});
+        t.push_back({std::string("private inputs, their temporaries never open to others") +
+                         (named ? ", named temporaries" : ""),
+                     NEEDS_NOTHING,
+                     [](const std::string &d) {
+                         return chmod((d + "/a.wav").c_str(), 0600) == 0 &&
+                                chmod((d + "/b.wav").c_str(), 0600) == 0;
+                     },
+                     plain, nullptr, nullptr, env, "", 0, "",
+                     [](const std::string &d, const std::map<std::string, std::string> &) {
+                         int made;
+                         const std::string wide = created_open_to_others(d + ".modes", &made);
+                         struct stat st;
+                         if (stat((d + "/out/a.wav").c_str(), &st) != 0 ||
+                             (st.st_mode & 07777) != 0600)
+                             return std::string("out/a.wav is not 0600");
+                         if (made < 2)
+                             return "only " + std::to_string(made) + " files were made";
+                         return wide.empty() ? same_entries(d + "/out", "a.wav b.wav")
+                                             : "files were made open to others:" + wide;
+                     },
+                     [](run_setup &setup) { log_created_modes(setup, setup.dir + ".modes"); }});
     }
     /* With --force over private old outputs, from inputs open to others: each temporary is no
        wider than the file it will replace, whose bits it takes. */
     {
         std::vector<std::string> env = shim_env("created-modes");
         env.push_back("CRESTSYNC_TEST_TEMPORARIES=named");
-        t.push_back(
-            {"private old outputs replaced, their temporaries never open to others",
-             NEEDS_NOTHING,
-             [](const std::string &d) {
-                 mkdir((d + "/out").c_str(), 0777);
-                 spit(d + "/out/a.wav", "old a");
-                 spit(d + "/out/b.wav", "old b");
-                 return chmod((d + "/a.wav").c_str(), 0644) == 0 &&
-                        chmod((d + "/out/a.wav").c_str(), 0600) == 0 &&
-                        chmod((d + "/out/b.wav").c_str(), 0600) == 0;
-             },
-             {"-f", "-o", "out", "a.wav", "b.wav"},
-             nullptr,
-             nullptr,
-             env,
-             "",
-             0,
-             "",
-             [](const std::string &d, const std::map<std::string, std::string> &) {
-                 std::ifstream log(d + ".modes");
-                 std::string line, wide;
-                 while (std::getline(log, line))
-                     if (strtol(line.c_str(), nullptr, 8) & 077)
-                         wide += " " + line;
-                 unlink((d + ".modes").c_str());
-                 struct stat st;
-                 if (stat((d + "/out/a.wav").c_str(), &st) != 0 || (st.st_mode & 07777) != 0600)
-                     return std::string("out/a.wav is not 0600");
-                 return wide.empty() ? same_entries(d + "/out", "a.wav b.wav")
-                                     : "files were made open to others:" + wide;
-             },
-             [](run_setup &setup) {
-                 char absolute[4096];
-                 setup.env.push_back(
-                     "CRESTSYNC_SHIM_LOG=" +
-                     std::string(realpath(setup.dir.c_str(), absolute) ? absolute : "") + ".modes");
-             }});
+        t.push_back({"private old outputs replaced, their temporaries never open to others",
+                     NEEDS_NOTHING,
+                     [](const std::string &d) {
+                         mkdir((d + "/out").c_str(), 0777);
+                         spit(d + "/out/a.wav", "old a");
+                         spit(d + "/out/b.wav", "old b");
+                         return chmod((d + "/a.wav").c_str(), 0644) == 0 &&
+                                chmod((d + "/out/a.wav").c_str(), 0600) == 0 &&
+                                chmod((d + "/out/b.wav").c_str(), 0600) == 0;
+                     },
+                     {"-f", "-o", "out", "a.wav", "b.wav"},
+                     nullptr,
+                     nullptr,
+                     env,
+                     "",
+                     0,
+                     "",
+                     [](const std::string &d, const std::map<std::string, std::string> &) {
+                         int made;
+                         const std::string wide = created_open_to_others(d + ".modes", &made);
+                         struct stat st;
+                         if (stat((d + "/out/a.wav").c_str(), &st) != 0 ||
+                             (st.st_mode & 07777) != 0600)
+                             return std::string("out/a.wav is not 0600");
+                         return wide.empty() ? same_entries(d + "/out", "a.wav b.wav")
+                                             : "files were made open to others:" + wide;
+                     },
+                     [](run_setup &setup) { log_created_modes(setup, setup.dir + ".modes"); }});
     }
     /* An input under another process's write lease is opened once the holder lets it go, as
        any reader's open waits. */

@@ -1205,22 +1205,15 @@ TEST(AlignFiles, OutputPermissions) {
         logged.dir = dir;
         logged.env = shim_env("created-modes");
         logged.env.push_back("CRESTSYNC_TEST_TEMPORARIES=named");
-        char absolute[4096];
-        const std::string log =
-            std::string(realpath(dir.c_str(), absolute) ? absolute : "") + ".modes";
-        logged.env.push_back("CRESTSYNC_SHIM_LOG=" + log);
+        const std::string log = dir + ".modes";
+        log_created_modes(logged, log);
         r = run_with(logged, {"-f", "private.wav", "shared.wav"});
         ASSERT_EQ(r.status, 0) << describe(r);
         char kept[256];
         const ssize_t n = getxattr(old.c_str(), "system.posix_acl_access", kept, sizeof kept);
         EXPECT_EQ(n > 0 ? std::string(kept, (size_t)n) : "(none)", acl);
-        std::ifstream made(log);
-        std::string line, wide;
-        while (std::getline(made, line))
-            if (strtol(line.c_str(), nullptr, 8) & 077)
-                wide += " " + line;
-        unlink(log.c_str());
-        EXPECT_EQ(wide, "") << "files were made open to others";
+        int made;
+        EXPECT_EQ(created_open_to_others(log, &made), "") << "files were made open to others";
     }
 }
 

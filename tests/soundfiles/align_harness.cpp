@@ -300,6 +300,30 @@ double fixture_sample(const fixture &f, int32_t channel, int32_t frame) {
     return ((frame * 7 + channel * 3) % 32 - 16) / 128.0 + fine;
 }
 
+void log_created_modes(run_setup &setup, const std::string &log) {
+    char absolute[4096];
+    const std::string dir = log.substr(0, log.rfind('/'));
+    setup.env.push_back("CRESTSYNC_SHIM_LOG=" +
+                        std::string(realpath(dir.c_str(), absolute) ? absolute : dir.c_str()) +
+                        log.substr(log.rfind('/')));
+}
+
+std::string created_open_to_others(const std::string &log, int *made) {
+    FILE *f = fopen(log.c_str(), "r");
+    std::string wide;
+    *made = 0;
+    char line[64];
+    while (f && fgets(line, sizeof line, f)) {
+        (*made)++;
+        if (strtol(line, nullptr, 8) & 077)
+            wide += " " + std::string(line, strcspn(line, "\n"));
+    }
+    if (f)
+        fclose(f);
+    unlink(log.c_str());
+    return wide;
+}
+
 void write_noise(const std::string &path, int format, int channels, int frames, int rate,
                  double scale, uint32_t *state, int lead, int peak) {
     SF_INFO info = {};

@@ -130,6 +130,12 @@ void make_w64_extensible(const std::string &path, uint32_t mask, uint32_t valid,
 /* The environment that preloads the test shim (fs_shim.cpp) into the driver with MODES
    (comma-separated), as the file systems it stands in for would behave. */
 std::vector<std::string> shim_env(const std::string &modes);
+/* The shim's log of the bits of each file made (mode created-modes), at LOG: names it in
+   SETUP's environment. */
+void log_created_modes(run_setup &setup, const std::string &log);
+/* The bits in the log at LOG that are open to others (" 644 ..."), the count of files made in
+ *MADE; the log removed. */
+std::string created_open_to_others(const std::string &log, int *made);
 /* The environment that preloads the memory shim (memory_shim.cpp): a calloc of more than
    256 MiB fails. */
 std::vector<std::string> memory_shim_env();
