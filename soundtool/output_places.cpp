@@ -76,6 +76,7 @@ static int place_count, folder_count, forced;
 struct known_input {
     identity file, folder;
     struct stat st; /* the file's, as it was opened */
+    int overlay;    /* seen through an overlay mount */
     const char *path;
 };
 static known_input *known_inputs;
@@ -558,12 +559,19 @@ static int open_folder(const char *path, int make) {
    device, the same inode, size and times. An overlay mount shows the file of its lower folder
    under a device of its own and the lower file's inode: through the lower folder an output
    would replace the input itself. */
-static int same_file(const struct stat *st, const struct stat *in) {
+static int same_file(const struct stat *st, const struct stat *in, int in_overlay) {
     if (st->st_ino != in->st_ino)
         return 0;
     return st->st_dev == in->st_dev ||
-           (st->st_size == in->st_size && st->st_mtim.tv_sec == in->st_mtim.tv_sec &&
+           (in_overlay && st->st_size == in->st_size && st->st_mtim.tv_sec == in->st_mtim.tv_sec &&
             st->st_mtim.tv_nsec == in->st_mtim.tv_nsec);
+}
+
+/* Whether the file at PATH is seen through an overlay mount (whose files show the inodes of
+   the folders below it): only then is an inode on another device taken as the same file. */
+static int on_overlay(const char *path) {
+    struct statfs fs;
+    return statfs(path, &fs) == 0 && fs.f_type == OVERLAYFS_SUPER_MAGIC;
 }
 
 /* Whether input I sits at place P: the same folder and name, or the file at P (links
@@ -575,7 +583,8 @@ static int place_is_input(const place *p, const place_input *in, const struct st
         strcmp(p->name, in_name) == 0)
         return 1;
     struct stat st;
-    return fstatat(f->fd, p->name, &st, 0) == 0 && same_file(&st, &in->file);
+    return fstatat(f->fd, p->name, &st, 0) == 0 &&
+           same_file(&st, &in->file, st.st_dev != in->file.st_dev && on_overlay(in->path));
 }
 
 /* Whether the link NAME in the folder DIR leads into /proc (/proc/self/fd/1, say), itself or
@@ -708,6 +717,7 @@ int places_prepare(const place_input *inputs, int count) {
     for (int i = 0; status == 0 && i < count; i++) {
         known_inputs[i].file = {inputs[i].file.st_dev, inputs[i].file.st_ino};
         known_inputs[i].st = inputs[i].file;
+        known_inputs[i].overlay = on_overlay(inputs[i].path);
         known_inputs[i].folder = {input_dirs[i].st_dev, input_dirs[i].st_ino};
         known_inputs[i].path = inputs[i].path;
     }
@@ -873,12 +883,14 @@ static int kept_check(place *p) {
     /* The file kept aside, or the file a link kept aside leads to. */
     struct stat to;
     const int linked = S_ISLNK(st.st_mode) && fstatat(folders[p->folder].fd, p->kept, &to, 0) == 0;
-    for (int i = 0; i < input_count; i++)
-        if (same_file(&st, &known_inputs[i].st) ||
-            (linked && same_file(&to, &known_inputs[i].st))) {
-            p->clash = known_inputs[i].path;
+    for (int i = 0; i < input_count; i++) {
+        const known_input *in = &known_inputs[i];
+        if (same_file(&st, &in->st, in->overlay) ||
+            (linked && same_file(&to, &in->st, in->overlay))) {
+            p->clash = in->path;
             return EBUSY;
         }
+    }
     p->twin = placed_twin(p, st.st_dev, st.st_ino);
     return p->twin >= 0 ? EBUSY : 0;
 }

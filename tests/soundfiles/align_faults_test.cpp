@@ -980,6 +980,39 @@ std::vector<fault_row> rows() {
                                 ? std::string()
                                 : "the input behind the overlay was replaced";
                  }});
+    /* A copy of an input on another file system with the same inode, size and times (two
+       fresh tmpfs mounts number their files alike): another file, replaced as asked. */
+    t.push_back({"a copy of an input on another file system under the same inode, forced",
+                 NEEDS_ROOT,
+                 [](const std::string &d) {
+                     struct stat one, two;
+                     for (const char *sub : {"/one", "/two"}) {
+                         mkdir((d + sub).c_str(), 0777);
+                         if (mount("tmpfs", (d + sub).c_str(), "tmpfs", 0, "size=1m") != 0)
+                             return false;
+                         spit(d + sub + "/a.wav", slurp(d + "/a.wav"));
+                         spit(d + sub + "/b.wav", slurp(d + "/b.wav"));
+                     }
+                     const struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+                     for (const char *f : {"/one/a.wav", "/two/a.wav", "/one/b.wav", "/two/b.wav"})
+                         utimensat(AT_FDCWD, (d + f).c_str(), times, 0);
+                     return stat((d + "/one/b.wav").c_str(), &one) == 0 &&
+                            stat((d + "/two/b.wav").c_str(), &two) == 0 && one.st_ino == two.st_ino;
+                 },
+                 {"-f", "-o", "two", "one/a.wav", "one/b.wav"},
+                 nullptr,
+                 nullptr,
+                 {},
+                 "",
+                 0,
+                 "",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     /* a.wav is delayed: its output differs from it */
+                     const bool replaced = slurp(d + "/two/a.wav") != slurp(d + "/one/a.wav");
+                     umount2((d + "/one").c_str(), MNT_DETACH);
+                     umount2((d + "/two").c_str(), MNT_DETACH);
+                     return replaced ? std::string() : "the copy was not replaced";
+                 }});
     /* An undo that cannot put an old file back after a signal says so, as the normal path
        does: which old file is kept under which name. */
     t.push_back({"SIGTERM at placed in a folder that turned read-only, forced over old outputs",
