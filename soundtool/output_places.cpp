@@ -359,11 +359,13 @@ static int probe_named(folder *f, place *p) {
     return error ? -1 : 0;
 }
 
-/* The access ACL of the regular file NAME in the folder DIR into ACL (SIZE bytes): its
-   bytes; 0 where it has none (or is no regular file, or its file system keeps none); -1 with
-   errno. It is read through an O_PATH look, which opens nothing (a device swapped in stays
-   untouched). */
-static ssize_t access_acl_of(int dir, const char *name, char *acl, size_t size) {
+/* The access ACL of the regular file NAME in the folder DIR (at FOLDER_PATH) into ACL (SIZE
+   bytes): its bytes; 0 where it has none (or is no regular file, or its file system keeps
+   none); -1 with errno. It is read through an O_PATH look, which opens nothing (a device
+   swapped in stays untouched); without /proc, by its path, which reading an attribute cannot
+   act on either. */
+static ssize_t access_acl_of(int dir, const char *folder_path, const char *name, char *acl,
+                             size_t size) {
     const int fd = openat(dir, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
     struct stat st;
     if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -373,9 +375,18 @@ static ssize_t access_acl_of(int dir, const char *name, char *acl, size_t size) 
     }
     char path[64];
     snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
-    const ssize_t n = getxattr(path, "system.posix_acl_access", acl, size);
-    const int error = errno;
+    ssize_t n = getxattr(path, "system.posix_acl_access", acl, size);
+    int error = errno;
     close(fd);
+    if (n < 0 && error == ENOENT) {
+        char *named = (char *)malloc(strlen(folder_path) + strlen(name) + 2);
+        if (named) {
+            sprintf(named, "%s/%s", folder_path, name);
+            n = lgetxattr(named, "system.posix_acl_access", acl, size);
+            error = errno;
+            free(named);
+        }
+    }
     if (n < 0 && (error == ENODATA || error == ENOTSUP))
         return 0;
     errno = error;
@@ -395,7 +406,7 @@ static int make_temporary(place *p) {
     if (fstatat(f->fd, p->name, &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode)) {
         mode &= old.st_mode;
         char acl[4096];
-        if (access_acl_of(f->fd, p->name, acl, sizeof acl) != 0)
+        if (access_acl_of(f->fd, p->folder_path, p->name, acl, sizeof acl) != 0)
             mode &= 0600;
     }
     if (f->link != LINK_NONE) {
@@ -941,13 +952,13 @@ static int place_new(place *p) {
     return done ? 0 : -1;
 }
 
-/* The access ACL of the file NAME in the folder DIR given to the file on TO, which has its
-   bits already (the ACL's owner, group and other entries are those bits). 0, also where it has
-   none or it cannot be looked at without /proc (its bits are then what is kept); -1 with
-   errno. */
-static int copy_access_acl(int dir, const char *name, int to) {
+/* The access ACL of P's old file given to the file on TO, which has its bits already (the
+   ACL's owner, group and other entries are those bits). 0, also where it has none or is gone;
+   -1 with errno. */
+static int copy_access_acl(const place *p, int to) {
     char acl[4096];
-    const ssize_t n = access_acl_of(dir, name, acl, sizeof acl);
+    const ssize_t n =
+        access_acl_of(folders[p->folder].fd, p->folder_path, p->name, acl, sizeof acl);
     if (n < 0)
         return errno == ENOENT ? 0 : -1;
     return n == 0 ? 0 : fsetxattr(to, "system.posix_acl_access", acl, (size_t)n, 0);
@@ -967,7 +978,7 @@ static int place_over(place *p) {
         if (fchown(p->fd, old.st_uid, old.st_gid) != 0 && errno != EPERM)
             return -1;
         fchmod(p->fd, old.st_mode & 07777);
-        if (copy_access_acl(f->fd, p->name, p->fd) != 0)
+        if (copy_access_acl(p, p->fd) != 0)
             return -1;
     }
     block_signals(&before);

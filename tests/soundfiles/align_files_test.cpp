@@ -1214,6 +1214,14 @@ TEST(AlignFiles, OutputPermissions) {
         EXPECT_EQ(n > 0 ? std::string(kept, (size_t)n) : "(none)", acl);
         int made;
         EXPECT_EQ(created_open_to_others(log, &made), "") << "files were made open to others";
+        /* Without /proc (a chroot, the shim) too: the ACL is read by the file's path. */
+        run_setup bare;
+        bare.dir = dir;
+        bare.env = shim_env("no-proc");
+        r = run_with(bare, {"-f", "private.wav", "shared.wav"});
+        ASSERT_EQ(r.status, 0) << describe(r);
+        const ssize_t again = getxattr(old.c_str(), "system.posix_acl_access", kept, sizeof kept);
+        EXPECT_EQ(again > 0 ? std::string(kept, (size_t)again) : "(none)", acl);
     }
 }
 

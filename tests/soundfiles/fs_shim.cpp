@@ -10,8 +10,8 @@
 //                 of someone else's appears under its old name at once
 //   mkdir-race    the first mkdir finds its folder made by someone else just before (EEXIST)
 //   open-chatter  libsndfile's sf_open_fd prints a line on standard output, as a library may
-//   no-proc       nothing under /proc can be listed, opened or read as a link (a system without
-//                 /proc: a chroot)
+//   no-proc       nothing under /proc can be listed, opened, read as a link or asked for its
+//                 attributes (a system without /proc: a chroot)
 //   created-modes the permission bits of every file an openat creates (O_EXCL or O_TMPFILE), as
 //                 they are at once after the creation, are appended to $CRESTSYNC_SHIM_LOG, one
 //                 octal number a line
@@ -29,6 +29,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -201,6 +202,15 @@ int mkdir(const char *path, mode_t m) {
         make(path, 0777);
     }
     return make(path, m);
+}
+
+ssize_t getxattr(const char *path, const char *name, void *value, size_t size) {
+    if (mode("no-proc") && strncmp(path, "/proc/", 6) == 0) {
+        errno = ENOENT;
+        return -1;
+    }
+    return real<ssize_t (*)(const char *, const char *, void *, size_t)>("getxattr")(path, name,
+                                                                                     value, size);
 }
 
 ssize_t readlink(const char *path, char *to, size_t size) {
