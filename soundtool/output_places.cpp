@@ -977,9 +977,11 @@ static int place_over(place *p) {
     if (fstatat(f->fd, p->name, &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode)) {
         if (fchown(p->fd, old.st_uid, old.st_gid) != 0 && errno != EPERM)
             return -1;
-        fchmod(p->fd, old.st_mode & 07777);
+        /* The ACL first: its mask is the old file's group bits, so the bits that follow leave
+           it as it is, and the file is never open to the owning group the ACL shuts out. */
         if (copy_access_acl(p, p->fd) != 0)
             return -1;
+        fchmod(p->fd, old.st_mode & 07777);
     }
     block_signals(&before);
     if (!p->temp[0]) { /* an unnamed temporary needs a name to be exchanged */

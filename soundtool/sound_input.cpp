@@ -309,15 +309,20 @@ static int raw_agrees(sound_input *in, const sound_input *raw, SNDFILE *bytes) {
 }
 
 /* A reading of the file on FD by positions of its own (pread), which leaves FD's offset, and
-   so the handle that reads by it, where they are: a second opening where /proc has none. */
+   so the handle that reads by it, where they are: a second opening where /proc has none. It
+   starts at ORIGIN (past ID3v2 tags, which libsndfile reads past only in a file it opens
+   itself), and shows a view's size in place of the file's, as the view does. */
 struct apart_reading {
     int fd;
     sf_count_t at;
+    int64_t origin;
+    const sound_view *view;
 };
 
 static sf_count_t apart_length(void *user) {
+    const apart_reading *r = (const apart_reading *)user;
     struct stat st;
-    return fstat(((apart_reading *)user)->fd, &st) == 0 ? (sf_count_t)st.st_size : -1;
+    return fstat(r->fd, &st) == 0 ? (sf_count_t)(st.st_size - r->origin) : -1;
 }
 
 static sf_count_t apart_seek(sf_count_t offset, int whence, void *user) {
@@ -330,7 +335,11 @@ static sf_count_t apart_seek(sf_count_t offset, int whence, void *user) {
 
 static sf_count_t apart_read(void *to, sf_count_t count, void *user) {
     apart_reading *r = (apart_reading *)user;
-    const ssize_t n = pread(r->fd, to, (size_t)count, r->at);
+    const int64_t at = r->origin + r->at;
+    const ssize_t n = pread(r->fd, to, (size_t)count, at);
+    for (ssize_t k = 0; r->view && k < n; k++)
+        if (at + k >= r->view->size_at && at + k < r->view->size_at + 8)
+            ((uint8_t *)to)[k] = r->view->size[at + k - r->view->size_at];
     if (n > 0)
         r->at += n;
     return n < 0 ? 0 : n;
@@ -347,7 +356,7 @@ static sf_count_t apart_tell(void *user) {
 /* Raw bytes are used only where raw_agrees shows their decoding to be libsndfile's, so that a
    container, coding or byte order misread falls back to libsndfile. The bytes are read by a
    second, independent opening of the same file: through /proc, or without it by positions of
-   its own on the same descriptor (a file read through a view has none then: no raw bytes). */
+   its own on the same descriptor. */
 static void choose_raw(sound_input *in) {
     const int width = sound_raw_width_of(in->info.format);
     if (!width)
@@ -375,14 +384,14 @@ static void choose_raw(sound_input *in) {
     const int same = fd >= 0 && fstat(fd, &st) == 0 && st.st_dev == in->file.st_dev &&
                      st.st_ino == in->file.st_ino;
     static SF_VIRTUAL_IO apart_io = {apart_length, apart_seek, apart_read, apart_write, apart_tell};
-    apart_reading apart = {in->watch, 0};
+    apart_reading apart = {in->watch, 0, in->header.start, in->view};
     if (same && in->view)
         bytes = open_view(&view, &info, nullptr, 0);
     else if (same)
         bytes = sound_sf_open(fd, SFM_READ, &info, SF_TRUE, nullptr, 0);
     else if (fd >= 0)
         close(fd);
-    else if (errno == ENOENT && !in->view)
+    else if (errno == ENOENT)
         bytes = sf_open_virtual(&apart_io, SFM_READ, &info, &apart);
     if (bytes && info.frames == in->info.frames && info.format == in->info.format &&
         raw_agrees(in, &raw, bytes)) {

@@ -859,9 +859,12 @@ TEST(AlignKeeps, UlawBytesAndTags) {
         sf_close(sf);
         patch(dir + "/tag.wav", "fmt ", 20, le32(0x600));
     }
-    run_result r = run_align(dir, {"-o", "out", "u.wav", "tag.wav"});
+    /* The same behind an ID3v2 tag, which libsndfile reads past. */
+    spit(dir + "/tu.wav", id3v2(20) + slurp(dir + "/u.wav"));
+    run_result r = run_align(dir, {"-o", "out", "u.wav", "tu.wav", "tag.wav"});
     ASSERT_EQ(r.status, 0) << describe(r);
     const std::string in = slurp(dir + "/u.wav"), out = slurp(dir + "/out/u.wav");
+    EXPECT_EQ(slurp(dir + "/out/tu.wav"), out);
     const long in_at = chunk_data(in, "data"), out_at = chunk_data(out, "data");
     EXPECT_EQ(out.substr((size_t)out_at, 200), std::string(200, '\xff'));
     EXPECT_EQ(out.substr((size_t)out_at + 200, 400), in.substr((size_t)in_at, 400));
@@ -879,9 +882,10 @@ TEST(AlignKeeps, UlawBytesAndTags) {
     run_setup bare;
     bare.dir = dir;
     bare.env = shim_env("no-proc");
-    r = run_with(bare, {"-o", "bare", "u.wav", "tag.wav"});
+    r = run_with(bare, {"-o", "bare", "u.wav", "tu.wav", "tag.wav"});
     ASSERT_EQ(r.status, 0) << describe(r);
     EXPECT_EQ(slurp(dir + "/bare/u.wav"), out);
+    EXPECT_EQ(slurp(dir + "/bare/tu.wav"), out);
 }
 
 /* A long output in the input's coding is copied in chunks by several threads: it is still the
