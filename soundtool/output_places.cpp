@@ -566,23 +566,23 @@ static int open_folder(const char *path, int make) {
     return f;
 }
 
-/* Whether the file of ST is the input file IN: the same device and inode, or, on another
-   device, the same inode, size and times. An overlay mount shows the file of its lower folder
-   under a device of its own and the lower file's inode: through the lower folder an output
-   would replace the input itself. */
-static int same_file(const struct stat *st, const struct stat *in, int in_overlay) {
-    if (st->st_ino != in->st_ino)
-        return 0;
-    return st->st_dev == in->st_dev ||
-           (in_overlay && st->st_size == in->st_size && st->st_mtim.tv_sec == in->st_mtim.tv_sec &&
-            st->st_mtim.tv_nsec == in->st_mtim.tv_nsec);
+/* Whether the file of ST is the input file IN: the same device and inode, or, where either
+   is seen through an overlay mount (LOOSE), the same size and times. An overlay shows the file
+   of a folder below it under a device of its own and the lower file's inode, also once its
+   data were copied up into the upper folder, which then holds them under another inode:
+   through either folder an output would replace the input itself. */
+static int same_file(const struct stat *st, const struct stat *in, int loose) {
+    if (st->st_dev == in->st_dev && st->st_ino == in->st_ino)
+        return 1;
+    return loose && st->st_size == in->st_size && st->st_mtim.tv_sec == in->st_mtim.tv_sec &&
+           st->st_mtim.tv_nsec == in->st_mtim.tv_nsec;
 }
 
-/* Whether the file at PATH is seen through an overlay mount (whose files show the inodes of
-   the folders below it): only then is an inode on another device taken as the same file. */
-static int on_overlay(const char *path) {
+/* Whether the file at PATH, or the folder open on FD (PATH null), is seen through an overlay
+   mount. */
+static int on_overlay(const char *path, int fd) {
     struct statfs fs;
-    return statfs(path, &fs) == 0 && fs.f_type == OVERLAYFS_SUPER_MAGIC;
+    return (path ? statfs(path, &fs) : fstatfs(fd, &fs)) == 0 && fs.f_type == OVERLAYFS_SUPER_MAGIC;
 }
 
 /* Whether input I sits at place P: the same folder and name, or the file at P (links
@@ -595,7 +595,7 @@ static int place_is_input(const place *p, const place_input *in, const struct st
         return 1;
     struct stat st;
     return fstatat(f->fd, p->name, &st, 0) == 0 &&
-           same_file(&st, &in->file, st.st_dev != in->file.st_dev && on_overlay(in->path));
+           same_file(&st, &in->file, on_overlay(in->path, -1) || on_overlay(nullptr, f->fd));
 }
 
 /* Whether the link NAME in the folder DIR leads into /proc (/proc/self/fd/1, say), itself or
@@ -728,7 +728,7 @@ int places_prepare(const place_input *inputs, int count) {
     for (int i = 0; status == 0 && i < count; i++) {
         known_inputs[i].file = {inputs[i].file.st_dev, inputs[i].file.st_ino};
         known_inputs[i].st = inputs[i].file;
-        known_inputs[i].overlay = on_overlay(inputs[i].path);
+        known_inputs[i].overlay = on_overlay(inputs[i].path, -1);
         known_inputs[i].folder = {input_dirs[i].st_dev, input_dirs[i].st_ino};
         known_inputs[i].path = inputs[i].path;
     }
@@ -894,10 +894,11 @@ static int kept_check(place *p) {
     /* The file kept aside, or the file a link kept aside leads to. */
     struct stat to;
     const int linked = S_ISLNK(st.st_mode) && fstatat(folders[p->folder].fd, p->kept, &to, 0) == 0;
+    const int overlay = on_overlay(nullptr, folders[p->folder].fd);
     for (int i = 0; i < input_count; i++) {
         const known_input *in = &known_inputs[i];
-        if (same_file(&st, &in->st, in->overlay) ||
-            (linked && same_file(&to, &in->st, in->overlay))) {
+        const int loose = overlay || in->overlay;
+        if (same_file(&st, &in->st, loose) || (linked && same_file(&to, &in->st, loose))) {
             p->clash = in->path;
             return EBUSY;
         }

@@ -952,34 +952,43 @@ std::vector<fault_row> rows() {
                                     ? same_entries(d + "/out", "a.wav b.wav")
                                     : "the input's link or an old output was replaced";
                      }});
-    /* An input named through an overlay mount, its output folder the overlay's lower folder,
-       where the very file is: the overlay shows it under a device of its own, the lower
-       file's inode. */
-    t.push_back({"an input through an overlay, the output its lower folder, forced",
-                 NEEDS_ROOT,
-                 [](const std::string &d) {
-                     for (const char *sub : {"/lower", "/upper", "/work", "/merged"})
-                         mkdir((d + sub).c_str(), 0777);
-                     spit(d + "/lower/a.wav", slurp(d + "/a.wav"));
-                     spit(d + "/lower/b.wav", slurp(d + "/b.wav"));
-                     const std::string options =
-                         "lowerdir=" + d + "/lower,upperdir=" + d + "/upper,workdir=" + d + "/work";
-                     return mount("overlay", (d + "/merged").c_str(), "overlay", 0,
-                                  options.c_str()) == 0;
-                 },
-                 {"-f", "-o", "lower", "merged/a.wav", "merged/b.wav"},
-                 nullptr,
-                 nullptr,
-                 {},
-                 "",
-                 2,
-                 "align: refusing to write lower/a.wav: it is the input merged/a.wav",
-                 [](const std::string &d, const std::map<std::string, std::string> &) {
-                     umount2((d + "/merged").c_str(), MNT_DETACH);
-                     return slurp(d + "/lower/a.wav") == slurp(d + "/a.wav")
-                                ? std::string()
-                                : "the input behind the overlay was replaced";
-                 }});
+    /* An input named through an overlay mount, its output folder one of the overlay's: the
+       lower, where the very file is (the overlay shows it under a device of its own, the lower
+       file's inode), or the upper, which holds the input's data once they were written
+       through the mount (under another inode still shown as the lower one). */
+    for (int upper = 0; upper < 2; upper++)
+        t.push_back(
+            {upper ? "an input written through an overlay, the output its upper folder, "
+                     "forced"
+                   : "an input through an overlay, the output its lower folder, forced",
+             NEEDS_ROOT,
+             [upper](const std::string &d) {
+                 for (const char *sub : {"/lower", "/upper", "/work", "/merged"})
+                     mkdir((d + sub).c_str(), 0777);
+                 spit(d + "/lower/a.wav", slurp(d + "/a.wav"));
+                 spit(d + "/lower/b.wav", slurp(d + "/b.wav"));
+                 const std::string options =
+                     "lowerdir=" + d + "/lower,upperdir=" + d + "/upper,workdir=" + d + "/work";
+                 if (mount("overlay", (d + "/merged").c_str(), "overlay", 0, options.c_str()) != 0)
+                     return false;
+                 if (upper) /* copied up */
+                     spit(d + "/merged/a.wav", slurp(d + "/a.wav"));
+                 return true;
+             },
+             {"-f", "-o", upper ? "upper" : "lower", "merged/a.wav", "merged/b.wav"},
+             nullptr,
+             nullptr,
+             {},
+             "",
+             2,
+             upper ? "align: refusing to write upper/a.wav: it is the input merged/a.wav"
+                   : "align: refusing to write lower/a.wav: it is the input merged/a.wav",
+             [upper](const std::string &d, const std::map<std::string, std::string> &) {
+                 const std::string kept = slurp(d + (upper ? "/upper/a.wav" : "/lower/a.wav"));
+                 umount2((d + "/merged").c_str(), MNT_DETACH);
+                 return kept == slurp(d + "/a.wav") ? std::string()
+                                                    : "the input behind the overlay was replaced";
+             }});
     /* A copy of an input on another file system with the same inode, size and times (two
        fresh tmpfs mounts number their files alike): another file, replaced as asked. */
     t.push_back({"a copy of an input on another file system under the same inode, forced",
