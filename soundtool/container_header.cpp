@@ -560,14 +560,27 @@ static uint32_t longest_comment(int fd, int64_t at, uint32_t bytes) {
     return longest;
 }
 
+/* Whether the bytes at AT in FD begin with the chunk id ID (of a header that may be cut). */
+static int chunk_id_at(int fd, int64_t at, const char *id) {
+    uint8_t four[4];
+    return read_at(fd, at, four, 4) == 0 && memcmp(four, id, 4) == 0;
+}
+
 int container_refused(int fd, char *why, size_t size) {
     uint8_t chunk[16];
     const int64_t start = container_start(fd, chunk);
-    if (start >= 0 && memcmp(chunk, "FORM", 4) == 0) {
+    struct stat st;
+    if (start < 0 || fstat(fd, &st) != 0)
+        return 0;
+    /* A file that ends at or inside its sound chunk's header (a recording stopped at once):
+       libsndfile names no reason. */
+    int ends_early = 0;
+    if (memcmp(chunk, "FORM", 4) == 0) {
         /* libsndfile 1.2 cannot open an AIFF file with a text of about 8 KB or more, and
            names no reason. */
         int64_t at = start + 12;
-        for (int chunks = 0; chunks < HEADER_CHUNKS && read_at(fd, at, chunk, 8) == 0; chunks++) {
+        int chunks = 0, sound = 0;
+        for (; chunks < HEADER_CHUNKS && read_at(fd, at, chunk, 8) == 0; chunks++) {
             const uint32_t bytes = be32(chunk + 4);
             uint32_t text = 0;
             for (const char *id : AIFF_TEXT)
@@ -582,29 +595,40 @@ int container_refused(int fd, char *why, size_t size) {
                          (const char *)chunk, text);
                 return 1;
             }
+            /* The SSND chunk's offset and block size come before its first frame. */
+            sound = sound || memcmp(chunk, "SSND", 4) == 0;
+            if (memcmp(chunk, "SSND", 4) == 0 && at + 16 >= st.st_size)
+                ends_early = 1;
             at += 8 + (int64_t)bytes + (int64_t)(bytes & 1);
         }
-    }
-    /* A CAF file that ends before its data chunk's first frame (a recording stopped at once):
-       libsndfile names no reason. */
-    struct stat st;
-    if (start >= 0 && memcmp(chunk, "caff", 4) == 0 && fstat(fd, &st) == 0) {
+        ends_early = ends_early || (chunks < HEADER_CHUNKS && chunk_id_at(fd, at, "SSND"));
+        if (!sound && !ends_early && chunks < HEADER_CHUNKS && at >= st.st_size) {
+            snprintf(why, size, "it has no frames: it has no AIFF SSND chunk");
+            return 1;
+        }
+    } else if (memcmp(chunk, "caff", 4) == 0) {
         int64_t at = start + 8;
-        for (int chunks = 0; chunks < HEADER_CHUNKS && read_at(fd, at, chunk, 12) == 0; chunks++) {
+        int chunks = 0;
+        for (; chunks < HEADER_CHUNKS && read_at(fd, at, chunk, 12) == 0; chunks++) {
             const uint64_t bytes = be64(chunk + 4);
+            /* The data chunk's 4-byte edit count comes before its first frame. */
             if (memcmp(chunk, "data", 4) == 0) {
-                if (at + 12 + 4 < st.st_size)
-                    return 0;
-                snprintf(why, size,
-                         "it has no frames: its CAF data chunk ends before its first frame");
-                return 1;
+                ends_early = at + 12 + 4 >= st.st_size;
+                break;
             }
             if (bytes > (uint64_t)INT64_MAX - (uint64_t)at)
                 break;
             at += 12 + (int64_t)bytes;
         }
+        ends_early = ends_early || (chunks < HEADER_CHUNKS && chunk_id_at(fd, at, "data") &&
+                                    at + 12 > st.st_size);
     }
-    return 0;
+    if (!ends_early)
+        return 0;
+    snprintf(why, size, "it has no frames: its %s chunk ends before its first frame",
+             memcmp(chunk, "caff", 4) == 0 || chunk_id_at(fd, 0, "caff") ? "CAF data"
+                                                                         : "AIFF SSND");
+    return 1;
 }
 
 int container_caf_past_end(int fd, int64_t *size_at, uint64_t *held) {

@@ -1325,6 +1325,17 @@ TEST(AlignFiles, RefusalsWriteNothing) {
         {"a CAF that ends at its data chunk's header, before the edit count",
          {"a16.wav", "ended.caf"},
          "align: ended.caf has no frames\n"},
+        {"a CAF cut inside its data chunk's 12-byte header",
+         {"a16.wav", "inheader.caf"},
+         "align: cannot read inheader.caf: it has no frames: its CAF data chunk ends before its "
+         "first frame\n"},
+        {"an AIFF cut inside its SSND chunk's header",
+         {"a16.wav", "cutssnd.aiff"},
+         "align: cannot read cutssnd.aiff: it has no frames: its AIFF SSND chunk ends before its "
+         "first frame\n"},
+        {"an AIFF that ends where its SSND chunk would begin",
+         {"a16.wav", "nossnd.aiff"},
+         "align: cannot read nossnd.aiff: it has no frames: it has no AIFF SSND chunk\n"},
         {"a directory", {"a16.wav", "sub/"}, "align: sub/ names no file\n"},
         {"a dot-dot", {"a16.wav", "sub/.."}, "align: sub/.. names no file\n"},
         {"a folder as a file", {"a16.wav", "sub"}, "cannot read sub: it is a folder"},
@@ -1399,6 +1410,13 @@ TEST(AlignFiles, RefusalsWriteNothing) {
         const size_t samples = (size_t)chunk_data(cut, "data") + 4;
         spit(dir + "/stopped.caf", cut.substr(0, samples - 2));
         spit(dir + "/ended.caf", cut.substr(0, samples - 4));
+        spit(dir + "/inheader.caf", cut.substr(0, samples - 4 - 12 + 6));
+        /* AIFF files cut after their SSND chunk's id, and where it would begin. */
+        write_fixture(dir, {"cutssnd.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 300, {40}});
+        cut = slurp(dir + "/cutssnd.aiff");
+        const size_t ssnd = (size_t)chunk_data(cut, "SSND");
+        spit(dir + "/cutssnd.aiff", cut.substr(0, ssnd - 4));
+        spit(dir + "/nossnd.aiff", cut.substr(0, ssnd - 8));
         /* A 'free' chunk of 60000 bytes put before the data. */
         for (std::string name : {"big.caf", "bigalac.caf"}) {
             write_fixture(
