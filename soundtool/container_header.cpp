@@ -192,9 +192,15 @@ static int chunk_follows(int fd, int64_t end) {
     struct stat st;
     if (fstat(fd, &st) != 0)
         return 0;
-    /* Or the pad to the 8-byte boundary alone, which ends the file. */
+    /* Or the pad to the 8-byte boundary alone, which ends the file; or an ID3v1 tag (its
+       128 bytes from "TAG") that ends it, right after the data or after their pad. */
     if (st.st_size > end && st.st_size == ((end + 7) & ~(int64_t)7))
         return 1;
+    uint8_t tag[3];
+    const int64_t tag_ats[2] = {end, (end + 7) & ~(int64_t)7};
+    for (int64_t at : tag_ats)
+        if (st.st_size == at + 128 && read_at(fd, at, tag, 3) == 0 && memcmp(tag, "TAG", 3) == 0)
+            return 1;
     const int64_t ats[2] = {end, (end + 7) & ~(int64_t)7};
     for (int64_t at : ats) {
         uint8_t chunk[24];
@@ -575,7 +581,8 @@ int container_refused(int fd, char *why, size_t size) {
     /* A file that ends at or inside its sound chunk's header (a recording stopped at once):
        libsndfile names no reason. */
     int ends_early = 0;
-    if (memcmp(chunk, "FORM", 4) == 0) {
+    if (memcmp(chunk, "FORM", 4) == 0 &&
+        (memcmp(chunk + 8, "AIFF", 4) == 0 || memcmp(chunk + 8, "AIFC", 4) == 0)) {
         /* libsndfile 1.2 cannot open an AIFF file with a text of about 8 KB or more, and
            names no reason. */
         int64_t at = start + 12;

@@ -553,6 +553,10 @@ TEST(AlignFiles, AwkwardInputs) {
             b[16 + i] = (char)((uint64_t)b.size() >> (8 * i));
         spit(dir + "/padded.w64", b);
     }
+    /* A W64 followed by an ID3v1 tag: libsndfile would read the tag's 128 bytes as 64 more
+       frames, the peak in its text. */
+    write_fixture(dir, {"tagged.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_16, 1, 300, {70}});
+    spit(dir + "/tagged.w64", slurp(dir + "/tagged.w64") + "TAG" + std::string(125, '\x7f'));
     auto readable = [&](const std::string &name) {
         SF_INFO info = {};
         SNDFILE *sf = sf_open((dir + "/" + name).c_str(), SFM_READ, &info);
@@ -624,6 +628,7 @@ TEST(AlignFiles, AwkwardInputs) {
     cases.push_back({{"--float", "ok.wav", "rifxex.wav"}, 0, "", "wrote aligned/rifxex.wav\n"});
     cases.push_back({{"ok.wav", "tail.w64"}, 0, "", table_row("tail.w64", 8, 70, 0, 301, 1)});
     cases.push_back({{"ok.wav", "padded.w64"}, 0, "", table_row("padded.w64", 10, 70, 0, 301, 1)});
+    cases.push_back({{"ok.wav", "tagged.w64"}, 0, "", table_row("tagged.w64", 10, 70, 0, 300, 1)});
     for (const char *name : {"cut.caf", "gone.caf"})
         cases.push_back({{"ok.wav", name},
                          0,
@@ -1336,6 +1341,10 @@ TEST(AlignFiles, RefusalsWriteNothing) {
         {"an AIFF that ends where its SSND chunk would begin",
          {"a16.wav", "nossnd.aiff"},
          "align: cannot read nossnd.aiff: it has no frames: it has no AIFF SSND chunk\n"},
+        {"a compressed 8SVX, another FORM than AIFF's",
+         {"a16.wav", "packed.8svx"},
+         "align: cannot read packed.8svx: Error in 8SVX / 16SV file, unsupported compression "
+         "format.\n"},
         {"a directory", {"a16.wav", "sub/"}, "align: sub/ names no file\n"},
         {"a dot-dot", {"a16.wav", "sub/.."}, "align: sub/.. names no file\n"},
         {"a folder as a file", {"a16.wav", "sub"}, "cannot read sub: it is a folder"},
@@ -1417,6 +1426,11 @@ TEST(AlignFiles, RefusalsWriteNothing) {
         const size_t ssnd = (size_t)chunk_data(cut, "SSND");
         spit(dir + "/cutssnd.aiff", cut.substr(0, ssnd - 4));
         spit(dir + "/nossnd.aiff", cut.substr(0, ssnd - 8));
+        /* An 8SVX whose VHDR names Fibonacci-delta compression, which libsndfile refuses. */
+        write_fixture(dir, {"packed.8svx", SF_FORMAT_SVX | SF_FORMAT_PCM_S8, 1, 300, {40}});
+        cut = slurp(dir + "/packed.8svx");
+        cut[(size_t)chunk_data(cut, "VHDR") + 15] = 1;
+        spit(dir + "/packed.8svx", cut);
         /* A 'free' chunk of 60000 bytes put before the data. */
         for (std::string name : {"big.caf", "bigalac.caf"}) {
             write_fixture(
