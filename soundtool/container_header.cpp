@@ -581,6 +581,7 @@ int container_refused(int fd, char *why, size_t size) {
     /* A file that ends at or inside its sound chunk's header (a recording stopped at once):
        libsndfile names no reason. */
     int ends_early = 0;
+    const char *sound_chunk = "AIFF SSND";
     if (memcmp(chunk, "FORM", 4) == 0 &&
         (memcmp(chunk + 8, "AIFF", 4) == 0 || memcmp(chunk + 8, "AIFC", 4) == 0)) {
         /* libsndfile 1.2 cannot open an AIFF file with a text of about 8 KB or more, and
@@ -614,6 +615,7 @@ int container_refused(int fd, char *why, size_t size) {
             return 1;
         }
     } else if (memcmp(chunk, "caff", 4) == 0) {
+        sound_chunk = "CAF data";
         int64_t at = start + 8;
         int chunks = 0;
         for (; chunks < HEADER_CHUNKS && read_at(fd, at, chunk, 12) == 0; chunks++) {
@@ -632,9 +634,7 @@ int container_refused(int fd, char *why, size_t size) {
     }
     if (!ends_early)
         return 0;
-    snprintf(why, size, "it has no frames: its %s chunk ends before its first frame",
-             memcmp(chunk, "caff", 4) == 0 || chunk_id_at(fd, 0, "caff") ? "CAF data"
-                                                                         : "AIFF SSND");
+    snprintf(why, size, "it has no frames: its %s chunk ends before its first frame", sound_chunk);
     return 1;
 }
 
