@@ -1,5 +1,6 @@
 // Sound-file headers read and patched by hand, for the fields libsndfile does not keep: WAV,
-// WAVEX and RF64 (RIFF chunks), W64 (GUID chunks), AIFF and AIFC (IFF chunks), CAF.
+// WAVEX and RF64 (RIFF chunks), W64 (GUID chunks), AIFF and AIFC (IFF chunks), CAF; and the
+// data's length where libsndfile reads to the file's end (8SVX, an ID3v1 tag after any).
 #include "container_header.h"
 
 #ifdef CRESTSYNC_HAVE_SNDFILE
@@ -180,6 +181,14 @@ static int read_riff(int fd, const uint8_t *head, container_facts *facts) {
     return 1;
 }
 
+/* Whether the 128 bytes at AT are an ID3v1 tag ("TAG" and its fields) that ends the file of
+   SIZE bytes on FD: what a tag editor appends to any file. */
+static int tag_ends_at(int fd, int64_t at, int64_t size) {
+    uint8_t tag[3];
+    return at >= 0 && size == at + 128 && read_at(fd, at, tag, 3) == 0 &&
+           memcmp(tag, "TAG", 3) == 0;
+}
+
 /* The last 12 bytes of the GUIDs of W64's own chunks (fmt, data, fact, levl, junk, bext, ...). */
 static const uint8_t W64_GUID_TAIL[12] = {0xF3, 0xAC, 0xD3, 0x11, 0x8C, 0xD1,
                                           0x00, 0xC0, 0x4F, 0x8E, 0xDB, 0x8A};
@@ -196,13 +205,10 @@ static int chunk_follows(int fd, int64_t end) {
        128 bytes from "TAG") that ends it, right after the data or after their pad. */
     if (st.st_size > end && st.st_size == ((end + 7) & ~(int64_t)7))
         return 1;
-    uint8_t tag[3];
-    const int64_t tag_ats[2] = {end, (end + 7) & ~(int64_t)7};
-    for (int64_t at : tag_ats)
-        if (st.st_size == at + 128 && read_at(fd, at, tag, 3) == 0 && memcmp(tag, "TAG", 3) == 0)
-            return 1;
     const int64_t ats[2] = {end, (end + 7) & ~(int64_t)7};
     for (int64_t at : ats) {
+        if (tag_ends_at(fd, at, st.st_size))
+            return 1;
         uint8_t chunk[24];
         if (at + 24 <= st.st_size && read_at(fd, at, chunk, 24) == 0) {
             const uint64_t size = le64(chunk + 16);
@@ -229,7 +235,7 @@ static int read_w64(int fd, container_facts *facts) {
             return 1;
         if (memcmp(chunk, W64_DATA, 16) == 0) {
             facts->data_bytes = (int64_t)((size - 24) & INT64_MAX);
-            facts->chunk_after_data = chunk_follows(fd, at + (int64_t)(size & INT64_MAX));
+            facts->data_bounded = chunk_follows(fd, at + (int64_t)(size & INT64_MAX));
             break;
         }
         at += (int64_t)((size + 7) & ~(uint64_t)7);
@@ -301,6 +307,48 @@ static int read_caf(int fd, container_facts *facts) {
     return facts->fields_at == 0; /* the desc chunk is what must be there */
 }
 
+/* Whether what follows an IFF chunk of BYTES bytes that ends at END, in a FORM that ends at
+   FORM_END, is other than samples: the FORM's end, its pad alone, an ID3v1 tag, or a chunk
+   (a name of four printable characters and a size that fits in the file). */
+static int iff_chunk_follows(int fd, int64_t end, uint64_t bytes, int64_t form_end) {
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        return 0;
+    const int64_t padded = end + (int64_t)(bytes & 1);
+    if (form_end == end || form_end == padded || st.st_size == end || st.st_size == padded ||
+        tag_ends_at(fd, end, st.st_size) || tag_ends_at(fd, padded, st.st_size))
+        return 1;
+    uint8_t chunk[8];
+    if (read_at(fd, padded, chunk, 8) != 0)
+        return 0;
+    for (int i = 0; i < 4; i++)
+        if (chunk[i] < 0x20 || chunk[i] > 0x7E)
+            return 0;
+    return be32(chunk + 4) <= (uint64_t)(st.st_size - padded - 8);
+}
+
+/* 8SVX and 16SV (IFF chunks): the BODY chunk's size and VHDR's rate. libsndfile reads from BODY
+   to the file's end, so its pad byte, a chunk after it or a tag would be read as samples. */
+static int read_8svx(int fd, container_facts *facts) {
+    facts->kind = HEADER_8SVX;
+    int64_t at;
+    uint8_t chunk[8], vhdr[20];
+    if (aiff_chunk(fd, facts->start, "VHDR", chunk, sizeof chunk, &at) != 1 ||
+        be32(chunk + 4) < 20 || read_at(fd, at + 8, vhdr, 20) != 0)
+        return 1;
+    facts->rate = (long double)be16(vhdr + 12);
+    if (aiff_chunk(fd, facts->start, "BODY", chunk, sizeof chunk, &at) == 1) {
+        uint8_t form[8];
+        const uint32_t bytes = be32(chunk + 4);
+        facts->data_at = at + 8;
+        facts->data_bytes = bytes;
+        facts->data_bounded =
+            read_at(fd, facts->start, form, 8) == 0 &&
+            iff_chunk_follows(fd, at + 8 + bytes, bytes, facts->start + 8 + be32(form + 4));
+    }
+    return 0;
+}
+
 /* Where the container of the file on FD starts, its first 16 bytes in HEAD, or -1 when they
    cannot be read. ID3v2 tags in front are skipped as libsndfile skips them: the tag's 10 bytes
    and the size they give (seven bits a byte). libsndfile 1.2 adds no footer (a tag with one is
@@ -338,11 +386,17 @@ int container_read(int fd, container_facts *facts) {
         failed = read_aiff(fd, facts);
     else if (memcmp(head, "caff", 4) == 0)
         failed = read_caf(fd, facts);
+    else if (memcmp(head, "FORM", 4) == 0 &&
+             (memcmp(head + 8, "8SVX", 4) == 0 || memcmp(head + 8, "16SV", 4) == 0))
+        failed = read_8svx(fd, facts);
     if (failed) {
         memset(facts, 0, sizeof *facts);
         facts->header_frames = facts->data_bytes = -1;
         facts->declared_bits = BITS_UNKNOWN;
     }
+    struct stat st;
+    if (fstat(fd, &st) == 0 && tag_ends_at(fd, (int64_t)st.st_size - 128, st.st_size))
+        facts->tag_at = (int64_t)st.st_size - 128;
     /* Bytes to frames only for codings of whole frames of fixed size (PCM, float, A-law,
        u-law and their extensible forms). */
     const uint32_t code = facts->format_code;
@@ -477,6 +531,26 @@ static int riff_narrow_fmt(int fd, const container_facts *now, const container_f
     return wrote ? wrote : write_at(fd, now->fields_at - 8, head, 8);
 }
 
+/* An 8SVX file (NOW's facts) whose BODY, the last chunk as libsndfile writes it, is an odd number
+   of bytes: libsndfile ends the file without IFF's pad byte after it. The pad is added and
+   counted in the FORM's size. */
+static int svx_pad_body(int fd, const container_facts *now) {
+    struct stat st;
+    if (now->data_at <= 0 || now->data_bytes % 2 == 0)
+        return 0;
+    if (fstat(fd, &st) != 0)
+        return errno;
+    if ((int64_t)st.st_size != now->data_at + now->data_bytes)
+        return 0; /* a pad or another chunk follows */
+    const uint8_t pad = 0;
+    const int wrote = write_at(fd, st.st_size, &pad, 1);
+    if (wrote != 0)
+        return wrote;
+    uint8_t field[4];
+    put_be32(field, (uint32_t)(st.st_size + 1 - now->start - 8));
+    return write_at(fd, now->start + 4, field, 4);
+}
+
 int container_patch(int fd, const container_facts *want) {
     container_facts now;
     if (container_read(fd, &now) != 0 || now.kind != want->kind)
@@ -541,6 +615,8 @@ int container_patch(int fd, const container_facts *want) {
         return write_at(fd, at, b, 18);
     case HEADER_CAF:
         return write_at(fd, at, want->rate_bytes, 8);
+    case HEADER_8SVX:
+        return svx_pad_body(fd, &now);
     default:
         return 0;
     }
@@ -566,10 +642,12 @@ static uint32_t longest_comment(int fd, int64_t at, uint32_t bytes) {
     return longest;
 }
 
-/* Whether the bytes at AT in FD begin with the chunk id ID (of a header that may be cut). */
-static int chunk_id_at(int fd, int64_t at, const char *id) {
+/* Whether the bytes from AT to the end of the file of SIZE bytes on FD begin with the chunk id
+   ID, or are its start (a header cut inside its name). */
+static int chunk_id_at(int fd, int64_t at, int64_t size, const char *id) {
     uint8_t four[4];
-    return read_at(fd, at, four, 4) == 0 && memcmp(four, id, 4) == 0;
+    const size_t n = size - at >= 4 ? 4 : size > at ? (size_t)(size - at) : 0;
+    return n > 0 && read_at(fd, at, four, n) == 0 && memcmp(four, id, n) == 0;
 }
 
 int container_refused(int fd, char *why, size_t size) {
@@ -609,7 +687,8 @@ int container_refused(int fd, char *why, size_t size) {
                 ends_early = 1;
             at += 8 + (int64_t)bytes + (int64_t)(bytes & 1);
         }
-        ends_early = ends_early || (chunks < HEADER_CHUNKS && chunk_id_at(fd, at, "SSND"));
+        ends_early =
+            ends_early || (chunks < HEADER_CHUNKS && chunk_id_at(fd, at, st.st_size, "SSND"));
         if (!sound && !ends_early && chunks < HEADER_CHUNKS && at >= st.st_size) {
             snprintf(why, size, "it has no frames: it has no AIFF SSND chunk");
             return 1;
@@ -629,8 +708,12 @@ int container_refused(int fd, char *why, size_t size) {
                 break;
             at += 12 + (int64_t)bytes;
         }
-        ends_early = ends_early || (chunks < HEADER_CHUNKS && chunk_id_at(fd, at, "data") &&
-                                    at + 12 > st.st_size);
+        ends_early = ends_early || (chunks < HEADER_CHUNKS && at + 12 > st.st_size &&
+                                    chunk_id_at(fd, at, st.st_size, "data"));
+        if (!ends_early && chunks < HEADER_CHUNKS && at == st.st_size) {
+            snprintf(why, size, "it has no frames: it has no CAF data chunk");
+            return 1;
+        }
     }
     if (!ends_early)
         return 0;

@@ -8,7 +8,14 @@
 #include <stddef.h>
 #include <stdint.h>
 
-enum { HEADER_OTHER = 0, HEADER_RIFF = 1, HEADER_W64 = 2, HEADER_AIFF = 3, HEADER_CAF = 4 };
+enum {
+    HEADER_OTHER = 0,
+    HEADER_RIFF = 1,
+    HEADER_W64 = 2,
+    HEADER_AIFF = 3,
+    HEADER_CAF = 4,
+    HEADER_8SVX = 5
+};
 /* A declared depth not known (or, asked of container_patch, the output's own kept): a header
    may declare 0 bits, which is kept as it is. */
 enum { BITS_UNKNOWN = -1 };
@@ -34,9 +41,12 @@ struct container_facts {
        (AIFF's COMM, W64's data chunk, RF64's ds64); -1 where it is not read here. */
     int64_t header_frames;
     uint32_t format_code, block_align; /* WAV and W64: the fmt chunk's */
-    int64_t data_bytes;                /* W64 and RF64: the data's size, -1 unknown */
-    int chunk_after_data;              /* W64: a chunk follows the data chunk's size */
-    int64_t data_at;                   /* CAF: where the data chunk's bytes start; 0 unknown */
+    int64_t data_bytes;                /* W64, RF64, 8SVX's BODY: the data's size; -1 unknown */
+    /* What follows the data's size is not samples, though libsndfile would read it as such:
+       a W64 or 8SVX chunk, pad or tag after the data. */
+    int data_bounded;
+    int64_t data_at; /* CAF, 8SVX: where the data's bytes start; 0 unknown */
+    int64_t tag_at;  /* where an ID3v1 tag that ends the file starts; 0 none */
 };
 
 /* Reads the facts of the file open on FD. Returns 0 (FACTS->kind HEADER_OTHER for containers

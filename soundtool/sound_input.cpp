@@ -50,14 +50,13 @@ const char *sound_format_name(int format) {
 static const int RAW_CONTAINERS[] = {SF_FORMAT_WAV, SF_FORMAT_WAVEX, SF_FORMAT_AIFF, SF_FORMAT_AU,
                                      SF_FORMAT_CAF, SF_FORMAT_W64,   SF_FORMAT_RF64};
 
-int sound_raw_width_of(int format) {
-    int container = 0;
-    for (int c : RAW_CONTAINERS)
-        container |= (format & SF_FORMAT_TYPEMASK) == c;
-    switch (container ? format & SF_FORMAT_SUBMASK : 0) {
+/* The bytes of a sample of FORMAT's coding where all are of one size; else 0. */
+static int sample_bytes_of(int format) {
+    switch (format & SF_FORMAT_SUBMASK) {
     case SF_FORMAT_PCM_S8:
     case SF_FORMAT_PCM_U8:
     case SF_FORMAT_ULAW:
+    case SF_FORMAT_ALAW:
         return 1;
     case SF_FORMAT_PCM_16:
         return 2;
@@ -71,6 +70,14 @@ int sound_raw_width_of(int format) {
     default:
         return 0;
     }
+}
+
+int sound_raw_width_of(int format) {
+    int container = 0;
+    for (int c : RAW_CONTAINERS)
+        container |= (format & SF_FORMAT_TYPEMASK) == c;
+    return container && (format & SF_FORMAT_SUBMASK) != SF_FORMAT_ALAW ? sample_bytes_of(format)
+                                                                       : 0;
 }
 
 /* The 16-bit value of a u-law code (G.711), as a raw word's upper half. */
@@ -477,9 +484,6 @@ int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, ch
         sound_input_close(in);
         return 1;
     }
-    /* Where libsndfile reads more frames from a W64 file than its data chunk holds, and a chunk
-       follows it (a writer left out the pad before it), the data chunk's frames are read.
-       Elsewhere libsndfile's are: an AIFF's SSND may hold more than its COMM counts. */
     /* libsndfile reads an extensible W64 file as integers whatever its sub-format names: one
        of floats, A-law or u-law would be aligned as other samples than it holds. */
     const uint32_t sub_code = (uint32_t)in->header.sub_format[0] | in->header.sub_format[1] << 8;
@@ -512,11 +516,27 @@ int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, ch
        the data there are, and so does the run. */
     if (in->header.header_frames == 0)
         in->header.header_frames = -1;
-    if (in->header.kind == HEADER_W64 && in->header.chunk_after_data &&
-        in->header.header_frames >= 0 && in->info.frames != SF_COUNT_MAX &&
-        in->info.frames > in->header.header_frames) {
-        in->cap = in->header.header_frames;
-        in->info.frames = in->cap;
+    /* Where the header bounds the data (a W64 data chunk or 8SVX BODY that a chunk, pad or
+       tag follows; W64 writers may leave out the pad) and libsndfile reads more,
+       the data's frames are read. Elsewhere libsndfile's are: an AIFF's SSND may hold more than
+       its COMM counts. */
+    const int64_t fixed_frame = (int64_t)sample_bytes_of(in->info.format) * in->info.channels;
+    if (in->header.header_frames < 0 && in->header.data_bytes > 0 && fixed_frame > 0)
+        in->header.header_frames = in->header.data_bytes / fixed_frame;
+    int64_t cap = in->header.data_bounded ? in->header.header_frames : -1;
+    /* Where libsndfile reads fixed frames from its start of the samples to the file's end (NIST,
+       AVR, IRCAM, MAT5, PAF, VOC, ...), an ID3v1 tag at the end is read as frames: those before
+       it are read. A 24-bit PAF's frames are stored in blocks. */
+    const int paf24 = (in->info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_PAF &&
+                      (in->info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_24;
+    if (in->header.tag_at > 0 && in->header.tag_at >= samples_at && fixed_frame > 0 && !paf24 &&
+        in->info.frames == ((int64_t)in->file.st_size - samples_at) / fixed_frame) {
+        const int64_t before_tag = (in->header.tag_at - samples_at) / fixed_frame;
+        cap = cap < 0 || before_tag < cap ? before_tag : cap;
+    }
+    if (cap >= 0 && in->info.frames != SF_COUNT_MAX && in->info.frames > cap) {
+        in->cap = cap;
+        in->info.frames = cap;
     }
     in->left = in->cap;
     const sound_coding *c = sound_lossless_coding(in->info.format);

@@ -557,6 +557,42 @@ TEST(AlignFiles, AwkwardInputs) {
        frames, the peak in its text. */
     write_fixture(dir, {"tagged.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_16, 1, 300, {70}});
     spit(dir + "/tagged.w64", slurp(dir + "/tagged.w64") + "TAG" + std::string(125, '\x7f'));
+    /* Containers whose reader in libsndfile takes the samples to run to the file's end: an
+       ID3v1 tag there would be read as more frames (the peak in its text). */
+    const std::string id3v1 = "TAG" + std::string(125, '\x7f');
+    const std::vector<std::pair<std::string, int>> to_end = {
+        {"tagged.nist", SF_FORMAT_NIST | SF_FORMAT_PCM_16},
+        {"tagged.avr", SF_FORMAT_AVR | SF_FORMAT_PCM_16},
+        {"tagged.voc", SF_FORMAT_VOC | SF_FORMAT_PCM_16},
+        {"tagged.mat", SF_FORMAT_MAT5 | SF_FORMAT_PCM_16},
+        {"tagged.mpc", SF_FORMAT_MPC2K | SF_FORMAT_PCM_16},
+        {"tagged.ircam", SF_FORMAT_IRCAM | SF_FORMAT_FLOAT},
+        {"tagged.paf", SF_FORMAT_PAF | SF_FORMAT_PCM_16},
+        {"tagged.pvf", SF_FORMAT_PVF | SF_FORMAT_PCM_16},
+        {"tagged.8svx", SF_FORMAT_SVX | SF_FORMAT_PCM_S8},
+    };
+    for (const auto &t : to_end) {
+        write_fixture(dir, {t.first, t.second, 1, 300, {70}});
+        spit(dir + "/" + t.first, slurp(dir + "/" + t.first) + id3v1);
+    }
+    /* 8SVX files: a BODY of odd bytes and its pad byte, which libsndfile would read as one more
+       frame; a BODY followed by another chunk, which it would read as frames. */
+    write_fixture(dir, {"odd.8svx", SF_FORMAT_SVX | SF_FORMAT_PCM_S8, 1, 301, {70}});
+    write_fixture(dir, {"anno.8svx", SF_FORMAT_SVX | SF_FORMAT_PCM_S8, 1, 300, {70}});
+    {
+        std::string b = slurp(dir + "/odd.8svx");
+        ASSERT_EQ(b.size() % 2, 1u); /* libsndfile writes no pad */
+        b += '\0';
+        const std::string anno = "ANNO" + std::string("\0\0\0\x0c", 4) + "\x7f\x7f\x7f hello!!!";
+        for (auto [name, tail] :
+             {std::pair<std::string, std::string>{"odd.8svx", ""}, {"anno.8svx", anno}}) {
+            std::string c = name == "odd.8svx" ? b : slurp(dir + "/" + name) + tail;
+            const uint32_t form = (uint32_t)c.size() - 8;
+            for (int i = 0; i < 4; i++)
+                c[4 + i] = (char)(form >> (24 - 8 * i));
+            spit(dir + "/" + name, c);
+        }
+    }
     auto readable = [&](const std::string &name) {
         SF_INFO info = {};
         SNDFILE *sf = sf_open((dir + "/" + name).c_str(), SFM_READ, &info);
@@ -629,6 +665,11 @@ TEST(AlignFiles, AwkwardInputs) {
     cases.push_back({{"ok.wav", "tail.w64"}, 0, "", table_row("tail.w64", 8, 70, 0, 301, 1)});
     cases.push_back({{"ok.wav", "padded.w64"}, 0, "", table_row("padded.w64", 10, 70, 0, 301, 1)});
     cases.push_back({{"ok.wav", "tagged.w64"}, 0, "", table_row("tagged.w64", 10, 70, 0, 300, 1)});
+    for (const auto &t : to_end)
+        cases.push_back(
+            {{"ok.wav", t.first}, 0, "", table_row(t.first, (int)t.first.size(), 70, 0, 300, 1)});
+    cases.push_back({{"ok.wav", "odd.8svx"}, 0, "", table_row("odd.8svx", 8, 70, 0, 301, 1)});
+    cases.push_back({{"ok.wav", "anno.8svx"}, 0, "", table_row("anno.8svx", 9, 70, 0, 300, 1)});
     for (const char *name : {"cut.caf", "gone.caf"})
         cases.push_back({{"ok.wav", name},
                          0,
@@ -663,6 +704,15 @@ TEST(AlignFiles, AwkwardInputs) {
         }
         system(("rm -rf '" + dir + "/aligned'").c_str());
     }
+    /* An 8SVX BODY of odd bytes is written with IFF's pad byte after it, in the FORM's size. */
+    run_result r = run_align(dir, {"ok.wav", "odd.8svx"});
+    ASSERT_EQ(r.status, 0) << describe(r);
+    const std::string out = slurp(dir + "/aligned/odd.8svx");
+    EXPECT_EQ(out.size() % 2, 0u);
+    uint32_t form = 0;
+    for (int i = 4; i < 8 && out.size() >= 8; i++)
+        form = form << 8 | (uint8_t)out[i];
+    EXPECT_EQ(form, out.size() - 8);
 }
 
 /* Headers that claim any length: a FLAC of unknown length is read to its end; one that claims
@@ -1338,6 +1388,17 @@ TEST(AlignFiles, RefusalsWriteNothing) {
          {"a16.wav", "cutssnd.aiff"},
          "align: cannot read cutssnd.aiff: it has no frames: its AIFF SSND chunk ends before its "
          "first frame\n"},
+        {"an AIFF cut inside its SSND chunk's name",
+         {"a16.wav", "namecut.aiff"},
+         "align: cannot read namecut.aiff: it has no frames: its AIFF SSND chunk ends before its "
+         "first frame\n"},
+        {"a CAF cut inside its data chunk's name",
+         {"a16.wav", "namecut.caf"},
+         "align: cannot read namecut.caf: it has no frames: its CAF data chunk ends before its "
+         "first frame\n"},
+        {"a CAF that ends where its data chunk would begin",
+         {"a16.wav", "nodata.caf"},
+         "align: cannot read nodata.caf: it has no frames: it has no CAF data chunk\n"},
         {"an AIFF that ends where its SSND chunk would begin",
          {"a16.wav", "nossnd.aiff"},
          "align: cannot read nossnd.aiff: it has no frames: it has no AIFF SSND chunk\n"},
@@ -1420,12 +1481,15 @@ TEST(AlignFiles, RefusalsWriteNothing) {
         spit(dir + "/stopped.caf", cut.substr(0, samples - 2));
         spit(dir + "/ended.caf", cut.substr(0, samples - 4));
         spit(dir + "/inheader.caf", cut.substr(0, samples - 4 - 12 + 6));
+        spit(dir + "/namecut.caf", cut.substr(0, samples - 4 - 12 + 2));
+        spit(dir + "/nodata.caf", cut.substr(0, samples - 4 - 12));
         /* AIFF files cut after their SSND chunk's id, and where it would begin. */
         write_fixture(dir, {"cutssnd.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 300, {40}});
         cut = slurp(dir + "/cutssnd.aiff");
         const size_t ssnd = (size_t)chunk_data(cut, "SSND");
         spit(dir + "/cutssnd.aiff", cut.substr(0, ssnd - 4));
         spit(dir + "/nossnd.aiff", cut.substr(0, ssnd - 8));
+        spit(dir + "/namecut.aiff", cut.substr(0, ssnd - 8 + 3));
         /* An 8SVX whose VHDR names Fibonacci-delta compression, which libsndfile refuses. */
         write_fixture(dir, {"packed.8svx", SF_FORMAT_SVX | SF_FORMAT_PCM_S8, 1, 300, {40}});
         cut = slurp(dir + "/packed.8svx");
