@@ -259,17 +259,29 @@ static int aiff_chunk(int fd, int64_t start, const char *id, uint8_t *chunk, siz
     return 0;
 }
 
+/* Reads the first N bytes of the data of the IFF chunk named ID in the file on FD (its chunks
+   from START) into TO, the chunk's offset into *AT and its size into *SIZE. Returns 0, or 1 when
+   there is no such chunk of N bytes or more. */
+static int iff_fields(int fd, int64_t start, const char *id, uint8_t *to, size_t n, int64_t *at,
+                      uint32_t *size) {
+    uint8_t chunk[8];
+    if (aiff_chunk(fd, start, id, chunk, sizeof chunk, at) != 1)
+        return 1;
+    *size = be32(chunk + 4);
+    return *size < n || read_at(fd, *at + 8, to, n) != 0;
+}
+
 static int read_aiff(int fd, container_facts *facts) {
     facts->kind = HEADER_AIFF;
     int64_t at;
-    uint8_t chunk[8], comm[18];
-    if (aiff_chunk(fd, facts->start, "COMM", chunk, sizeof chunk, &at) != 1 ||
-        be32(chunk + 4) < 18 || read_at(fd, at + 8, comm, 18) != 0)
+    uint32_t size;
+    uint8_t comm[18];
+    if (iff_fields(fd, facts->start, "COMM", comm, sizeof comm, &at, &size) != 0)
         return 1;
     facts->fields_at = at + 8;
     uint8_t form[4], code[4];
-    if (be32(chunk + 4) >= 22 && read_at(fd, facts->start + 8, form, 4) == 0 &&
-        memcmp(form, "AIFC", 4) == 0 && read_at(fd, at + 8 + 18, code, 4) == 0)
+    if (size >= 22 && read_at(fd, facts->start + 8, form, 4) == 0 && memcmp(form, "AIFC", 4) == 0 &&
+        read_at(fd, at + 8 + 18, code, 4) == 0)
         memcpy(facts->aifc_code, code, 4);
     facts->header_frames = be32(comm + 2);
     facts->declared_bits = (int)be16(comm + 6);
@@ -332,14 +344,12 @@ static int iff_chunk_follows(int fd, int64_t end, uint64_t bytes, int64_t form_e
 static int read_8svx(int fd, container_facts *facts) {
     facts->kind = HEADER_8SVX;
     int64_t at;
-    uint8_t chunk[8], vhdr[20];
-    if (aiff_chunk(fd, facts->start, "VHDR", chunk, sizeof chunk, &at) != 1 ||
-        be32(chunk + 4) < 20 || read_at(fd, at + 8, vhdr, 20) != 0)
+    uint32_t bytes;
+    uint8_t vhdr[20], form[8];
+    if (iff_fields(fd, facts->start, "VHDR", vhdr, sizeof vhdr, &at, &bytes) != 0)
         return 1;
     facts->rate = (long double)be16(vhdr + 12);
-    if (aiff_chunk(fd, facts->start, "BODY", chunk, sizeof chunk, &at) == 1) {
-        uint8_t form[8];
-        const uint32_t bytes = be32(chunk + 4);
+    if (iff_fields(fd, facts->start, "BODY", form, 0, &at, &bytes) == 0) {
         facts->data_at = at + 8;
         facts->data_bytes = bytes;
         facts->data_bounded =
