@@ -503,6 +503,16 @@ int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, ch
         sound_input_close(in);
         return 1;
     }
+    /* An 8SVX file of more channels stores them one after the other (as IFF says), which
+       libsndfile reads as interleaved frames; libsndfile writes only mono 8SVX. */
+    if (in->header.kind == HEADER_8SVX && in->info.channels > 1) {
+        snprintf(err, errlen,
+                 "cannot read %s: its 8SVX BODY holds its %d channels one after the other, which "
+                 "libsndfile would read as interleaved frames",
+                 name, in->info.channels);
+        sound_input_close(in);
+        return 1;
+    }
     in->sf_frames = in->info.frames;
     /* A fmt chunk's block align that is not the frame libsndfile reads (4 for mono 16-bit, as
        some writers leave it) is not trusted: the data's bytes are counted in its frames. */

@@ -1406,6 +1406,10 @@ TEST(AlignFiles, RefusalsWriteNothing) {
          {"a16.wav", "packed.8svx"},
          "align: cannot read packed.8svx: Error in 8SVX / 16SV file, unsupported compression "
          "format.\n"},
+        {"a stereo 8SVX, its channels one after the other",
+         {"a16.wav", "stereo.8svx"},
+         "align: cannot read stereo.8svx: its 8SVX BODY holds its 2 channels one after the other, "
+         "which libsndfile would read as interleaved frames\n"},
         {"a directory", {"a16.wav", "sub/"}, "align: sub/ names no file\n"},
         {"a dot-dot", {"a16.wav", "sub/.."}, "align: sub/.. names no file\n"},
         {"a folder as a file", {"a16.wav", "sub"}, "cannot read sub: it is a folder"},
@@ -1495,6 +1499,14 @@ TEST(AlignFiles, RefusalsWriteNothing) {
         cut = slurp(dir + "/packed.8svx");
         cut[(size_t)chunk_data(cut, "VHDR") + 15] = 1;
         spit(dir + "/packed.8svx", cut);
+        /* A stereo 8SVX (a CHAN chunk of 6), whose BODY holds the left channel, then the
+           right. */
+        write_fixture(dir, {"a8.8svx", SF_FORMAT_SVX | SF_FORMAT_PCM_S8, 1, 300, {40}});
+        cut = slurp(dir + "/a8.8svx");
+        cut.insert(cut.find("BODY"), std::string("CHAN\0\0\0\x04\0\0\0\x06", 12));
+        for (int i = 0; i < 4; i++)
+            cut[4 + i] = (char)((cut.size() - 8) >> (24 - 8 * i));
+        spit(dir + "/stereo.8svx", cut);
         /* A 'free' chunk of 60000 bytes put before the data. */
         for (std::string name : {"big.caf", "bigalac.caf"}) {
             write_fixture(
