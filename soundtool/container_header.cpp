@@ -359,6 +359,26 @@ static int read_8svx(int fd, container_facts *facts) {
     return 0;
 }
 
+/* NIST's and AVR's count of frames, which libsndfile does not read (it reads to the file's
+   end): NIST's "sample_count -i N" line in its text header, AVR's 32-bit count at byte 26. */
+static void read_count(int fd, const uint8_t *head, container_facts *facts) {
+    if (memcmp(head, "2BIT", 4) == 0) {
+        uint8_t count[4];
+        if (read_at(fd, facts->start + 26, count, 4) == 0)
+            facts->header_frames = be32(count);
+        return;
+    }
+    char text[1025];
+    if (memcmp(head, "NIST_1A\n", 8) != 0 || read_at(fd, facts->start, text, 1024) != 0)
+        return;
+    text[1024] = '\0';
+    static const char key[] = "\nsample_count -i ";
+    const char *line = strstr(text, key);
+    const char *end = strstr(text, "\nend_head");
+    if (line && (!end || line < end))
+        facts->header_frames = strtoll(line + sizeof key - 1, nullptr, 10);
+}
+
 /* Where the container of the file on FD starts, its first 16 bytes in HEAD, or -1 when they
    cannot be read. ID3v2 tags in front are skipped as libsndfile skips them: the tag's 10 bytes
    and the size they give (seven bits a byte). libsndfile 1.2 adds no footer (a tag with one is
@@ -399,6 +419,8 @@ int container_read(int fd, container_facts *facts) {
     else if (memcmp(head, "FORM", 4) == 0 &&
              (memcmp(head + 8, "8SVX", 4) == 0 || memcmp(head + 8, "16SV", 4) == 0))
         failed = read_8svx(fd, facts);
+    else
+        read_count(fd, head, facts);
     if (failed) {
         memset(facts, 0, sizeof *facts);
         facts->header_frames = facts->data_bytes = -1;

@@ -46,6 +46,11 @@ const char *sound_format_name(int format) {
     return info.name;
 }
 
+/* Containers whose samples libsndfile reads to the file's end, whatever follows them. */
+static const int TO_END_CONTAINERS[] = {
+    SF_FORMAT_NIST,  SF_FORMAT_AVR, SF_FORMAT_VOC, SF_FORMAT_IRCAM, SF_FORMAT_MAT5,
+    SF_FORMAT_MPC2K, SF_FORMAT_PAF, SF_FORMAT_PVF, SF_FORMAT_SVX,   SF_FORMAT_WVE};
+
 /* Containers whose sample data libsndfile reads and writes as the bytes of the file. */
 static const int RAW_CONTAINERS[] = {SF_FORMAT_WAV, SF_FORMAT_WAVEX, SF_FORMAT_AIFF, SF_FORMAT_AU,
                                      SF_FORMAT_CAF, SF_FORMAT_W64,   SF_FORMAT_RF64};
@@ -534,15 +539,24 @@ int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, ch
     if (in->header.header_frames < 0 && in->header.data_bytes > 0 && fixed_frame > 0)
         in->header.header_frames = in->header.data_bytes / fixed_frame;
     int64_t cap = in->header.data_bounded ? in->header.header_frames : -1;
-    /* Where libsndfile reads fixed frames from its start of the samples to the file's end (NIST,
-       AVR, IRCAM, MAT5, PAF, VOC, ...), an ID3v1 tag at the end is read as frames: those before
-       it are read. A 24-bit PAF's frames are stored in blocks. */
-    const int paf24 = (in->info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_PAF &&
-                      (in->info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_24;
-    if (in->header.tag_at > 0 && in->header.tag_at >= samples_at && fixed_frame > 0 && !paf24 &&
-        in->info.frames == ((int64_t)in->file.st_size - samples_at) / fixed_frame) {
-        const int64_t before_tag = (in->header.tag_at - samples_at) / fixed_frame;
-        cap = cap < 0 || before_tag < cap ? before_tag : cap;
+    /* Containers whose samples libsndfile reads from their start to the file's end, though
+       some headers say where they end: an ID3v1 tag there is read as frames. The frames before
+       it are read where the header's count (NIST's, AVR's) does not reach into it. A 24-bit
+       PAF stores its frames in blocks of 10. */
+    const int container = in->info.format & SF_FORMAT_TYPEMASK;
+    int64_t unit_bytes = fixed_frame, unit_frames = 1;
+    if (container == SF_FORMAT_PAF && (in->info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_PCM_24) {
+        unit_bytes = 32 * (int64_t)in->info.channels;
+        unit_frames = 10;
+    }
+    int to_end = 0;
+    for (int c : TO_END_CONTAINERS)
+        to_end |= container == c;
+    if (to_end && in->header.tag_at > 0 && in->header.tag_at >= samples_at && unit_bytes > 0 &&
+        in->info.frames == ((int64_t)in->file.st_size - samples_at) / unit_bytes * unit_frames) {
+        const int64_t before_tag = (in->header.tag_at - samples_at) / unit_bytes * unit_frames;
+        if (in->header.header_frames <= before_tag)
+            cap = cap < 0 || before_tag < cap ? before_tag : cap;
     }
     if (cap >= 0 && in->info.frames != SF_COUNT_MAX && in->info.frames > cap) {
         in->cap = cap;

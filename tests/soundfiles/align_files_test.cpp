@@ -575,6 +575,22 @@ TEST(AlignFiles, AwkwardInputs) {
         write_fixture(dir, {t.first, t.second, 1, 300, {70}});
         spit(dir + "/" + t.first, slurp(dir + "/" + t.first) + id3v1);
     }
+    /* A 24-bit PAF, whose frames are blocks of 10 in 32 bytes: the tag would be 40 more. */
+    write_fixture(dir, {"tagged24.paf", SF_FORMAT_PAF | SF_FORMAT_PCM_24, 1, 300, {70}});
+    spit(dir + "/tagged24.paf", slurp(dir + "/tagged24.paf") + id3v1);
+    /* Samples whose last 128 bytes begin with "TAG", in a container whose data chunk says they
+       are samples, or in one whose header counts them: no tag, every frame read. */
+    const std::vector<std::pair<std::string, int>> tag_like = {
+        {"tagsamples.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+        {"tagsamples.nist", SF_FORMAT_NIST | SF_FORMAT_PCM_16},
+        {"tagsamples.avr", SF_FORMAT_AVR | SF_FORMAT_PCM_16},
+    };
+    for (const auto &t : tag_like) {
+        write_fixture(dir, {t.first, t.second, 1, 364, {70}});
+        std::string b = slurp(dir + "/" + t.first);
+        b.replace(b.size() - 128, 3, "TAG");
+        spit(dir + "/" + t.first, b);
+    }
     /* 8SVX files: a BODY of odd bytes and its pad byte, which libsndfile would read as one more
        frame; a BODY followed by another chunk, which it would read as frames. */
     write_fixture(dir, {"odd.8svx", SF_FORMAT_SVX | SF_FORMAT_PCM_S8, 1, 301, {70}});
@@ -668,6 +684,11 @@ TEST(AlignFiles, AwkwardInputs) {
     for (const auto &t : to_end)
         cases.push_back(
             {{"ok.wav", t.first}, 0, "", table_row(t.first, (int)t.first.size(), 70, 0, 300, 1)});
+    cases.push_back(
+        {{"ok.wav", "tagged24.paf"}, 0, "", table_row("tagged24.paf", 12, 70, 0, 300, 1)});
+    for (const auto &t : tag_like)
+        cases.push_back(
+            {{"ok.wav", t.first}, 0, "", table_row(t.first, (int)t.first.size(), 70, 0, 364, 1)});
     cases.push_back({{"ok.wav", "odd.8svx"}, 0, "", table_row("odd.8svx", 8, 70, 0, 301, 1)});
     cases.push_back({{"ok.wav", "anno.8svx"}, 0, "", table_row("anno.8svx", 9, 70, 0, 300, 1)});
     for (const char *name : {"cut.caf", "gone.caf"})
