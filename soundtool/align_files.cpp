@@ -364,8 +364,12 @@ static int open_inputs(const align_options *opt, file_run *runs) {
            would not line up, so they are refused. */
         if (!container_same_rate(&r->in.header, &runs[0].in.header)) {
             char rate[64], first[64];
-            container_rate_text(r->in.header.rate, rate, sizeof rate);
-            container_rate_text(runs[0].in.header.rate, first, sizeof first);
+            /* Rates as the containers hold them: an AIFF's 80 bits and a CAF's 64 may differ
+               past a double's digits. */
+            for (int exact = 0; exact < 2 && (exact == 0 || strcmp(rate, first) == 0); exact++) {
+                container_rate_text(r->in.header.rate, exact, rate, sizeof rate);
+                container_rate_text(runs[0].in.header.rate, exact, first, sizeof first);
+            }
             fprintf(stderr,
                     "align: %s is at %s Hz but %s at %s Hz; only files of one rate can be "
                     "aligned\n",

@@ -779,10 +779,11 @@ int container_same_rate(const container_facts *a, const container_facts *b) {
     return a->rate == b->rate;
 }
 
-void container_rate_text(long double rate, char *text, size_t size) {
+void container_rate_text(long double rate, int exact, char *text, size_t size) {
     /* A rate that a double holds (any CAF rate, most AIFF ones) in the fewest digits that read
-       back as that double; any other in those that read back as the long double. */
-    const int as_double = (long double)(double)rate == rate;
+       back as that double; any other, or any where EXACT, in those that read back as the long
+       double. */
+    const int as_double = !exact && (long double)(double)rate == rate;
     for (int decimals = 0; decimals <= 30; decimals++) {
         snprintf(text, size, "%.*Lf", decimals, rate);
         if (as_double ? strtod(text, nullptr) == (double)rate : strtold(text, nullptr) == rate)

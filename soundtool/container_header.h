@@ -80,5 +80,6 @@ int container_caf_past_end(int fd, int64_t *size_at, uint64_t *held);
 /* Whether two rates as stored are the same. */
 int container_same_rate(const container_facts *a, const container_facts *b);
 
-/* The shortest decimal text that reads back as RATE. */
-void container_rate_text(long double rate, char *text, size_t size);
+/* The shortest decimal text that reads back as RATE: as a double where it is one, unless
+   EXACT, which tells it from a long double a few bits away. */
+void container_rate_text(long double rate, int exact, char *text, size_t size);

@@ -44,7 +44,7 @@ int sound_output_format(const sound_input *in, int channels, int as_float, char 
     /* A WAV file holds a whole number of Hz; AIFF and CAF outputs keep the input's own rate. */
     if (as_float && in->header.rate != floorl(in->header.rate)) {
         char rate[64];
-        container_rate_text(in->header.rate, rate, sizeof rate);
+        container_rate_text(in->header.rate, 0, rate, sizeof rate);
         snprintf(why, whylen, "its rate, %s Hz, is no whole number, which a WAV file cannot hold",
                  rate);
         return 0;

@@ -1133,6 +1133,10 @@ TEST(AlignKeeps, RatesAsStored) {
     write_fixture(dir, {"fr.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 400, {100}, 44056});
     patch(dir + "/fr.aiff", "COMM", 8, AIFF_44055_944);
     spit(dir + "/tagged.aiff", id3v2(100) + slurp(dir + "/fr.aiff"));
+    /* 44055.944 Hz as the 80-bit float nearest it, which no double holds. */
+    write_fixture(dir, {"near.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 400, {100}, 44056});
+    patch(dir + "/near.aiff", "COMM", 8,
+          std::string("\x40\x0e\xac\x17\xf1\xa9\xfb\xe7\x6c\x8b", 10));
     write_fixture(dir, {"whole.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 400, {300}, 44055});
     write_fixture(dir, {"big.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 40, {30}, 16777217});
     struct rate_case {
@@ -1148,6 +1152,11 @@ TEST(AlignKeeps, RatesAsStored) {
          2,
          "align: whole.aiff is at 44055 Hz but tagged.aiff at 44055.944 Hz; only files of one "
          "rate can be aligned\n"},
+        /* Rates that differ past a double's digits are told apart. */
+        {{"fr.aiff", "near.aiff"},
+         2,
+         "align: near.aiff is at 44055.944 Hz but fr.aiff at 44055.944000000003143 Hz; only files "
+         "of one rate can be aligned\n"},
         {{"--float", "fr.aiff"},
          2,
          "align: cannot write fr.aiff as a 32-bit float WAV: its rate, 44055.944 Hz, is no whole "
