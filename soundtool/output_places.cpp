@@ -972,17 +972,21 @@ static int place_over(place *p) {
     const folder *f = &folders[p->folder];
     sigset_t before;
     int done = 0, error = 0;
-    /* A replaced file keeps its owner (where this user may give it), its permissions and its
-       access ACL. */
-    struct stat old;
+    /* A replaced file keeps its owner and group (where this user may give them: the group
+       of a file another user owns may be one this user is in), its permissions and its access
+       ACL. */
+    struct stat old, now;
     if (fstatat(f->fd, p->name, &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode)) {
-        if (fchown(p->fd, old.st_uid, old.st_gid) != 0 && errno != EPERM)
+        if (fchown(p->fd, old.st_uid, old.st_gid) != 0 &&
+            (errno != EPERM || (fchown(p->fd, (uid_t)-1, old.st_gid) != 0 && errno != EPERM)))
             return -1;
         /* The ACL first: its mask is the old file's group bits, so the bits that follow leave
            it as it is, and the file is never open to the owning group the ACL shuts out. */
-        if (copy_access_acl(p, p->fd) != 0)
+        if (copy_access_acl(p, p->fd) != 0 || fstat(p->fd, &now) != 0)
             return -1;
-        fchmod(p->fd, old.st_mode & 07777);
+        /* Under another group than the old file's, none of the old group's bits: they would
+           open the file to a group that could not read the old one. */
+        fchmod(p->fd, old.st_mode & (now.st_gid == old.st_gid ? 07777 : 05707));
     }
     block_signals(&before);
     if (!p->temp[0]) { /* an unnamed temporary needs a name to be exchanged */

@@ -1501,6 +1501,42 @@ std::vector<fault_row> rows() {
                                 : std::string("");
                  },
                  as_nobody});
+    /* 10. --force by a user who does not own the old outputs (daemon's, of group 29, 0640): in
+       group 29, the outputs keep that group; in no group of theirs, they lose the group's
+       bits, which would open them to the user's own group. */
+    for (bool member : {true, false})
+        t.push_back({member ? "old outputs of another user's, forced by a member of their group"
+                            : "old outputs of another user's group, forced by a user outside it",
+                     NEEDS_ROOT,
+                     [open_to_nobody](const std::string &d) {
+                         return open_to_nobody(d) && make_old_outputs(d) &&
+                                chmod((d + "/out").c_str(), 0777) == 0 &&
+                                chown((d + "/out/a.wav").c_str(), 1, 29) == 0 &&
+                                chmod((d + "/out/a.wav").c_str(), 0640) == 0;
+                     },
+                     forced,
+                     nullptr,
+                     nullptr,
+                     {},
+                     "",
+                     0,
+                     "",
+                     [member](const std::string &d, const std::map<std::string, std::string> &) {
+                         struct stat st;
+                         if (stat((d + "/out/a.wav").c_str(), &st) != 0)
+                             return std::string("out/a.wav is gone");
+                         const unsigned want_gid = member ? 29 : 65534,
+                                        want_mode = member ? 0640 : 0600;
+                         if (st.st_gid != want_gid || (st.st_mode & 07777) != want_mode)
+                             return "out/a.wav has group " + std::to_string(st.st_gid) +
+                                    " and mode " + std::to_string(st.st_mode & 07777) + ", not " +
+                                    std::to_string(want_gid) + " and " + std::to_string(want_mode);
+                         return std::string("");
+                     },
+                     [member](run_setup &setup) {
+                         setup.wrapper = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+                                          member ? "--groups=29" : "--clear-groups"};
+                     }});
     return t;
 }
 
