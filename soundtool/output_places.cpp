@@ -76,7 +76,7 @@ static int place_count, folder_count, forced;
 struct known_input {
     identity file, folder;
     struct stat st; /* the file's, as it was opened */
-    int overlay;    /* seen through an overlay mount */
+    int viewed;     /* seen through a file system that shows another's files */
     const char *path;
 };
 static known_input *known_inputs;
@@ -567,10 +567,12 @@ static int open_folder(const char *path, int make) {
 }
 
 /* Whether the file of ST is the input file IN: the same device and inode, or, where either
-   is seen through an overlay mount (LOOSE), the same size and times. An overlay shows the file
-   of a folder below it under a device of its own and the lower file's inode, also once its
-   data were copied up into the upper folder, which then holds them under another inode:
-   through either folder an output would replace the input itself. */
+   is seen through a file system that shows another's files (LOOSE), the same size and times.
+   An overlay shows the file of a folder below it under a device of its own and the lower
+   file's inode, also once its data were copied up into the upper folder, which then holds
+   them under another inode; a FUSE view (bindfs) or a network mount of a local folder shows
+   it under inodes of its own: through either folder an output would replace the input
+   itself. */
 static int same_file(const struct stat *st, const struct stat *in, int loose) {
     if (st->st_dev == in->st_dev && st->st_ino == in->st_ino)
         return 1;
@@ -578,11 +580,22 @@ static int same_file(const struct stat *st, const struct stat *in, int loose) {
            st->st_mtim.tv_nsec == in->st_mtim.tv_nsec;
 }
 
-/* Whether the file at PATH, or the folder open on FD (PATH null), is seen through an overlay
-   mount. */
-static int on_overlay(const char *path, int fd) {
+/* File systems that may show the files of another under inodes of their own: overlay, FUSE,
+   NFS, SMB, 9P. */
+static const unsigned long VIEW_FILE_SYSTEMS[] = {
+    OVERLAYFS_SUPER_MAGIC, 0x65735546 /* FUSE */, NFS_SUPER_MAGIC, SMB_SUPER_MAGIC,
+    0xFF534D42 /* CIFS */, 0xFE534D42 /* SMB2 */, V9FS_MAGIC};
+
+/* Whether the file at PATH, or the folder open on FD (PATH null), is seen through one of
+   them. */
+static int seen_through_view(const char *path, int fd) {
     struct statfs fs;
-    return (path ? statfs(path, &fs) : fstatfs(fd, &fs)) == 0 && fs.f_type == OVERLAYFS_SUPER_MAGIC;
+    if ((path ? statfs(path, &fs) : fstatfs(fd, &fs)) != 0)
+        return 0;
+    for (unsigned long magic : VIEW_FILE_SYSTEMS)
+        if ((unsigned long)fs.f_type == magic)
+            return 1;
+    return 0;
 }
 
 /* Whether input I sits at place P: the same folder and name, or the file at P (links
@@ -595,7 +608,8 @@ static int place_is_input(const place *p, const place_input *in, const struct st
         return 1;
     struct stat st;
     return fstatat(f->fd, p->name, &st, 0) == 0 &&
-           same_file(&st, &in->file, on_overlay(in->path, -1) || on_overlay(nullptr, f->fd));
+           same_file(&st, &in->file,
+                     seen_through_view(in->path, -1) || seen_through_view(nullptr, f->fd));
 }
 
 /* Whether the link NAME in the folder DIR leads into /proc (/proc/self/fd/1, say), itself or
@@ -728,7 +742,7 @@ int places_prepare(const place_input *inputs, int count) {
     for (int i = 0; status == 0 && i < count; i++) {
         known_inputs[i].file = {inputs[i].file.st_dev, inputs[i].file.st_ino};
         known_inputs[i].st = inputs[i].file;
-        known_inputs[i].overlay = on_overlay(inputs[i].path, -1);
+        known_inputs[i].viewed = seen_through_view(inputs[i].path, -1);
         known_inputs[i].folder = {input_dirs[i].st_dev, input_dirs[i].st_ino};
         known_inputs[i].path = inputs[i].path;
     }
@@ -894,10 +908,10 @@ static int kept_check(place *p) {
     /* The file kept aside, or the file a link kept aside leads to. */
     struct stat to;
     const int linked = S_ISLNK(st.st_mode) && fstatat(folders[p->folder].fd, p->kept, &to, 0) == 0;
-    const int overlay = on_overlay(nullptr, folders[p->folder].fd);
+    const int viewed = seen_through_view(nullptr, folders[p->folder].fd);
     for (int i = 0; i < input_count; i++) {
         const known_input *in = &known_inputs[i];
-        const int loose = overlay || in->overlay;
+        const int loose = viewed || in->viewed;
         if (same_file(&st, &in->st, loose) || (linked && same_file(&to, &in->st, loose))) {
             p->clash = in->path;
             return EBUSY;

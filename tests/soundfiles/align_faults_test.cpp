@@ -1501,6 +1501,33 @@ std::vector<fault_row> rows() {
                                 : std::string("");
                  },
                  as_nobody});
+    /* 11. The output folder a FUSE view of the inputs' folder (bindfs, reached by a link
+       beside the inputs), which shows them under inodes of its own: forced, the outputs
+       would replace the inputs themselves. */
+    t.push_back({"the output folder a FUSE view of the inputs' folder, forced",
+                 NEEDS_ROOT,
+                 [](const std::string &d) {
+                     char *whole = realpath(d.c_str(), nullptr);
+                     const std::string view = std::string(whole ? whole : d.c_str()) + ".view";
+                     free(whole);
+                     return access("/usr/bin/bindfs", X_OK) == 0 &&
+                            mkdir(view.c_str(), 0755) == 0 &&
+                            system(("bindfs '" + d + "' '" + view + "' 2>/dev/null").c_str()) ==
+                                0 &&
+                            symlink(view.c_str(), (d + "/out").c_str()) == 0;
+                 },
+                 forced,
+                 nullptr,
+                 nullptr,
+                 {},
+                 "",
+                 2,
+                 "align: refusing to write out/a.wav: it is the input a.wav",
+                 [](const std::string &d, const std::map<std::string, std::string> &before) {
+                     const std::string left = unchanged(d, before);
+                     system(("fusermount -u '" + d + ".view'").c_str());
+                     return left;
+                 }});
     /* 10. --force by a user who does not own the old outputs (daemon's, of group 29, 0640): in
        group 29, the outputs keep that group; in no group of theirs, they lose the group's
        bits, which would open them to the user's own group. */
