@@ -2,9 +2,9 @@
 // "-", is named) against the module loaded the host's way; `crestsync-host align ...` aligns sound
 // files. Exit status: 0 the script ran to its end, 1 the module cannot be loaded, 2 a script
 // error (or running out of memory).
-#include "soundtool/align_files.h"
 #include "driver/script.h"
 #include "driver/session.h"
+#include "soundtool/align_files.h"
 
 #include <new>
 #include <stdio.h>
@@ -47,7 +47,8 @@ static void out_of_memory() {
 /* A standard stream that the caller closed is opened again before any file is, so that no
    file of ours gets its number: standard input on the null device, standard output and error
    on the full one, where every write fails and so makes an align run fail as a report that
-   cannot be written must. */
+   cannot be written must. Where there are no such devices (a chroot's bare /dev), on the
+   reading end of a pipe whose writer is gone: reads end at once, writes fail. */
 static void reopen_closed_streams() {
 #ifndef _WIN32
     static const char *const DEVICES[] = {"/dev/null", "/dev/full", "/dev/full"};
@@ -55,7 +56,14 @@ static void reopen_closed_streams() {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
             continue;
         int opened = open(DEVICES[fd], fd == 0 ? O_RDONLY : O_WRONLY);
-        if (opened >= 0 && opened != fd) {
+        int ends[2];
+        if (opened < 0 && pipe(ends) == 0) {
+            close(ends[1]);
+            opened = ends[0];
+        }
+        if (opened < 0)
+            _Exit(2); /* nothing else could take the stream's number */
+        if (opened != fd) {
             dup2(opened, fd);
             close(opened);
         }

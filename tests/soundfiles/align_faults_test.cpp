@@ -1501,6 +1501,23 @@ std::vector<fault_row> rows() {
                                 : std::string("");
                  },
                  as_nobody});
+    /* 12. Standard output closed where no /dev/full can be opened (a bare /dev, as in a
+       chroot): the report cannot be written, and no file of the run takes its number. */
+    t.push_back({"standard output closed, and no /dev/full to open",
+                 NEEDS_ROOT,
+                 [](const std::string &) { return access("/usr/bin/unshare", X_OK) == 0; },
+                 plain,
+                 nullptr,
+                 nullptr,
+                 {},
+                 "",
+                 2,
+                 "align: cannot write the report: Bad file descriptor; nothing was written",
+                 unchanged,
+                 [](run_setup &setup) {
+                     setup.wrapper = {"/usr/bin/unshare", "-m", "/bin/sh", "-c",
+                                      "mount -t tmpfs none /dev && exec \"$0\" \"$@\" >&-"};
+                 }});
     /* 11. The output folder a FUSE view of the inputs' folder (bindfs, reached by a link
        beside the inputs), which shows them under inodes of its own: forced, the outputs
        would replace the inputs themselves. */
