@@ -885,8 +885,12 @@ static int write_outputs(const align_options *opt, file_run *runs, int32_t commo
         rows[i].after_frames = runs[i].frames + runs[i].shift;
         rows[i].peak = runs[i].peak;
     }
+    /* The rate as the container holds it, as the report tells it (libsndfile's is whole Hz,
+       and held within its limits). */
+    char rate[64];
+    container_rate_text(runs[0].in.header.rate, 0, rate, sizeof rate);
     if (!failed)
-        failed = svg_plot_write(f, rows, opt->count, common, (double)runs[0].in.info.samplerate);
+        failed = svg_plot_write(f, rows, opt->count, common, (double)runs[0].in.header.rate, rate);
     if (f && fclose(f) != 0)
         failed = 1;
     else if (!f && fd >= 0)

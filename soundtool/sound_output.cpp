@@ -49,6 +49,16 @@ int sound_output_format(const sound_input *in, int channels, int as_float, char 
                  rate);
         return 0;
     }
+    /* libsndfile reads an AIFF's rate of 2^30 Hz or more, of 0 Hz or of no number as one of
+       its own, which a WAV output would get in its place. */
+    if (as_float && in->header.rate != (long double)in->info.samplerate) {
+        char rate[64];
+        container_rate_text(in->header.rate, 0, rate, sizeof rate);
+        snprintf(why, whylen,
+                 "its rate, %s Hz, is not the %d Hz libsndfile reads, which a WAV file would get",
+                 rate, in->info.samplerate);
+        return 0;
+    }
     /* One-byte samples have no byte order: an 8-bit AIFC marked little-endian ('sowt'), which
        libsndfile cannot write, is written as the plain AIFF of the same bytes. */
     if (!as_float && sound_raw_width_of(probe.format) == 1 && !sf_format_check(&probe))

@@ -87,7 +87,7 @@ static double round_step(double range) {
 }
 
 /* Ticks at a round step, in milliseconds when the rate is known and in frames otherwise. */
-static void write_axis(FILE *f, int64_t span, double rate, int top) {
+static void write_axis(FILE *f, int64_t span, double rate, const char *rate_text, int top) {
     const int in_ms = rate > 0.0 && isfinite(rate);
     const double frames_per_unit = in_ms ? rate / 1000.0 : 1.0;
     const double range = (double)span / frames_per_unit;
@@ -105,11 +105,12 @@ static void write_axis(FILE *f, int64_t span, double rate, int top) {
             LABEL_WIDTH + PLOT_WIDTH / 2, top + 36, in_ms ? "time in ms" : "time in frames",
             (long long)span);
     if (in_ms)
-        fprintf(f, " at %g Hz", rate);
+        fprintf(f, " at %s Hz", rate_text);
     fputs(")</text>\n", f);
 }
 
-int svg_plot_write(FILE *f, const svg_plot_row *rows, int count, int32_t common_peak, double rate) {
+int svg_plot_write(FILE *f, const svg_plot_row *rows, int count, int32_t common_peak, double rate,
+                   const char *rate_text) {
     int64_t span = 1;
     for (int r = 0; r < count; r++) {
         span = rows[r].before_frames > span ? rows[r].before_frames : span;
@@ -166,7 +167,7 @@ int svg_plot_write(FILE *f, const svg_plot_row *rows, int count, int32_t common_
         "<line x1=\"%.1f\" y1=\"%d\" x2=\"%.1f\" y2=\"%d\" stroke=\"#d22\" stroke-width=\"1.2\"/>\n"
         "<text x=\"%.1f\" y=\"%d\" fill=\"#d22\">common peak %d</text>\n",
         cx, plots_top - 6, cx, axis_top, cx + 4, plots_top - 8, (int)common_peak);
-    write_axis(f, span, rate, axis_top);
+    write_axis(f, span, rate, rate_text, axis_top);
     fputs("</svg>\n", f);
     return ferror(f) ? 1 : 0;
 }

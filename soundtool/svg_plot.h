@@ -16,6 +16,8 @@ struct svg_plot_row {
     int32_t peak;
 };
 
-/* Writes the picture of COUNT rows to F; time runs in frames at RATE (0: frames only) and
-   COMMON_PEAK is marked with a vertical line. Returns 0 when every byte was written. */
-int svg_plot_write(FILE *f, const svg_plot_row *rows, int count, int32_t common_peak, double rate);
+/* Writes the picture of COUNT rows to F; time runs in frames at RATE (0: frames only), which
+   the axis names as RATE_TEXT, and COMMON_PEAK is marked with a vertical line. Returns 0 when
+   every byte was written. */
+int svg_plot_write(FILE *f, const svg_plot_row *rows, int count, int32_t common_peak, double rate,
+                   const char *rate_text);

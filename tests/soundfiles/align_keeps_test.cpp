@@ -1133,6 +1133,9 @@ TEST(AlignKeeps, RatesAsStored) {
     write_fixture(dir, {"fr.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 400, {100}, 44056});
     patch(dir + "/fr.aiff", "COMM", 8, AIFF_44055_944);
     spit(dir + "/tagged.aiff", id3v2(100) + slurp(dir + "/fr.aiff"));
+    /* 2^30 Hz, which libsndfile reads as 800000000 Hz. */
+    write_fixture(dir, {"fast.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 400, {100}, 44056});
+    patch(dir + "/fast.aiff", "COMM", 8, std::string("\x40\x1d\x80\0\0\0\0\0\0\0", 10));
     /* 44055.944 Hz as the 80-bit float nearest it, which no double holds. */
     write_fixture(dir, {"near.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 400, {100}, 44056});
     patch(dir + "/near.aiff", "COMM", 8,
@@ -1161,6 +1164,10 @@ TEST(AlignKeeps, RatesAsStored) {
          2,
          "align: cannot write fr.aiff as a 32-bit float WAV: its rate, 44055.944 Hz, is no whole "
          "number, which a WAV file cannot hold\n"},
+        {{"--float", "fast.aiff"},
+         2,
+         "align: cannot write fast.aiff as a 32-bit float WAV: its rate, 1073741824 Hz, is not "
+         "the 800000000 Hz libsndfile reads, which a WAV file would get\n"},
         {{"big.wav"}, 0, ""},
     };
     for (const rate_case &c : cases) {
@@ -1174,6 +1181,10 @@ TEST(AlignKeeps, RatesAsStored) {
     }
     sound_data big = read_sound(dir + "/aligned/big.wav");
     EXPECT_EQ(big.info.samplerate, 16777217);
+    /* The plot's time axis is at the rate as stored, not libsndfile's whole Hz. */
+    run_result r = run_align(dir, {"-o", "p", "-p", "p.svg", "fr.aiff"});
+    ASSERT_EQ(r.status, 0) << describe(r);
+    EXPECT_NE(slurp(dir + "/p.svg").find("(400 frames at 44055.944 Hz)"), std::string::npos);
 }
 
 } // namespace
