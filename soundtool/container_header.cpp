@@ -193,10 +193,14 @@ static int tag_ends_at(int fd, int64_t at, int64_t size) {
 static const uint8_t W64_GUID_TAIL[12] = {0xF3, 0xAC, 0xD3, 0x11, 0x8C, 0xD1,
                                           0x00, 0xC0, 0x4F, 0x8E, 0xDB, 0x8A};
 
-/* Whether a W64 chunk (a size of at least its own 24 bytes that fits in the file) starts at
+/* The last 10 bytes of the GUIDs of W64's riff, list and wave chunks. */
+static const uint8_t W64_RIFF_GUID_TAIL[10] = {0xCF, 0x11, 0xA5, 0xD6, 0x28,
+                                               0xDB, 0x04, 0xC1, 0x00, 0x00};
+
+/* Whether a W64 chunk (one of W64's own GUIDs, of any size: it may be cut short) starts at
    END, where a chunk ends, or at the 8-byte boundary after it, or whether that boundary is the
    file's end: what follows a data chunk is then a chunk or its pad, not more samples its size
-   leaves out. */
+   leaves out (samples could give any size, but hardly a GUID). */
 static int chunk_follows(int fd, int64_t end) {
     struct stat st;
     if (fstat(fd, &st) != 0)
@@ -209,14 +213,11 @@ static int chunk_follows(int fd, int64_t end) {
     for (int64_t at : ats) {
         if (tag_ends_at(fd, at, st.st_size))
             return 1;
-        uint8_t chunk[24];
-        if (at + 24 <= st.st_size && read_at(fd, at, chunk, 24) == 0) {
-            const uint64_t size = le64(chunk + 16);
-            /* Or a chunk cut short: one of W64's own GUIDs, whatever its size says. */
-            if ((size >= 24 && size <= (uint64_t)(st.st_size - at)) ||
-                memcmp(chunk + 4, W64_GUID_TAIL, 12) == 0)
-                return 1;
-        }
+        uint8_t guid[16];
+        if (at + 24 <= st.st_size && read_at(fd, at, guid, 16) == 0 &&
+            (memcmp(guid + 4, W64_GUID_TAIL, 12) == 0 ||
+             memcmp(guid + 6, W64_RIFF_GUID_TAIL, 10) == 0))
+            return 1;
     }
     return 0;
 }
@@ -319,42 +320,21 @@ static int read_caf(int fd, container_facts *facts) {
     return facts->fields_at == 0; /* the desc chunk is what must be there */
 }
 
-/* Whether what follows an IFF chunk of BYTES bytes that ends at END, in a FORM that ends at
-   FORM_END, is other than samples: the FORM's end, its pad alone, an ID3v1 tag, or a chunk
-   (a name of four printable characters and a size that fits in the file). */
-static int iff_chunk_follows(int fd, int64_t end, uint64_t bytes, int64_t form_end) {
-    struct stat st;
-    if (fstat(fd, &st) != 0)
-        return 0;
-    const int64_t padded = end + (int64_t)(bytes & 1);
-    if (form_end == end || form_end == padded || st.st_size == end || st.st_size == padded ||
-        tag_ends_at(fd, end, st.st_size) || tag_ends_at(fd, padded, st.st_size))
-        return 1;
-    uint8_t chunk[8];
-    if (read_at(fd, padded, chunk, 8) != 0)
-        return 0;
-    for (int i = 0; i < 4; i++)
-        if (chunk[i] < 0x20 || chunk[i] > 0x7E)
-            return 0;
-    return be32(chunk + 4) <= (uint64_t)(st.st_size - padded - 8);
-}
-
 /* 8SVX and 16SV (IFF chunks): the BODY chunk's size and VHDR's rate. libsndfile reads from BODY
-   to the file's end, so its pad byte, a chunk after it or a tag would be read as samples. */
+   to the file's end, so its pad byte, a chunk after it (cut short too) or a tag would be read
+   as samples: none of what follows a BODY is. */
 static int read_8svx(int fd, container_facts *facts) {
     facts->kind = HEADER_8SVX;
     int64_t at;
     uint32_t bytes;
-    uint8_t vhdr[20], form[8];
+    uint8_t vhdr[20];
     if (iff_fields(fd, facts->start, "VHDR", vhdr, sizeof vhdr, &at, &bytes) != 0)
         return 1;
     facts->rate = (long double)be16(vhdr + 12);
-    if (iff_fields(fd, facts->start, "BODY", form, 0, &at, &bytes) == 0) {
+    if (iff_fields(fd, facts->start, "BODY", vhdr, 0, &at, &bytes) == 0) {
         facts->data_at = at + 8;
         facts->data_bytes = bytes;
-        facts->data_bounded =
-            read_at(fd, facts->start, form, 8) == 0 &&
-            iff_chunk_follows(fd, at + 8 + bytes, bytes, facts->start + 8 + be32(form + 4));
+        facts->data_bounded = 1;
     }
     return 0;
 }

@@ -591,17 +591,32 @@ TEST(AlignFiles, AwkwardInputs) {
         b.replace(b.size() - 128, 3, "TAG");
         spit(dir + "/" + t.first, b);
     }
+    /* A W64 whose data chunk's size counts 400 of its 800 frames, the samples after them quiet:
+       16 bytes on, a sample of 100 and three of 0 read as a size that fits, but no GUID of
+       W64's is there. Every frame is read. */
+    write_fixture(dir, {"quiet.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_16, 1, 800, {700}});
+    {
+        std::string b = slurp(dir + "/quiet.w64");
+        ASSERT_EQ(b.compare(80, 4, "data"), 0);
+        b.replace(96, 8, std::string("\x38\x03\0\0\0\0\0\0", 8)); /* 24 + 800 */
+        b.replace(104 + 800, 24, std::string(16, '\0') + std::string("\x64\0\0\0\0\0\0\0", 8));
+        spit(dir + "/quiet.w64", b);
+    }
     /* 8SVX files: a BODY of odd bytes and its pad byte, which libsndfile would read as one more
-       frame; a BODY followed by another chunk, which it would read as frames. */
+       frame; a BODY followed by another chunk, whole or cut short, which it would read as
+       frames. */
     write_fixture(dir, {"odd.8svx", SF_FORMAT_SVX | SF_FORMAT_PCM_S8, 1, 301, {70}});
     write_fixture(dir, {"anno.8svx", SF_FORMAT_SVX | SF_FORMAT_PCM_S8, 1, 300, {70}});
+    write_fixture(dir, {"cutanno.8svx", SF_FORMAT_SVX | SF_FORMAT_PCM_S8, 1, 300, {70}});
     {
         std::string b = slurp(dir + "/odd.8svx");
         ASSERT_EQ(b.size() % 2, 1u); /* libsndfile writes no pad */
         b += '\0';
         const std::string anno = "ANNO" + std::string("\0\0\0\x0c", 4) + "\x7f\x7f\x7f hello!!!";
         for (auto [name, tail] :
-             {std::pair<std::string, std::string>{"odd.8svx", ""}, {"anno.8svx", anno}}) {
+             {std::pair<std::string, std::string>{"odd.8svx", ""},
+              {"anno.8svx", anno},
+              {"cutanno.8svx", "ANNO" + std::string("\0\0\0\x64", 4) + "\x7f\x7f\x7f hel"}}) {
             std::string c = name == "odd.8svx" ? b : slurp(dir + "/" + name) + tail;
             const uint32_t form = (uint32_t)c.size() - 8;
             for (int i = 0; i < 4; i++)
@@ -691,6 +706,9 @@ TEST(AlignFiles, AwkwardInputs) {
             {{"ok.wav", t.first}, 0, "", table_row(t.first, (int)t.first.size(), 70, 0, 364, 1)});
     cases.push_back({{"ok.wav", "odd.8svx"}, 0, "", table_row("odd.8svx", 8, 70, 0, 301, 1)});
     cases.push_back({{"ok.wav", "anno.8svx"}, 0, "", table_row("anno.8svx", 9, 70, 0, 300, 1)});
+    cases.push_back(
+        {{"ok.wav", "cutanno.8svx"}, 0, "", table_row("cutanno.8svx", 12, 70, 0, 300, 1)});
+    cases.push_back({{"ok.wav", "quiet.w64"}, 0, "", table_row("quiet.w64", 9, 700, 0, 800, 1)});
     for (const char *name : {"cut.caf", "gone.caf"})
         cases.push_back({{"ok.wav", name},
                          0,
