@@ -1,6 +1,7 @@
 // Sound-file headers read and patched by hand, for the fields libsndfile does not keep: WAV,
 // WAVEX and RF64 (RIFF chunks), W64 (GUID chunks), AIFF and AIFC (IFF chunks), CAF; and the
-// data's length where libsndfile reads to the file's end (8SVX, an ID3v1 tag after any).
+// data's length where libsndfile reads to the file's end (8SVX, VOC, NIST, AVR, an ID3v1 tag
+// after any).
 #include "container_header.h"
 
 #ifdef CRESTSYNC_HAVE_SNDFILE
@@ -339,6 +340,34 @@ static int read_8svx(int fd, container_facts *facts) {
     return 0;
 }
 
+/* A VOC file's A-law or u-law sound block (type 9), whose data libsndfile reads to the file's
+   end, a terminator too (the zero byte that ends a VOC file, the loudest u-law code). Its own
+   writer counts that byte in the block's size; others put it after the block. Where it ends
+   the file (or comes before an ID3v1 tag that does), the data end before it. */
+static void read_voc(int fd, container_facts *facts) {
+    uint8_t field[2], block[12];
+    struct stat st;
+    if (fstat(fd, &st) != 0 || read_at(fd, facts->start + 20, field, 2) != 0)
+        return;
+    const int64_t at = facts->start + le16(field);
+    /* The block's type, 24-bit size, rate (4), bits, channels and codec (2). */
+    if (read_at(fd, at, block, 12) != 0 || block[0] != 9 ||
+        (le16(block + 10) != 6 && le16(block + 10) != 7))
+        return;
+    const int64_t size = (int64_t)(le32(block) >> 8), end = at + 4 + size;
+    uint8_t last = 1, next = 1;
+    if (size <= 12 || read_at(fd, end - 1, &last, 1) != 0)
+        return;
+    read_at(fd, end, &next, 1);
+    const int inside = last == 0 && (end == st.st_size || tag_ends_at(fd, end, st.st_size));
+    const int after = next == 0 && (end + 1 == st.st_size || tag_ends_at(fd, end + 1, st.st_size));
+    if (inside || after) {
+        facts->data_at = at + 16;
+        facts->data_bytes = size - 12 - inside;
+        facts->data_bounded = 1;
+    }
+}
+
 /* NIST's and AVR's count of frames, which libsndfile does not read (it reads to the file's
    end): NIST's "sample_count -i N" line in its text header, AVR's 32-bit count at byte 26. */
 static void read_count(int fd, const uint8_t *head, container_facts *facts) {
@@ -399,6 +428,8 @@ int container_read(int fd, container_facts *facts) {
     else if (memcmp(head, "FORM", 4) == 0 &&
              (memcmp(head + 8, "8SVX", 4) == 0 || memcmp(head + 8, "16SV", 4) == 0))
         failed = read_8svx(fd, facts);
+    else if (memcmp(head, "Creative Voice F", 16) == 0)
+        read_voc(fd, facts);
     else
         read_count(fd, head, facts);
     if (failed) {

@@ -564,6 +564,7 @@ TEST(AlignFiles, AwkwardInputs) {
         {"tagged.nist", SF_FORMAT_NIST | SF_FORMAT_PCM_16},
         {"tagged.avr", SF_FORMAT_AVR | SF_FORMAT_PCM_16},
         {"tagged.voc", SF_FORMAT_VOC | SF_FORMAT_PCM_16},
+        {"taggedu.voc", SF_FORMAT_VOC | SF_FORMAT_ULAW},
         {"tagged.mat", SF_FORMAT_MAT5 | SF_FORMAT_PCM_16},
         {"tagged.mpc", SF_FORMAT_MPC2K | SF_FORMAT_PCM_16},
         {"tagged.ircam", SF_FORMAT_IRCAM | SF_FORMAT_FLOAT},
@@ -575,6 +576,9 @@ TEST(AlignFiles, AwkwardInputs) {
         write_fixture(dir, {t.first, t.second, 1, 300, {70}});
         spit(dir + "/" + t.first, slurp(dir + "/" + t.first) + id3v1);
     }
+    /* A u-law VOC as libsndfile writes it: its sound block's size counts the terminator, a
+       zero byte, which libsndfile reads as one more frame (the loudest u-law code). */
+    write_fixture(dir, {"ulaw.voc", SF_FORMAT_VOC | SF_FORMAT_ULAW, 1, 300, {70}});
     /* A 24-bit PAF, whose frames are blocks of 10 in 32 bytes: the tag would be 40 more. */
     write_fixture(dir, {"tagged24.paf", SF_FORMAT_PAF | SF_FORMAT_PCM_24, 1, 300, {70}});
     spit(dir + "/tagged24.paf", slurp(dir + "/tagged24.paf") + id3v1);
@@ -701,6 +705,7 @@ TEST(AlignFiles, AwkwardInputs) {
             {{"ok.wav", t.first}, 0, "", table_row(t.first, (int)t.first.size(), 70, 0, 300, 1)});
     cases.push_back(
         {{"ok.wav", "tagged24.paf"}, 0, "", table_row("tagged24.paf", 12, 70, 0, 300, 1)});
+    cases.push_back({{"ok.wav", "ulaw.voc"}, 0, "", table_row("ulaw.voc", 8, 70, 0, 300, 1)});
     for (const auto &t : tag_like)
         cases.push_back(
             {{"ok.wav", t.first}, 0, "", table_row(t.first, (int)t.first.size(), 70, 0, 364, 1)});
