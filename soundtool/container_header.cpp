@@ -182,12 +182,18 @@ static int read_riff(int fd, const uint8_t *head, container_facts *facts) {
     return 1;
 }
 
-/* Whether the 128 bytes at AT are an ID3v1 tag ("TAG" and its fields) that ends the file of
-   SIZE bytes on FD: what a tag editor appends to any file. */
+/* Whether the 128 bytes at AT are an ID3v1 tag that ends the file of SIZE bytes on FD: what a
+   tag editor appends to any file. "TAG", then text fields (title, artist, album, year and
+   comment: padded with zeros or spaces, no control characters), then a track number and a
+   genre. Samples that begin with "TAG" hardly go on without a byte below 0x20. */
 static int tag_ends_at(int fd, int64_t at, int64_t size) {
-    uint8_t tag[3];
-    return at >= 0 && size == at + 128 && read_at(fd, at, tag, 3) == 0 &&
-           memcmp(tag, "TAG", 3) == 0;
+    uint8_t tag[128];
+    if (at < 0 || size != at + 128 || read_at(fd, at, tag, 128) != 0 || memcmp(tag, "TAG", 3) != 0)
+        return 0;
+    for (int i = 3; i < 125; i++)
+        if (tag[i] != 0 && tag[i] < 0x20)
+            return 0;
+    return 1;
 }
 
 /* The last 12 bytes of the GUIDs of W64's own chunks (fmt, data, fact, levl, junk, bext, ...). */

@@ -583,11 +583,13 @@ TEST(AlignFiles, AwkwardInputs) {
     write_fixture(dir, {"tagged24.paf", SF_FORMAT_PAF | SF_FORMAT_PCM_24, 1, 300, {70}});
     spit(dir + "/tagged24.paf", slurp(dir + "/tagged24.paf") + id3v1);
     /* Samples whose last 128 bytes begin with "TAG", in a container whose data chunk says they
-       are samples, or in one whose header counts them: no tag, every frame read. */
+       are samples, in one whose header counts them, or in one that says neither but whose
+       bytes after "TAG" are not a tag's text: no tag, every frame read. */
     const std::vector<std::pair<std::string, int>> tag_like = {
         {"tagsamples.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
         {"tagsamples.nist", SF_FORMAT_NIST | SF_FORMAT_PCM_16},
         {"tagsamples.avr", SF_FORMAT_AVR | SF_FORMAT_PCM_16},
+        {"tagsamples.paf", SF_FORMAT_PAF | SF_FORMAT_PCM_16},
     };
     for (const auto &t : tag_like) {
         write_fixture(dir, {t.first, t.second, 1, 364, {70}});
