@@ -477,6 +477,15 @@ int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, ch
     container_read(in->watch, &in->header);
     if (in->header.kind == HEADER_OTHER)
         in->header.rate = (long double)in->info.samplerate;
+    /* An AIFF or CAF may store a rate of 0 Hz, a negative one or none at all (libsndfile reads
+       one of its own in its place): no time runs at it. */
+    if (!(in->header.rate > 0.0L) || !isfinite(in->header.rate)) {
+        char rate[64];
+        container_rate_text(in->header.rate, 0, rate, sizeof rate);
+        snprintf(err, errlen, "cannot read %s: its header gives a rate of %s Hz", name, rate);
+        sound_input_close(in);
+        return 1;
+    }
     /* libsndfile's CAF reader cannot skip a chunk of more than some 50 KB before the data (a
        big 'free' or 'uuid' chunk), and then takes that chunk's bytes as the samples. */
     if (in->header.kind == HEADER_CAF && in->header.data_at > 0 &&

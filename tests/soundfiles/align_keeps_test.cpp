@@ -1133,6 +1133,9 @@ TEST(AlignKeeps, RatesAsStored) {
     write_fixture(dir, {"fr.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 400, {100}, 44056});
     patch(dir + "/fr.aiff", "COMM", 8, AIFF_44055_944);
     spit(dir + "/tagged.aiff", id3v2(100) + slurp(dir + "/fr.aiff"));
+    /* 0 Hz, which libsndfile reads as 1 Hz. */
+    write_fixture(dir, {"zero.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 400, {100}, 44056});
+    patch(dir + "/zero.aiff", "COMM", 8, std::string(10, '\0'));
     /* 2^30 Hz, which libsndfile reads as 800000000 Hz. */
     write_fixture(dir, {"fast.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 400, {100}, 44056});
     patch(dir + "/fast.aiff", "COMM", 8, std::string("\x40\x1d\x80\0\0\0\0\0\0\0", 10));
@@ -1168,6 +1171,7 @@ TEST(AlignKeeps, RatesAsStored) {
          2,
          "align: cannot write fast.aiff as a 32-bit float WAV: its rate, 1073741824 Hz, is not "
          "the 800000000 Hz libsndfile reads, which a WAV file would get\n"},
+        {{"zero.aiff"}, 2, "align: cannot read zero.aiff: its header gives a rate of 0 Hz\n"},
         {{"big.wav"}, 0, ""},
     };
     for (const rate_case &c : cases) {
