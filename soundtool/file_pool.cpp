@@ -10,6 +10,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/mman.h>
@@ -40,7 +41,11 @@ void *take_files(void *arg) {
 } // namespace
 
 int file_pool_threads(void) {
-    const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+    /* The processors this process may run on (a CPU set, taskset), else those online. */
+    cpu_set_t allowed;
+    const long cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                           ? CPU_COUNT(&allowed)
+                           : sysconf(_SC_NPROCESSORS_ONLN);
     return cores < 1 ? 1 : cores > FILE_POOL_MOST_THREADS ? FILE_POOL_MOST_THREADS : (int)cores;
 }
 

@@ -1747,6 +1747,31 @@ TEST(AlignFaults, FsyncsInOrder) {
     EXPECT_EQ(order.substr(std::min(order.find('s'), order.size())), "sxsxuus") << trace;
 }
 
+/* The pool has a thread for each processor the run may use: on one (taskset, a CPU set), it
+   starts none beside the main one, as strace sees the clones (clone3 lines name clone). */
+TEST(AlignFaults, ThreadsForTheProcessorsAllowed) {
+    if (access("/usr/bin/strace", X_OK) != 0 || access("/usr/bin/taskset", X_OK) != 0)
+        GTEST_SKIP() << "needs strace and taskset (tools/install-deps all)";
+    std::string dir = fresh_dir();
+    write_fixture(dir, INPUT_A);
+    write_fixture(dir, INPUT_B);
+    run_setup setup;
+    setup.dir = dir;
+    setup.wrapper = {
+        "/usr/bin/taskset",  "-c", "0", "/usr/bin/strace", "-f", "-qq", "-o", "../trace", "-e",
+        "trace=clone,clone3"};
+    setup.env = {"ASAN_OPTIONS=halt_on_error=1:exitcode=23:detect_leaks=0"};
+    run_result r = run_with(setup, {"-o", "out", "a.wav", "b.wav"});
+    ASSERT_EQ(r.status, 0) << describe(r);
+    const std::string trace = slurp(dir + "/../trace");
+    unlink((dir + "/../trace").c_str());
+    /* (ThreadSanitizer starts a thread of its own.) */
+    size_t clones = 0;
+    for (size_t at = trace.find("clone"); at != std::string::npos; at = trace.find("clone", at + 1))
+        clones++;
+    EXPECT_LE(clones, 1u) << trace;
+}
+
 /* Script input is read in lines of bounded length, and running out of memory is one line. */
 TEST(AlignFaults, BoundedScriptInput) {
     std::string dir = fresh_dir();
