@@ -979,6 +979,12 @@ static int copy_access_acl(const place *p, int to) {
     return n == 0 ? 0 : fsetxattr(to, "system.posix_acl_access", acl, (size_t)n, 0);
 }
 
+/* Whether a failed fchown's ERROR means only that the owner or group is not this user's to
+   give (EPERM), or has no number in this user namespace (EINVAL). */
+static int not_given(int error) {
+    return error == EPERM || error == EINVAL;
+}
+
 /* Puts P's file under its final name, keeping the file found there aside. 0; 1 when nothing
    is there (place it as new); -1 with errno (EISDIR: what is there is not a regular file or
    a link, and it stays where it is). */
@@ -987,20 +993,26 @@ static int place_over(place *p) {
     sigset_t before;
     int done = 0, error = 0;
     /* A replaced file keeps its owner and group (where this user may give them: the group
-       of a file another user owns may be one this user is in), its permissions and its access
-       ACL. */
+       of a file another user owns may be one this user is in; in a user namespace an owner
+       from outside it cannot be given, EINVAL), its permissions and its access ACL. */
     struct stat old, now;
     if (fstatat(f->fd, p->name, &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode)) {
-        if (fchown(p->fd, old.st_uid, old.st_gid) != 0 &&
-            (errno != EPERM || (fchown(p->fd, (uid_t)-1, old.st_gid) != 0 && errno != EPERM)))
+        const int owned = fchown(p->fd, old.st_uid, old.st_gid) == 0;
+        if (!owned &&
+            (!not_given(errno) || (fchown(p->fd, (uid_t)-1, old.st_gid) != 0 && !not_given(errno))))
             return -1;
         /* The ACL first: its mask is the old file's group bits, so the bits that follow leave
-           it as it is, and the file is never open to the owning group the ACL shuts out. */
-        if (copy_access_acl(p, p->fd) != 0 || fstat(p->fd, &now) != 0)
+           it as it is, and the file is never open to the owning group the ACL shuts out. An
+           ACL that names a user or group from outside the namespace cannot be given: the file
+           is then its owner's alone. */
+        errno = 0;
+        const int acl = copy_access_acl(p, p->fd);
+        if ((acl != 0 && errno != EINVAL) || fstat(p->fd, &now) != 0)
             return -1;
         /* Under another group than the old file's, none of the old group's bits: they would
            open the file to a group that could not read the old one. */
-        fchmod(p->fd, old.st_mode & (now.st_gid == old.st_gid ? 07777 : 05707));
+        const mode_t keep = acl != 0 ? 04700 : now.st_gid == old.st_gid ? 07777 : 05707;
+        fchmod(p->fd, old.st_mode & keep);
     }
     block_signals(&before);
     if (!p->temp[0]) { /* an unnamed temporary needs a name to be exchanged */

@@ -1501,6 +1501,39 @@ std::vector<fault_row> rows() {
                                 : std::string("");
                  },
                  as_nobody});
+    /* 13. In a user namespace (a rootless container), --force over old outputs of a user from
+       outside it, or with an ACL that names one: neither can be given (EINVAL), and the
+       outputs are their owner's alone, as mv would leave them but narrower. */
+    for (bool acl : {false, true})
+        t.push_back({acl ? "in a user namespace, old outputs with an ACL naming a user outside it"
+                         : "in a user namespace, old outputs of a user outside it",
+                     NEEDS_ROOT,
+                     [acl](const std::string &d) {
+                         const std::string a = d + "/out/a.wav";
+                         return access("/usr/bin/unshare", X_OK) == 0 && make_old_outputs(d) &&
+                                chmod(a.c_str(), 0640) == 0 &&
+                                (acl ? access("/usr/bin/setfacl", X_OK) == 0 &&
+                                           system(("setfacl -m u:1:r '" + a + "'").c_str()) == 0
+                                     : chown(a.c_str(), 1, 1) == 0);
+                     },
+                     forced,
+                     nullptr,
+                     nullptr,
+                     {},
+                     "",
+                     0,
+                     "",
+                     [](const std::string &d, const std::map<std::string, std::string> &) {
+                         struct stat st;
+                         if (stat((d + "/out/a.wav").c_str(), &st) != 0)
+                             return std::string("out/a.wav is gone");
+                         return (st.st_mode & 07777) == 0600
+                                    ? std::string("")
+                                    : "out/a.wav has mode " + std::to_string(st.st_mode & 07777);
+                     },
+                     [](run_setup &setup) {
+                         setup.wrapper = {"/usr/bin/unshare", "--user", "--map-root-user"};
+                     }});
     /* 12. Standard output closed where no /dev/full can be opened (a bare /dev, as in a
        chroot): the report cannot be written, and no file of the run takes its number. */
     t.push_back({"standard output closed, and no /dev/full to open",
