@@ -85,6 +85,11 @@ int main(int argc, char **argv) {
         return fflush(stdout) == 0 ? 0 : 2;
     }
     if (argc > 2 || (argc == 2 && argv[1][0] == '-' && argv[1][1] != '\0')) {
+        if (argc > 2)
+            fprintf(stderr, "crestsync-host: %s after %s: a script is named alone\n", argv[2],
+                    argv[1]);
+        else
+            fprintf(stderr, "crestsync-host: unknown option %s\n", argv[1]);
         help(stderr);
         return 2;
     }

@@ -7,6 +7,7 @@
 #include "driver/words.h"
 #include "standin/standin.h"
 
+#include <errno.h>
 #include <math.h>
 #include <stdarg.h>
 #include <stdint.h>
@@ -396,6 +397,13 @@ int script_run(FILE *in) {
             status = 2;
             break;
         }
+    }
+    /* A read that failed (a folder named as the script, a failing disk) is no end of it. */
+    if (status == 0 && ferror(in)) {
+        fflush(stdout);
+        fprintf(stderr, "crestsync-host: cannot read the script after line %ld: %s\n", number,
+                strerror(errno));
+        status = 2;
     }
     session_end();
     return status;

@@ -48,8 +48,9 @@ void align_help(FILE *f) {
           "  -h, --help        print this help\n"
           "\n"
           "Inputs are never written. The outputs and the plot appear together or not at all.\n"
-          "Exit status: 0 aligned and written, 1 the module reported an error, 2 a usage\n"
-          "error, an unreadable or unsupported file, or an output that could not be written.\n",
+          "Exit status: 0 aligned and written, 1 the module could not be loaded or reported\n"
+          "an error, 2 a usage error, an unreadable or unsupported file, or an output that\n"
+          "could not be written.\n",
           f);
 }
 
