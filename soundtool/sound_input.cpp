@@ -449,6 +449,17 @@ int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, ch
             in->view->size[i] = (uint8_t)(held >> (56 - 8 * i));
         in->cut_short = past_end > 0;
     }
+    /* libsndfile 1.2 cannot read an 8SVX file behind an ID3v2 tag, and with an odd BODY its
+       opening never returns. */
+    container_read(in->watch, &in->header);
+    if (in->header.kind == HEADER_8SVX && in->header.start > 0) {
+        snprintf(err, errlen,
+                 "cannot read %s: libsndfile 1.2 cannot read an 8SVX file behind an "
+                 "ID3v2 tag",
+                 name);
+        sound_input_close(in);
+        return 1;
+    }
     char why[256];
     errno = 0;
     in->sf = open_from_start(in, &in->info, why, sizeof why);

@@ -1452,6 +1452,10 @@ TEST(AlignFiles, RefusalsWriteNothing) {
          {"a16.wav", "packed.8svx"},
          "align: cannot read packed.8svx: Error in 8SVX / 16SV file, unsupported compression "
          "format.\n"},
+        {"an 8SVX behind an ID3v2 tag",
+         {"a16.wav", "id3.8svx"},
+         "align: cannot read id3.8svx: libsndfile 1.2 cannot read an 8SVX file behind an ID3v2 "
+         "tag\n"},
         {"a stereo 8SVX, its channels one after the other",
          {"a16.wav", "stereo.8svx"},
          "align: cannot read stereo.8svx: its 8SVX BODY holds its 2 channels one after the other, "
@@ -1553,6 +1557,10 @@ TEST(AlignFiles, RefusalsWriteNothing) {
         for (int i = 0; i < 4; i++)
             cut[4 + i] = (char)((cut.size() - 8) >> (24 - 8 * i));
         spit(dir + "/stereo.8svx", cut);
+        /* An 8SVX of an odd BODY behind an ID3v2 tag, whose opening libsndfile never ends. */
+        write_fixture(dir, {"id3.8svx", SF_FORMAT_SVX | SF_FORMAT_PCM_S8, 1, 301, {40}});
+        spit(dir + "/id3.8svx", std::string("ID3\x03\0\0\0\0\0\x14", 10) + std::string(20, '\0') +
+                                    slurp(dir + "/id3.8svx"));
         /* A 'free' chunk of 60000 bytes put before the data. */
         for (std::string name : {"big.caf", "bigalac.caf"}) {
             write_fixture(
