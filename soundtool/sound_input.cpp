@@ -17,7 +17,8 @@
 #include <string.h>
 #include <unistd.h>
 
-/* Codings whose samples libsndfile hands over and takes back unchanged, and how. u-law
+/* Codings whose samples libsndfile hands over and takes back unchanged, and how (XI's
+   differences of samples and AIFF's DWVW words among them, lossless codings of fixed depth). u-law
    decodes to 16-bit words and has a code for zero; A-law has none, so its leading silence
    could not be exact, and it is not among them. Outputs that libsndfile encodes are read back
    and checked (ALAC's encoder, for one, does not keep every sample). */
@@ -28,6 +29,9 @@ static const sound_coding LOSSLESS[] = {
     {SF_FORMAT_ALAC_16, SAMPLES_INT, 16}, {SF_FORMAT_ALAC_20, SAMPLES_INT, 20},
     {SF_FORMAT_ALAC_24, SAMPLES_INT, 24}, {SF_FORMAT_ALAC_32, SAMPLES_INT, 32},
     {SF_FORMAT_FLOAT, SAMPLES_FLOAT, 0},  {SF_FORMAT_DOUBLE, SAMPLES_DOUBLE, 0},
+    {SF_FORMAT_DPCM_8, SAMPLES_INT, 8},   {SF_FORMAT_DPCM_16, SAMPLES_INT, 16},
+    {SF_FORMAT_DWVW_12, SAMPLES_INT, 12}, {SF_FORMAT_DWVW_16, SAMPLES_INT, 16},
+    {SF_FORMAT_DWVW_24, SAMPLES_INT, 24},
 };
 
 const sound_coding *sound_lossless_coding(int format) {
@@ -48,8 +52,8 @@ const char *sound_format_name(int format) {
 
 /* Containers whose samples libsndfile reads to the file's end, whatever follows them. */
 static const int TO_END_CONTAINERS[] = {
-    SF_FORMAT_NIST,  SF_FORMAT_AVR, SF_FORMAT_VOC, SF_FORMAT_IRCAM, SF_FORMAT_MAT5,
-    SF_FORMAT_MPC2K, SF_FORMAT_PAF, SF_FORMAT_PVF, SF_FORMAT_SVX,   SF_FORMAT_WVE};
+    SF_FORMAT_NIST, SF_FORMAT_AVR, SF_FORMAT_VOC, SF_FORMAT_IRCAM, SF_FORMAT_MAT5, SF_FORMAT_MPC2K,
+    SF_FORMAT_PAF,  SF_FORMAT_PVF, SF_FORMAT_SVX, SF_FORMAT_WVE,   SF_FORMAT_XI};
 
 /* Containers whose sample data libsndfile reads and writes as the bytes of the file. */
 static const int RAW_CONTAINERS[] = {SF_FORMAT_WAV, SF_FORMAT_WAVEX, SF_FORMAT_AIFF, SF_FORMAT_AU,
@@ -62,8 +66,10 @@ static int sample_bytes_of(int format) {
     case SF_FORMAT_PCM_U8:
     case SF_FORMAT_ULAW:
     case SF_FORMAT_ALAW:
+    case SF_FORMAT_DPCM_8:
         return 1;
     case SF_FORMAT_PCM_16:
+    case SF_FORMAT_DPCM_16:
         return 2;
     case SF_FORMAT_PCM_24:
         return 3;

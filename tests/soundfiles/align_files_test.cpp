@@ -33,6 +33,8 @@ const std::vector<fixture> MIXED = {
     {"u8.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 2, 80, {11, 3}},
     {"float.aiff", SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 2, 90, {14, 40}},
     {"float.caf", SF_FORMAT_CAF | SF_FORMAT_FLOAT, 1, 90, {20}},
+    {"dwvw16.aiff", SF_FORMAT_AIFF | SF_FORMAT_DWVW_16, 1, 100, {70}},
+    {"dwvw24.aiff", SF_FORMAT_AIFF | SF_FORMAT_DWVW_24, 1, 100, {80}},
     /* SDS words carry bits below the depth they name. Their last packets (40 and 30 samples)
        are full, as libsndfile's reader gives one that is not as zeros, and their peak is the
        common one: unshifted (an output whose shift moves sound into a packet that is not full
@@ -576,6 +578,11 @@ TEST(AlignFiles, AwkwardInputs) {
         write_fixture(dir, {t.first, t.second, 1, 300, {70}});
         spit(dir + "/" + t.first, slurp(dir + "/" + t.first) + id3v1);
     }
+    /* XI files (DPCM, at XI's own 44.1 kHz): an ID3v1 tag after one would be read as 64 more
+       frames; the other is shifted, its differences written anew. */
+    write_fixture(dir, {"tagged.xi", SF_FORMAT_XI | SF_FORMAT_DPCM_16, 1, 300, {70}, 44100});
+    spit(dir + "/tagged.xi", slurp(dir + "/tagged.xi") + id3v1);
+    write_fixture(dir, {"early.xi", SF_FORMAT_XI | SF_FORMAT_DPCM_8, 1, 300, {50}, 44100});
     /* A u-law VOC as libsndfile writes it: its sound block's size counts the terminator, a
        zero byte, which libsndfile reads as one more frame (the loudest u-law code). */
     write_fixture(dir, {"ulaw.voc", SF_FORMAT_VOC | SF_FORMAT_ULAW, 1, 300, {70}});
@@ -708,6 +715,7 @@ TEST(AlignFiles, AwkwardInputs) {
     cases.push_back(
         {{"ok.wav", "tagged24.paf"}, 0, "", table_row("tagged24.paf", 12, 70, 0, 300, 1)});
     cases.push_back({{"ok.wav", "ulaw.voc"}, 0, "", table_row("ulaw.voc", 8, 70, 0, 300, 1)});
+    cases.push_back({{"early.xi", "tagged.xi"}, 0, "", table_row("tagged.xi", 9, 70, 0, 300, 1)});
     for (const auto &t : tag_like)
         cases.push_back(
             {{"ok.wav", t.first}, 0, "", table_row(t.first, (int)t.first.size(), 70, 0, 364, 1)});
