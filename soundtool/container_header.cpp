@@ -338,6 +338,12 @@ static int read_8svx(int fd, container_facts *facts) {
     if (iff_fields(fd, facts->start, "VHDR", vhdr, sizeof vhdr, &at, &bytes) != 0)
         return 1;
     facts->rate = (long double)be16(vhdr + 12);
+    uint8_t form[12], chan[4];
+    facts->body_width =
+        read_at(fd, facts->start, form, 12) == 0 && memcmp(form + 8, "16SV", 4) == 0 ? 2 : 1;
+    /* CHAN: 2 the left channel, 4 the right, 6 both. */
+    facts->body_channels =
+        iff_fields(fd, facts->start, "CHAN", chan, 4, &at, &bytes) == 0 && be32(chan) == 6 ? 2 : 1;
     if (iff_fields(fd, facts->start, "BODY", vhdr, 0, &at, &bytes) == 0) {
         facts->data_at = at + 8;
         facts->data_bytes = bytes;

@@ -47,6 +47,9 @@ struct container_facts {
     int data_bounded;
     int64_t data_at; /* CAF, 8SVX: where the data's bytes start; 0 unknown */
     int64_t tag_at;  /* where an ID3v1 tag that ends the file starts; 0 none */
+    /* 8SVX: the channels its CHAN chunk gives (2 for stereo, else 1), which the BODY holds
+       one after the other, and the bytes of a sample (16SV: 2). */
+    int body_channels, body_width;
 };
 
 /* Reads the facts of the file open on FD. Returns 0 (FACTS->kind HEADER_OTHER for containers

@@ -229,6 +229,33 @@ static sf_count_t view_seek(sf_count_t offset, int whence, void *user) {
     return lseek(((sound_view *)user)->fd, offset, whence);
 }
 
+/* The bytes of TO, read from AT on, that fall in V's split region, as its interleaved
+   frames: each channel's run of them read where the channel lies. */
+static void split_into_frames(const sound_view *v, uint8_t *to, int64_t at, int64_t got) {
+    const int64_t width = v->split_width, frame = width * v->split_channels;
+    const int64_t frames = v->split_bytes / frame;
+    const int64_t lo = at > v->split_at ? at : v->split_at;
+    const int64_t hi =
+        at + got < v->split_at + frames * frame ? at + got : v->split_at + frames * frame;
+    if (lo >= hi)
+        return;
+    const int64_t first = (lo - v->split_at) / frame, last = (hi - 1 - v->split_at) / frame;
+    uint8_t *run = (uint8_t *)malloc((size_t)((last - first + 1) * width));
+    for (int c = 0; run && c < v->split_channels; c++) {
+        const int64_t from = v->split_at + (c * frames + first) * width;
+        if (pread(v->fd, run, (size_t)((last - first + 1) * width), from) !=
+            (ssize_t)((last - first + 1) * width))
+            continue;
+        for (int64_t j = first; j <= last; j++)
+            for (int64_t b = 0; b < width; b++) {
+                const int64_t where = v->split_at + j * frame + c * width + b;
+                if (where >= lo && where < hi)
+                    to[where - at] = run[(j - first) * width + b];
+            }
+    }
+    free(run);
+}
+
 static sf_count_t view_read(void *to, sf_count_t count, void *user) {
     const sound_view *v = (const sound_view *)user;
     const int64_t at = lseek(v->fd, 0, SEEK_CUR);
@@ -236,6 +263,8 @@ static sf_count_t view_read(void *to, sf_count_t count, void *user) {
     for (ssize_t k = 0; k < got; k++)
         if (at + k >= v->size_at && at + k < v->size_at + 8)
             ((uint8_t *)to)[k] = v->size[at + k - v->size_at];
+    if (v->split_channels > 1 && got > 0)
+        split_into_frames(v, (uint8_t *)to, at, got);
     return got < 0 ? 0 : got;
 }
 
@@ -440,8 +469,13 @@ int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, ch
     int64_t size_at;
     uint64_t held;
     const int past_end = container_caf_past_end(in->watch, &size_at, &held);
-    if (past_end) {
-        in->view = (sound_view *)malloc(sizeof *in->view);
+    /* A stereo 8SVX holds its channels one after the other, which libsndfile would read as
+       interleaved frames: read through a view that shows them interleaved. */
+    container_read(in->watch, &in->header);
+    const int split = in->header.kind == HEADER_8SVX && in->header.body_channels > 1 &&
+                      in->header.data_at > 0 && in->header.start == 0;
+    if (past_end || split) {
+        in->view = (sound_view *)calloc(1, sizeof *in->view);
         if (!in->view || (in->view->fd = fcntl(in->watch, F_DUPFD_CLOEXEC, 3)) < 0) {
             const int lost = in->view ? errno : ENOMEM;
             free(in->view);
@@ -450,14 +484,19 @@ int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, ch
             sound_input_close(in);
             return lost == EMFILE || lost == ENFILE ? 2 : 1;
         }
-        in->view->size_at = size_at;
+        in->view->size_at = past_end ? size_at : -8;
         for (int i = 0; i < 8; i++)
             in->view->size[i] = (uint8_t)(held >> (56 - 8 * i));
         in->cut_short = past_end > 0;
+        if (split) {
+            in->view->split_at = in->header.data_at;
+            in->view->split_bytes = in->header.data_bytes;
+            in->view->split_channels = in->header.body_channels;
+            in->view->split_width = in->header.body_width;
+        }
     }
     /* libsndfile 1.2 cannot read an 8SVX file behind an ID3v2 tag, and with an odd BODY its
        opening never returns. */
-    container_read(in->watch, &in->header);
     if (in->header.kind == HEADER_8SVX && in->header.start > 0) {
         snprintf(err, errlen,
                  "cannot read %s: libsndfile 1.2 cannot read an 8SVX file behind an "
@@ -534,13 +573,12 @@ int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, ch
         sound_input_close(in);
         return 1;
     }
-    /* An 8SVX file of more channels stores them one after the other (as IFF says), which
-       libsndfile reads as interleaved frames; libsndfile writes only mono 8SVX. */
-    if (in->header.kind == HEADER_8SVX && in->info.channels > 1) {
+    /* The view above shows an 8SVX's channels interleaved as its CHAN chunk gives them; one
+       of another count libsndfile would read as interleaved frames. */
+    if (in->header.kind == HEADER_8SVX && in->info.channels != in->header.body_channels) {
         snprintf(err, errlen,
-                 "cannot read %s: its 8SVX BODY holds its %d channels one after the other, which "
-                 "libsndfile would read as interleaved frames",
-                 name, in->info.channels);
+                 "cannot read %s: libsndfile reads %d channels from its 8SVX BODY, which holds %d",
+                 name, in->info.channels, in->header.body_channels);
         sound_input_close(in);
         return 1;
     }

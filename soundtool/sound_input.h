@@ -22,11 +22,15 @@ static const int64_t SOUND_BLOCK_BYTES = 128 << 10;
 
 /* What libsndfile is given to read in place of an input's descriptor: its file's bytes
    through a descriptor of its own, but for the 8 bytes at SIZE_AT, which read as SIZE (a CAF
-   data chunk's size as the bytes the file holds). The file itself is never written. */
+   data chunk's size as the bytes the file holds), and for the SPLIT_BYTES at SPLIT_AT, which
+   hold SPLIT_CHANNELS channels one after the other (an 8SVX BODY) and read as interleaved
+   frames of SPLIT_WIDTH-byte samples. The file itself is never written. */
 struct sound_view {
     int fd;
     int64_t size_at;
     uint8_t size[8];
+    int64_t split_at, split_bytes;
+    int split_channels, split_width;
 };
 
 struct sound_input {

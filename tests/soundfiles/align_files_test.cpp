@@ -615,6 +615,19 @@ TEST(AlignFiles, AwkwardInputs) {
         b.replace(104 + 800, 24, std::string(16, '\0') + std::string("\x64\0\0\0\0\0\0\0", 8));
         spit(dir + "/quiet.w64", b);
     }
+    /* A stereo 8SVX (a CHAN chunk of 6), whose BODY holds the left channel's 200 samples
+       (the peak at 30), then the right's (at 90): read as frames of both. */
+    write_fixture(dir, {"stereo.8svx", SF_FORMAT_SVX | SF_FORMAT_PCM_S8, 1, 400, {30}});
+    {
+        std::string b = slurp(dir + "/stereo.8svx");
+        const size_t body = b.find("BODY");
+        ASSERT_NE(body, std::string::npos);
+        b[body + 8 + 290] = 127;
+        b.insert(body, std::string("CHAN\0\0\0\x04\0\0\0\x06", 12));
+        for (int i = 0; i < 4; i++)
+            b[4 + i] = (char)((b.size() - 8) >> (24 - 8 * i));
+        spit(dir + "/stereo.8svx", b);
+    }
     /* 8SVX files: a BODY of odd bytes and its pad byte, which libsndfile would read as one more
        frame; a BODY followed by another chunk, whole or cut short, which it would read as
        frames. */
@@ -724,6 +737,11 @@ TEST(AlignFiles, AwkwardInputs) {
     cases.push_back(
         {{"ok.wav", "cutanno.8svx"}, 0, "", table_row("cutanno.8svx", 12, 70, 0, 300, 1)});
     cases.push_back({{"ok.wav", "quiet.w64"}, 0, "", table_row("quiet.w64", 9, 700, 0, 800, 1)});
+    for (const char *c : {"1", "2"})
+        cases.push_back({{"--float", "-c", c, "stereo.8svx"},
+                         0,
+                         "",
+                         table_row("stereo.8svx", 11, c[0] == '1' ? 30 : 90, 0, 200, 2)});
     for (const char *name : {"cut.caf", "gone.caf"})
         cases.push_back({{"ok.wav", name},
                          0,
@@ -1464,10 +1482,12 @@ TEST(AlignFiles, RefusalsWriteNothing) {
          {"a16.wav", "id3.8svx"},
          "align: cannot read id3.8svx: libsndfile 1.2 cannot read an 8SVX file behind an ID3v2 "
          "tag\n"},
-        {"a stereo 8SVX, its channels one after the other",
-         {"a16.wav", "stereo.8svx"},
-         "align: cannot read stereo.8svx: its 8SVX BODY holds its 2 channels one after the other, "
-         "which libsndfile would read as interleaved frames\n"},
+        {"a stereo 8SVX, its channels one after the other, in its own format (libsndfile writes "
+         "only mono 8SVX)",
+         {"stereo.8svx"},
+         "align: cannot write stereo.8svx in its own format: libsndfile cannot write IFF (Amiga "
+         "IFF/SVX8/SV16) files coded as Signed 8 bit PCM with 2 channels (--float writes a 32-bit "
+         "float WAV)\n"},
         {"a directory", {"a16.wav", "sub/"}, "align: sub/ names no file\n"},
         {"a dot-dot", {"a16.wav", "sub/.."}, "align: sub/.. names no file\n"},
         {"a folder as a file", {"a16.wav", "sub"}, "cannot read sub: it is a folder"},
