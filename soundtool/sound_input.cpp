@@ -474,6 +474,14 @@ int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, ch
     container_read(in->watch, &in->header);
     const int split = in->header.kind == HEADER_8SVX && in->header.body_channels > 1 &&
                       in->header.data_at > 0 && in->header.start == 0;
+    if (split && in->header.data_at + in->header.data_bytes > (int64_t)in->file.st_size) {
+        snprintf(err, errlen,
+                 "cannot read %s: its 8SVX BODY, which holds its channels one after the other, "
+                 "is cut short: its last channel is not all there",
+                 name);
+        sound_input_close(in);
+        return 1;
+    }
     if (past_end || split) {
         in->view = (sound_view *)calloc(1, sizeof *in->view);
         if (!in->view || (in->view->fd = fcntl(in->watch, F_DUPFD_CLOEXEC, 3)) < 0) {

@@ -1478,6 +1478,10 @@ TEST(AlignFiles, RefusalsWriteNothing) {
          {"a16.wav", "packed.8svx"},
          "align: cannot read packed.8svx: Error in 8SVX / 16SV file, unsupported compression "
          "format.\n"},
+        {"a stereo 8SVX cut short",
+         {"cutstereo.8svx"},
+         "align: cannot read cutstereo.8svx: its 8SVX BODY, which holds its channels one after "
+         "the other, is cut short: its last channel is not all there\n"},
         {"an 8SVX behind an ID3v2 tag",
          {"a16.wav", "id3.8svx"},
          "align: cannot read id3.8svx: libsndfile 1.2 cannot read an 8SVX file behind an ID3v2 "
@@ -1585,6 +1589,7 @@ TEST(AlignFiles, RefusalsWriteNothing) {
         for (int i = 0; i < 4; i++)
             cut[4 + i] = (char)((cut.size() - 8) >> (24 - 8 * i));
         spit(dir + "/stereo.8svx", cut);
+        spit(dir + "/cutstereo.8svx", cut.substr(0, cut.size() - 10));
         /* An 8SVX of an odd BODY behind an ID3v2 tag, whose opening libsndfile never ends. */
         write_fixture(dir, {"id3.8svx", SF_FORMAT_SVX | SF_FORMAT_PCM_S8, 1, 301, {40}});
         spit(dir + "/id3.8svx", std::string("ID3\x03\0\0\0\0\0\x14", 10) + std::string(20, '\0') +
