@@ -110,6 +110,9 @@ static long double extended_value(const uint8_t *p) {
     const uint64_t mantissa = be64(p + 2);
     if (exponent == 0 && mantissa == 0)
         return 0.0L;
+    /* The largest exponent: infinite, or no number where the fraction has bits. */
+    if (exponent == 0x7FFF)
+        return (mantissa << 1) != 0 ? NAN : (p[0] & 0x80) ? -INFINITY : INFINITY;
     const long double v = ldexpl((long double)mantissa, exponent - 16383 - 63);
     return (p[0] & 0x80) ? -v : v;
 }
@@ -221,7 +224,7 @@ static int chunk_follows(int fd, int64_t end) {
         if (tag_ends_at(fd, at, st.st_size))
             return 1;
         uint8_t guid[16];
-        if (at + 24 <= st.st_size && read_at(fd, at, guid, 16) == 0 &&
+        if (at + 16 <= st.st_size && read_at(fd, at, guid, 16) == 0 &&
             (memcmp(guid + 4, W64_GUID_TAIL, 12) == 0 ||
              memcmp(guid + 6, W64_RIFF_GUID_TAIL, 10) == 0))
             return 1;
@@ -706,6 +709,16 @@ static int chunk_id_at(int fd, int64_t at, int64_t size, const char *id) {
 }
 
 int container_refused(int fd, char *why, size_t size) {
+    /* libsndfile refuses a rate of 0 Hz or none as an incomplete header. */
+    container_facts facts;
+    if (container_read(fd, &facts) == 0 &&
+        (facts.kind == HEADER_AIFF || facts.kind == HEADER_CAF) &&
+        (!(facts.rate > 0.0L) || !isfinite(facts.rate))) {
+        char rate[64];
+        container_rate_text(facts.rate, 0, rate, sizeof rate);
+        snprintf(why, size, "its header gives a rate of %s Hz", rate);
+        return 1;
+    }
     uint8_t chunk[16];
     const int64_t start = container_start(fd, chunk);
     struct stat st;
@@ -803,6 +816,10 @@ int container_same_rate(const container_facts *a, const container_facts *b) {
 }
 
 void container_rate_text(long double rate, int exact, char *text, size_t size) {
+    if (isnan(rate)) {
+        snprintf(text, size, "nan");
+        return;
+    }
     /* A rate that a double holds (any CAF rate, most AIFF ones) in the fewest digits that read
        back as that double; any other, or any where EXACT, in those that read back as the long
        double. */

@@ -542,6 +542,8 @@ TEST(AlignFiles, AwkwardInputs) {
         for (int i = 0; i < 8; i++)
             b[16 + i] = (char)((uint64_t)b.size() >> (8 * i));
         spit(dir + "/tail.w64", b);
+        /* The same chunk cut 20 bytes in: its GUID whole, its size not. */
+        spit(dir + "/cutjunk.w64", b.substr(0, b.size() - 32 + 20));
     }
     /* A W64 of unsigned 8-bit samples padded to 8 bytes after its data, as W64 lays chunks
        out, with nothing after the pad: libsndfile would read the pad's zero bytes as 3 more
@@ -720,6 +722,8 @@ TEST(AlignFiles, AwkwardInputs) {
         {{"ok.wav", "align1.rf64"}, 0, "", table_row("align1.rf64", 11, 70, 0, 301, 1)});
     cases.push_back({{"--float", "ok.wav", "rifxex.wav"}, 0, "", "wrote aligned/rifxex.wav\n"});
     cases.push_back({{"ok.wav", "tail.w64"}, 0, "", table_row("tail.w64", 8, 70, 0, 301, 1)});
+    cases.push_back(
+        {{"ok.wav", "cutjunk.w64"}, 0, "", table_row("cutjunk.w64", 11, 70, 0, 301, 1)});
     cases.push_back({{"ok.wav", "padded.w64"}, 0, "", table_row("padded.w64", 10, 70, 0, 301, 1)});
     cases.push_back({{"ok.wav", "tagged.w64"}, 0, "", table_row("tagged.w64", 10, 70, 0, 300, 1)});
     for (const auto &t : to_end)

@@ -1136,6 +1136,12 @@ TEST(AlignKeeps, RatesAsStored) {
     /* 0 Hz, which libsndfile reads as 1 Hz. */
     write_fixture(dir, {"zero.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 400, {100}, 44056});
     patch(dir + "/zero.aiff", "COMM", 8, std::string(10, '\0'));
+    /* A CAF at 0 Hz, which libsndfile refuses as an incomplete header, and an AIFF whose rate
+       is no number. */
+    write_fixture(dir, {"zero.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 1, 400, {100}, 44056});
+    patch(dir + "/zero.caf", "desc", 0, std::string(8, '\0'));
+    write_fixture(dir, {"nan.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 400, {100}, 44056});
+    patch(dir + "/nan.aiff", "COMM", 8, std::string("\x7f\xff\xc0\0\0\0\0\0\0\0", 10));
     /* 2^30 Hz, which libsndfile reads as 800000000 Hz. */
     write_fixture(dir, {"fast.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 400, {100}, 44056});
     patch(dir + "/fast.aiff", "COMM", 8, std::string("\x40\x1d\x80\0\0\0\0\0\0\0", 10));
@@ -1172,6 +1178,8 @@ TEST(AlignKeeps, RatesAsStored) {
          "align: cannot write fast.aiff as a 32-bit float WAV: its rate, 1073741824 Hz, is not "
          "the 800000000 Hz libsndfile reads, which a WAV file would get\n"},
         {{"zero.aiff"}, 2, "align: cannot read zero.aiff: its header gives a rate of 0 Hz\n"},
+        {{"zero.caf"}, 2, "align: cannot read zero.caf: its header gives a rate of 0 Hz\n"},
+        {{"nan.aiff"}, 2, "align: cannot read nan.aiff: its header gives a rate of nan Hz\n"},
         {{"big.wav"}, 0, ""},
     };
     for (const rate_case &c : cases) {
