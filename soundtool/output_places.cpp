@@ -9,6 +9,8 @@
 
 #ifndef _WIN32
 
+#include "fresh_look.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -607,7 +609,7 @@ static int place_is_input(const place *p, const place_input *in, const struct st
         strcmp(p->name, in_name) == 0)
         return 1;
     struct stat st;
-    return fstatat(f->fd, p->name, &st, 0) == 0 &&
+    return fresh_look(f->fd, p->name, &st, 0) == 0 &&
            same_file(&st, &in->file,
                      seen_through_view(in->path, -1) || seen_through_view(nullptr, f->fd));
 }
@@ -901,13 +903,14 @@ static int placed_twin(const place *p, dev_t dev, ino_t ino) {
    worked), which P's clash then names, or another output of this run (P's twin). */
 static int kept_check(place *p) {
     struct stat st;
-    if (fstatat(folders[p->folder].fd, p->kept, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+    if (fresh_look(folders[p->folder].fd, p->kept, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
         !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) ||
         (S_ISLNK(st.st_mode) && links_into_proc(folders[p->folder].fd, p->kept)))
         return EISDIR;
     /* The file kept aside, or the file a link kept aside leads to. */
     struct stat to;
-    const int linked = S_ISLNK(st.st_mode) && fstatat(folders[p->folder].fd, p->kept, &to, 0) == 0;
+    const int linked =
+        S_ISLNK(st.st_mode) && fresh_look(folders[p->folder].fd, p->kept, &to, 0) == 0;
     const int viewed = seen_through_view(nullptr, folders[p->folder].fd);
     for (int i = 0; i < input_count; i++) {
         const known_input *in = &known_inputs[i];

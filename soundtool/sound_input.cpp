@@ -7,6 +7,7 @@
 #include "sound_input.h"
 
 #include "flac_input.h"
+#include "fresh_look.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -458,7 +459,7 @@ int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, ch
     memset(in, 0, sizeof *in);
     in->watch = -1;
     in->cap = in->left = -1;
-    if (fstat(fd, &in->file) != 0 || (in->watch = fcntl(fd, F_DUPFD_CLOEXEC, 3)) < 0) {
+    if (fresh_fstat(fd, &in->file) != 0 || (in->watch = fcntl(fd, F_DUPFD_CLOEXEC, 3)) < 0) {
         const int lost = errno;
         snprintf(err, errlen, "cannot read %s: %s", name, strerror(lost));
         return lost == EMFILE || lost == ENFILE ? 2 : 1;
@@ -688,7 +689,7 @@ int sound_input_open(sound_input *in, const char *path, int flags, char *err, si
        device can act on it (a serial port's DTR, a tape's rewind). */
     const int look = open(path, O_PATH | O_CLOEXEC);
     struct stat was, st;
-    if (look < 0 || fstat(look, &was) != 0) {
+    if (look < 0 || fresh_fstat(look, &was) != 0) {
         snprintf(err, errlen, "cannot read %s: %s", path, strerror(errno));
         if (look >= 0)
             close(look);
@@ -713,7 +714,7 @@ int sound_input_open(sound_input *in, const char *path, int flags, char *err, si
         snprintf(err, errlen, "cannot read %s: %s", path, strerror(errno));
         return 1;
     }
-    if (fstat(fd, &st) != 0) {
+    if (fresh_fstat(fd, &st) != 0) {
         snprintf(err, errlen, "cannot read %s: %s", path, strerror(errno));
         close(fd);
         return 1;
@@ -750,7 +751,7 @@ void sound_input_close(sound_input *in) {
 
 int sound_input_unchanged(const sound_input *in) {
     struct stat now;
-    return in->watch >= 0 && fstat(in->watch, &now) == 0 && now.st_size == in->file.st_size &&
+    return in->watch >= 0 && fresh_fstat(in->watch, &now) == 0 && now.st_size == in->file.st_size &&
            now.st_mtim.tv_sec == in->file.st_mtim.tv_sec &&
            now.st_mtim.tv_nsec == in->file.st_mtim.tv_nsec &&
            now.st_ctim.tv_sec == in->file.st_ctim.tv_sec &&

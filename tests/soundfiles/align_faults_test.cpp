@@ -1578,6 +1578,37 @@ std::vector<fault_row> rows() {
                      system(("fusermount -u '" + d + ".view'").c_str());
                      return left;
                  }});
+    /* The inputs named through a FUSE view, written again in the real folder just after the
+       view looked at them: the view's cache of attributes still has the old file's for a
+       second, the file itself is as the run reads it. Nothing changed during the run. */
+    t.push_back({"inputs through a FUSE view, written again just before the run",
+                 NEEDS_ROOT,
+                 [](const std::string &d) {
+                     char *whole = realpath(d.c_str(), nullptr);
+                     const std::string view = std::string(whole ? whole : d.c_str()) + ".view";
+                     free(whole);
+                     struct stat st;
+                     if (access("/usr/bin/bindfs", X_OK) != 0 || mkdir(view.c_str(), 0755) != 0 ||
+                         system(("bindfs '" + d + "' '" + view + "' 2>/dev/null").c_str()) != 0 ||
+                         symlink(view.c_str(), (d + "/view").c_str()) != 0 ||
+                         stat((view + "/a.wav").c_str(), &st) != 0)
+                         return false;
+                     const std::string a = slurp(d + "/a.wav");
+                     spit(d + "/a.new", a);
+                     return rename((d + "/a.new").c_str(), (d + "/a.wav").c_str()) == 0;
+                 },
+                 {"-o", "out", "view/a.wav", "view/b.wav"},
+                 nullptr,
+                 nullptr,
+                 {},
+                 "",
+                 0,
+                 "",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     const std::string left = same_entries(d + "/out", "a.wav b.wav");
+                     system(("fusermount -u '" + d + ".view'").c_str());
+                     return left;
+                 }});
     /* 10. --force by a user who does not own the old outputs (daemon's, of group 29, 0640): in
        group 29, the outputs keep that group; in no group of theirs, they lose the group's
        bits, which would open them to the user's own group. */
