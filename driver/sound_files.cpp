@@ -1,7 +1,7 @@
 // Sound files for the driver: a file into a buffer~ (floats) or a wavestore~ (the file's own
 // sample format), read through the sound-file tool's reader as `align` reads it, and a
-// buffer~ out to a 32-bit float WAV through libsndfile. A failed load leaves whatever was
-// bound to the name as it was.
+// buffer~ out to a 32-bit float WAV through libsndfile, which takes the place of a file there
+// only once it is whole. A failed load leaves whatever was bound to the name as it was.
 #include "sound_files.h"
 
 #include <stdio.h>
@@ -11,11 +11,15 @@
 #include "soundtool/sound_input.h"
 #include "standin/standin.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <math.h>
 #include <sndfile.h>
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 /* The wavestore format that holds the file's samples exactly: its own integer width for 16-,
    24- and 32-bit PCM in any container, float32 for float files and every other coding. The
@@ -96,21 +100,53 @@ int sound_files_save(const char *name, const char *path, char *err, size_t errle
     info.samplerate = (int)rate;
     info.channels = channels;
     info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    SNDFILE *sf = sf_open(path, SFM_WRITE, &info);
-    if (!sf) {
-        snprintf(err, errlen, "cannot write %s: %s", path, sf_strerror(NULL));
+    /* A file (or none) at PATH is replaced only by a whole new one: written beside it under
+       another name, then renamed over it, so that a failed write (a full disk) leaves it as it
+       was. Anything else there (a pipe, a device, standard output) is written into. */
+    struct stat old;
+    const int exists = stat(path, &old) == 0;
+    const int replace = !exists || S_ISREG(old.st_mode);
+    char temp[4096] = "";
+    static unsigned serial;
+    if (replace && snprintf(temp, sizeof temp, "%s.saving-%ld-%u", path, (long)getpid(),
+                            serial++) >= (int)sizeof temp) {
+        snprintf(err, errlen, "cannot write %s: %s", path, strerror(ENAMETOOLONG));
         return 1;
     }
-    /* No PEAK chunk: it carries a time stamp, and equal buffers should give equal files. */
-    sf_command(sf, SFC_SET_ADD_PEAK_CHUNK, NULL, SF_FALSE);
-    sf_count_t wrote = sf_writef_float(sf, (const float *)standin_samples(obj), frames);
-    int failed = wrote != frames;
+    const int fd = replace ? open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)
+                           : open(path, O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) {
+        snprintf(err, errlen, "cannot write %s: %s", path, strerror(errno));
+        return 1;
+    }
+    if (replace && exists)
+        fchmod(fd, old.st_mode & 07777);
+    SNDFILE *sf = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
+    int failed = !sf;
     if (failed)
-        snprintf(err, errlen, "cannot write %s: %s", path, sf_strerror(sf));
-    if (sf_close(sf) != 0 && !failed) {
-        snprintf(err, errlen, "cannot write %s: closing the file failed", path);
+        snprintf(err, errlen, "cannot write %s: %s", path, sf_strerror(NULL));
+    if (sf) {
+        /* No PEAK chunk: it carries a time stamp, and equal buffers should give equal files. */
+        sf_command(sf, SFC_SET_ADD_PEAK_CHUNK, NULL, SF_FALSE);
+        sf_count_t wrote = sf_writef_float(sf, (const float *)standin_samples(obj), frames);
+        failed = wrote != frames;
+        if (failed)
+            snprintf(err, errlen, "cannot write %s: %s", path, sf_strerror(sf));
+        if (sf_close(sf) != 0 && !failed) {
+            snprintf(err, errlen, "cannot write %s: closing the file failed", path);
+            failed = 1;
+        }
+    }
+    if (!failed && replace && (fsync(fd) != 0 || rename(temp, path) != 0)) {
+        snprintf(err, errlen, "cannot write %s: %s", path, strerror(errno));
         failed = 1;
     }
+    if (close(fd) != 0 && !failed) {
+        snprintf(err, errlen, "cannot write %s: %s", path, strerror(errno));
+        failed = 1;
+    }
+    if (failed && replace)
+        unlink(temp);
     return failed;
 }
 

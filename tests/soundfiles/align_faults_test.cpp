@@ -1578,6 +1578,30 @@ std::vector<fault_row> rows() {
                      system(("fusermount -u '" + d + ".view'").c_str());
                      return left;
                  }});
+    /* The script's save over a file on a disk too small for the new one: the old file stays
+       as it was, and nothing else is left. */
+    t.push_back({"a script's save over a file, the disk full before it is written",
+                 NEEDS_ROOT,
+                 [](const std::string &d) {
+                     if (!mount_small(d, "size=64k"))
+                         return false;
+                     spit(d + "/out/old.wav", "old");
+                     spit(d + "/save.script", "buffer b 100000 2 48000\nsave b out/old.wav\n");
+                     return true;
+                 },
+                 {"save.script"},
+                 nullptr,
+                 nullptr,
+                 {},
+                 "",
+                 2,
+                 "crestsync-host: line 2: cannot write out/old.wav: ",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     return slurp(d + "/out/old.wav") == "old"
+                                ? same_entries(d + "/out", "old.wav")
+                                : std::string("out/old.wav was written into");
+                 },
+                 [](run_setup &setup) { setup.align = false; }});
     /* The inputs named through a FUSE view, written again in the real folder just after the
        view looked at them: the view's cache of attributes still has the old file's for a
        second, the file itself is as the run reads it. Nothing changed during the run. */
