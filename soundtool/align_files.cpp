@@ -944,8 +944,11 @@ static int report(const align_options *opt, const file_run *runs, int32_t common
     free(rows);
     /* A report that did not arrive is a failed run, and so is a lost warning. */
     if (fflush(stdout) != 0 || ferror(stdout)) {
-        fprintf(stderr, "align: cannot write the report: %s; nothing was written\n",
-                strerror(errno ? errno : EIO));
+        const int lost = errno ? errno : EIO;
+        places_abandon(); /* first, to tell whether it could take everything away */
+        fprintf(stderr, "align: cannot write the report: %s; %s\n", strerror(lost),
+                places_left() ? "the files named above could not be removed"
+                              : "nothing was written");
         return 2;
     }
     return ferror(stderr) ? 2 : 0;

@@ -56,6 +56,7 @@ struct place {
     char kept[HIDDEN_MAX];        /* the old file's name while it is kept aside, "" when none */
     volatile sig_atomic_t placed; /* ours is under the final name */
     volatile sig_atomic_t stuck;  /* errno of an old file that could not be put back */
+    volatile sig_atomic_t left;   /* errno of a new file of ours the undo could not remove */
     volatile sig_atomic_t aside;  /* the old file was renamed to kept (no exchange, no link):
                                      kept is its only name */
     int twin;                     /* the other place found under the final name, or -1 */
@@ -84,6 +85,7 @@ struct known_input {
 static known_input *known_inputs;
 static int input_count;
 static volatile sig_atomic_t committed;
+static int left_any; /* an undo left a new file of ours in place */
 static sigset_t handled;
 
 static void undo_run(void);
@@ -103,24 +105,29 @@ static void append_safe(char **end, const char *limit, const char *text) {
         *(*end)++ = *text++;
 }
 
-/* What places_abandon says of an old file that could not be put back, said from a signal
-   handler: one write per line. */
+/* What places_abandon says of an old file that could not be put back, or a new one that could
+   not be removed, said from a signal handler: one write per line. */
 static void tell_stuck_safely(void) {
     for (int k = 0; k < place_count; k++) {
         const place *p = &places[k];
-        if (!p->stuck)
+        if (!p->stuck && !p->left)
             continue;
         char line[2048], *end = line;
         const char *limit = line + sizeof line - 1;
-        const char *why = strerrordesc_np(p->stuck);
-        append_safe(&end, limit, "align: cannot put back the old ");
+        const char *why = strerrordesc_np(p->stuck ? p->stuck : p->left);
+        append_safe(&end, limit,
+                    p->stuck ? "align: cannot put back the old " : "align: cannot remove the new ");
         append_safe(&end, limit, p->shown);
         append_safe(&end, limit, " (");
         append_safe(&end, limit, why ? why : "an error");
-        append_safe(&end, limit, "); it is kept as ");
-        append_safe(&end, limit, folders[p->folder].path);
-        append_safe(&end, limit, "/");
-        append_safe(&end, limit, p->kept);
+        if (p->stuck) {
+            append_safe(&end, limit, "); it is kept as ");
+            append_safe(&end, limit, folders[p->folder].path);
+            append_safe(&end, limit, "/");
+            append_safe(&end, limit, p->kept);
+        } else {
+            append_safe(&end, limit, "); it is left in place");
+        }
         *end++ = '\n';
         ssize_t wrote = write(STDERR_FILENO, line, (size_t)(end - line));
         (void)wrote;
@@ -263,7 +270,8 @@ static void undo_run(void) {
                file of their own over ours: theirs stays, and the old one goes as it would have. */
             unlinkat(dir, p->kept, 0);
         } else if (p->placed && ours) {
-            unlinkat(dir, p->name, 0);
+            if (unlinkat(dir, p->name, 0) != 0 && errno != ENOENT)
+                p->left = errno ? errno : EIO;
         }
         if (p->temp[0])
             unlinkat(dir, p->temp, 0);
@@ -1092,6 +1100,19 @@ void places_abandon(void) {
         p->stuck = 0;
         p->kept[0] = '\0';
     }
+    for (int k = 0; k < place_count; k++) {
+        place *p = &places[k];
+        if (p->left) {
+            fprintf(stderr, "align: cannot remove the new %s (%s); it is left in place\n", p->shown,
+                    strerror(p->left));
+            p->left = 0;
+            left_any = 1;
+        }
+    }
+}
+
+int places_left(void) {
+    return left_any;
 }
 
 /* Undoes the run after a failed placement; returns 2. */

@@ -46,6 +46,9 @@ int places_place_all(void);
    removed. The signal handlers do the same; idempotent, and nothing once committed. */
 void places_abandon(void);
 
+/* Whether an undo could not remove a new file of ours (and said so). */
+int places_left(void);
+
 /* From now to the end of the process the handled signals wait (and go with it): for the
    last steps of a placed run, the report and the commit. */
 void places_hold_signals(void);

@@ -1061,6 +1061,44 @@ std::vector<fault_row> rows() {
                                 ? std::string()
                                 : "the old outputs are not kept under hidden names: " + kept;
                  }});
+    /* And one that cannot remove the new outputs it placed, after a signal or a report that
+       failed: it names each one left. */
+    for (bool signalled : {true, false})
+        t.push_back({signalled ? "SIGTERM at placed in a folder that turned read-only, new outputs"
+                               : "the report fails after placed in a folder that turned read-only",
+                     NEEDS_NOTHING,
+                     [](const std::string &d) {
+                         mkdir((d + "/out").c_str(), 0777);
+                         return geteuid() != 0 || set_immutable(d + "/out", false);
+                     },
+                     plain,
+                     "placed",
+                     [signalled](const std::string &d, running &run) {
+                         if (geteuid() == 0)
+                             EXPECT_TRUE(set_immutable(d + "/out", true));
+                         else
+                             chmod((d + "/out").c_str(), 0555);
+                         if (signalled)
+                             kill(run.pid, SIGTERM);
+                         return !signalled;
+                     },
+                     {},
+                     signalled ? "" : "/dev/full",
+                     signalled ? 128 + SIGTERM : 2,
+                     signalled
+                         ? "align: cannot remove the new out/a.wav ("
+                         : "align: cannot write the report: No space left on device; the files "
+                           "named above could not be removed\n",
+                     [](const std::string &d, const std::map<std::string, std::string> &) {
+                         if (geteuid() == 0)
+                             set_immutable(d + "/out", false);
+                         else
+                             chmod((d + "/out").c_str(), 0777);
+                         const std::string left = same_entries(d + "/out", "a.wav b.wav");
+                         unlink((d + "/out/a.wav").c_str());
+                         unlink((d + "/out/b.wav").c_str());
+                         return left;
+                     }});
     /* A run that waits for the folder's lock while the run holding it fails and removes the
        folder: the waiting run makes the folder again and places its files there. */
     auto second = std::make_shared<running>();
