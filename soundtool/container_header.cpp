@@ -215,10 +215,17 @@ static int chunk_follows(int fd, int64_t end) {
     struct stat st;
     if (fstat(fd, &st) != 0)
         return 0;
-    /* Or the pad to the 8-byte boundary alone, which ends the file; or an ID3v1 tag (its
-       128 bytes from "TAG") that ends it, right after the data or after their pad. */
-    if (st.st_size > end && st.st_size == ((end + 7) & ~(int64_t)7))
-        return 1;
+    /* Or the pad to the 8-byte boundary alone (zeros), which ends the file; or an ID3v1 tag
+       (its 128 bytes from "TAG") that ends it, right after the data or after their pad. */
+    if (st.st_size > end && st.st_size == ((end + 7) & ~(int64_t)7)) {
+        uint8_t pad[8] = {1};
+        if (read_at(fd, end, pad, (size_t)(st.st_size - end)) != 0)
+            return 0;
+        int zeros = 1;
+        for (int64_t i = 0; i < st.st_size - end; i++)
+            zeros = zeros && pad[i] == 0;
+        return zeros; /* a pad is zeros; samples the size leaves out need not be */
+    }
     const int64_t ats[2] = {end, (end + 7) & ~(int64_t)7};
     for (int64_t at : ats) {
         if (tag_ends_at(fd, at, st.st_size))

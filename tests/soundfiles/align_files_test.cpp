@@ -557,6 +557,17 @@ TEST(AlignFiles, AwkwardInputs) {
             b[16 + i] = (char)((uint64_t)b.size() >> (8 * i));
         spit(dir + "/padded.w64", b);
     }
+    /* A W64 whose data chunk's size leaves out its last frame, which ends the file on an
+       8-byte boundary: a sample, not the pad, for it is no zero. Every frame is read. */
+    write_fixture(dir, {"short.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_16, 1, 300, {70}});
+    {
+        std::string b = slurp(dir + "/short.w64");
+        ASSERT_EQ(b.size() % 8, 0u);
+        b[96] = (char)(24 + 598);
+        b[97] = (char)((24 + 598) >> 8);
+        b.replace(b.size() - 2, 2, "\x10\x27");
+        spit(dir + "/short.w64", b);
+    }
     /* A W64 followed by an ID3v1 tag: libsndfile would read the tag's 128 bytes as 64 more
        frames, the peak in its text. */
     write_fixture(dir, {"tagged.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_16, 1, 300, {70}});
@@ -726,6 +737,7 @@ TEST(AlignFiles, AwkwardInputs) {
         {{"ok.wav", "cutjunk.w64"}, 0, "", table_row("cutjunk.w64", 11, 70, 0, 301, 1)});
     cases.push_back({{"ok.wav", "padded.w64"}, 0, "", table_row("padded.w64", 10, 70, 0, 301, 1)});
     cases.push_back({{"ok.wav", "tagged.w64"}, 0, "", table_row("tagged.w64", 10, 70, 0, 300, 1)});
+    cases.push_back({{"ok.wav", "short.w64"}, 0, "", table_row("short.w64", 9, 70, 0, 300, 1)});
     for (const auto &t : to_end)
         cases.push_back(
             {{"ok.wav", t.first}, 0, "", table_row(t.first, (int)t.first.size(), 70, 0, 300, 1)});
