@@ -426,8 +426,7 @@ static int make_temporary(place *p) {
         if (fd >= 0 && f->link == LINK_UNKNOWN)
             probe_linking(f);
         if (fd >= 0 && f->link != LINK_NONE) {
-            p->fd = fd;
-            fchmod(fd, mode); /* exact, where a default ACL in place of the umask narrowed it */
+            p->fd = fd; /* under the umask, or the folder's default ACL in its place */
             return 0;
         }
         if (fd >= 0)
@@ -445,7 +444,6 @@ static int make_temporary(place *p) {
         restore_signals(&before);
         if (fd >= 0) {
             p->fd = fd;
-            fchmod(fd, mode);
             if (f->named == NAMED_UNKNOWN && probe_named(f, p) != 0)
                 return -1;
             if (f->named == NAMED_NONE) {

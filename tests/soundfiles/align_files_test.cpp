@@ -1366,6 +1366,23 @@ TEST(AlignFiles, OutputPermissions) {
         const ssize_t again = getxattr(old.c_str(), "system.posix_acl_access", kept, sizeof kept);
         EXPECT_EQ(again > 0 ? std::string(kept, (size_t)again) : "(none)", acl);
     }
+    /* A folder's default ACL, which keeps its new files from others, stands in place of the
+       umask for the outputs too, through either kind of temporary. */
+    const std::string closed = std::string("\x02\0\0\0", 4) + entry(0x01, 6, ~0u) +
+                               entry(0x04, 4, ~0u) + entry(0x20, 0, ~0u);
+    ASSERT_EQ(mkdir((dir + "/private").c_str(), 0777), 0);
+    if (setxattr((dir + "/private").c_str(), "system.posix_acl_default", closed.data(),
+                 closed.size(), 0) == 0) {
+        for (const char *kind : {"unnamed", "named"}) {
+            run_setup in_folder;
+            in_folder.dir = dir;
+            in_folder.env = {std::string("CRESTSYNC_TEST_TEMPORARIES=") + kind};
+            r = run_with(in_folder, {"-f", "-o", "private", "shared.wav"});
+            ASSERT_EQ(r.status, 0) << describe(r);
+            ASSERT_EQ(stat((dir + "/private/shared.wav").c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0007, 0u) << kind << ": open to others";
+        }
+    }
 }
 
 /* Outputs that libsndfile encodes (FLAC, ALAC, u-law) are read back: an encoder that does not
