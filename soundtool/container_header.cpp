@@ -390,6 +390,35 @@ static void read_voc(int fd, container_facts *facts) {
     }
 }
 
+/* Whether the header of the file on FD (its first 16 bytes HEAD, from START) says it does not
+   know its length, as a writer to a pipe or an unfinished recording leaves it: a WAV's data
+   chunk or an AIFF's SSND of size 0xffffffff, an AU's data size of 0xffffffff. libsndfile
+   then reads to the file's end. */
+static int length_unknown(int fd, const uint8_t *head, int64_t start) {
+    if (memcmp(head, ".snd", 4) == 0)
+        return be32(head + 8) == 0xFFFFFFFFu;
+    if (memcmp(head, "dns.", 4) == 0)
+        return le32(head + 8) == 0xFFFFFFFFu;
+    const int riff = memcmp(head, "RIFF", 4) == 0 || memcmp(head, "RIFX", 4) == 0;
+    const int aiff = memcmp(head, "FORM", 4) == 0 &&
+                     (memcmp(head + 8, "AIFF", 4) == 0 || memcmp(head + 8, "AIFC", 4) == 0);
+    if (!riff && !aiff)
+        return 0;
+    const int big = !riff || memcmp(head, "RIFX", 4) == 0;
+    const char *sound = riff ? "data" : "SSND";
+    int64_t at = start + 12;
+    for (int chunks = 0; chunks < HEADER_CHUNKS; chunks++) {
+        uint8_t chunk[8];
+        if (read_at(fd, at, chunk, 8) != 0)
+            return 0;
+        const uint32_t size = get32(chunk + 4, big);
+        if (memcmp(chunk, sound, 4) == 0)
+            return size == 0xFFFFFFFFu;
+        at += 8 + (int64_t)size + (int64_t)(size & 1);
+    }
+    return 0;
+}
+
 /* NIST's and AVR's count of frames, which libsndfile does not read (it reads to the file's
    end): NIST's "sample_count -i N" line in its text header, AVR's 32-bit count at byte 26. */
 static void read_count(int fd, const uint8_t *head, container_facts *facts) {
@@ -462,6 +491,7 @@ int container_read(int fd, container_facts *facts) {
     struct stat st;
     if (fstat(fd, &st) == 0 && tag_ends_at(fd, (int64_t)st.st_size - 128, st.st_size))
         facts->tag_at = (int64_t)st.st_size - 128;
+    facts->length_unknown = length_unknown(fd, head, facts->start);
     /* Bytes to frames only for codings of whole frames of fixed size (PCM, float, A-law,
        u-law and their extensible forms). */
     const uint32_t code = facts->format_code;

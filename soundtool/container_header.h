@@ -45,8 +45,9 @@ struct container_facts {
     /* What follows the data's size is not samples, though libsndfile would read it as such:
        a W64 or 8SVX chunk, pad or tag after the data. */
     int data_bounded;
-    int64_t data_at; /* CAF, 8SVX: where the data's bytes start; 0 unknown */
-    int64_t tag_at;  /* where an ID3v1 tag that ends the file starts; 0 none */
+    int64_t data_at;    /* CAF, 8SVX: where the data's bytes start; 0 unknown */
+    int64_t tag_at;     /* where an ID3v1 tag that ends the file starts; 0 none */
+    int length_unknown; /* WAV, AIFF, AU: a data size of 0xffffffff (read to the end) */
     /* 8SVX: the channels its CHAN chunk gives (2 for stereo, else 1), which the BODY holds
        one after the other, and the bytes of a sample (16SV: 2). */
     int body_channels, body_width;

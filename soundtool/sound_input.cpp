@@ -622,7 +622,8 @@ int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, ch
         unit_bytes = 32 * (int64_t)in->info.channels;
         unit_frames = 10;
     }
-    int to_end = 0;
+    /* So does a header that does not know its length (a CAF's data size of -1 among them). */
+    int to_end = in->header.length_unknown || past_end < 0;
     for (int c : TO_END_CONTAINERS)
         to_end |= container == c;
     if (to_end && in->header.tag_at > 0 && in->header.tag_at >= samples_at && unit_bytes > 0 &&

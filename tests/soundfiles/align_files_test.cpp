@@ -599,6 +599,15 @@ TEST(AlignFiles, AwkwardInputs) {
     /* A u-law VOC as libsndfile writes it: its sound block's size counts the terminator, a
        zero byte, which libsndfile reads as one more frame (the loudest u-law code). */
     write_fixture(dir, {"ulaw.voc", SF_FORMAT_VOC | SF_FORMAT_ULAW, 1, 300, {70}});
+    /* Headers that do not know their length (written to a pipe), which libsndfile reads to
+       the end: a WAV and an AU with a tag after them. */
+    spit(dir + "/streamtag.wav", slurp(dir + "/stream.wav") + id3v1);
+    write_fixture(dir, {"streamtag.au", SF_FORMAT_AU | SF_FORMAT_PCM_16, 1, 300, {60}});
+    {
+        std::string b = slurp(dir + "/streamtag.au");
+        b.replace(8, 4, "\xff\xff\xff\xff");
+        spit(dir + "/streamtag.au", b + id3v1);
+    }
     /* A 24-bit PAF, whose frames are blocks of 10 in 32 bytes: the tag would be 40 more. */
     write_fixture(dir, {"tagged24.paf", SF_FORMAT_PAF | SF_FORMAT_PCM_24, 1, 300, {70}});
     spit(dir + "/tagged24.paf", slurp(dir + "/tagged24.paf") + id3v1);
@@ -744,6 +753,9 @@ TEST(AlignFiles, AwkwardInputs) {
     cases.push_back(
         {{"ok.wav", "tagged24.paf"}, 0, "", table_row("tagged24.paf", 12, 70, 0, 300, 1)});
     cases.push_back({{"ok.wav", "ulaw.voc"}, 0, "", table_row("ulaw.voc", 8, 70, 0, 300, 1)});
+    for (const std::string name : {"streamtag.wav", "streamtag.au"})
+        cases.push_back(
+            {{"ok.wav", name}, 0, "", table_row(name, (int)name.size(), 60, 0, 300, 1)});
     cases.push_back({{"early.xi", "tagged.xi"}, 0, "", table_row("tagged.xi", 9, 70, 0, 300, 1)});
     for (const auto &t : tag_like)
         cases.push_back(
