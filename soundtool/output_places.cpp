@@ -248,9 +248,14 @@ static void undo_run(void) {
         const int dir = folders[p->folder].fd;
         struct stat st;
         const int found = fstatat(dir, p->name, &st, AT_SYMLINK_NOFOLLOW) == 0;
-        const int name_free = !found && errno == ENOENT;
+        const int look_error = found ? 0 : errno;
+        const int name_free = !found && look_error == ENOENT;
         const int ours = found && st.st_dev == p->dev && st.st_ino == p->ino;
-        if (p->kept[0] && p->placed && ours) {
+        if (p->kept[0] && !found && !name_free) {
+            /* What holds the name cannot be looked at (an I/O error, a folder without search
+               permission now): the old file stays where it is kept, and is told. */
+            p->stuck = look_error ? look_error : EIO;
+        } else if (p->kept[0] && p->placed && ours) {
             if (renameat(dir, p->kept, dir, p->name) != 0) /* the old file back over ours */
                 p->stuck = errno ? errno : EIO;
         } else if (p->kept[0] && p->placed && name_free) {
@@ -289,9 +294,12 @@ static void undo_run(void) {
     }
     for (int f = folder_count - 1; f >= 0; f--) {
         struct stat st;
-        /* Only the folder made here, while empty: not one that took its name meanwhile. */
+        /* Only the folder made here, while empty: not one that took its name meanwhile, nor one
+           whose lock another run holds (its unnamed temporaries do not show). */
         if (folders[f].made && fstatat(AT_FDCWD, folders[f].path, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            st.st_dev == folders[f].dev && st.st_ino == folders[f].ino)
+            st.st_dev == folders[f].dev && st.st_ino == folders[f].ino &&
+            (folders[f].locked || flock(folders[f].fd, LOCK_EX | LOCK_NB) == 0 ||
+             errno != EWOULDBLOCK))
             rmdir(folders[f].path);
         folders[f].made = 0;
     }
@@ -874,8 +882,20 @@ static int lock_folders(void) {
             while (flock(f->fd, LOCK_EX) != 0 && errno == EINTR)
                 ;
             f->locked = 1;
-            struct stat st;
-            if (fstat(f->fd, &st) != 0 || st.st_nlink > 0)
+            struct stat st, named;
+            if (fstat(f->fd, &st) != 0)
+                break;
+            /* Moved away, with another folder or none in its place: the files would go where
+               the user no longer looks, and replace what was moved there to be kept. */
+            if (st.st_nlink > 0 && (fresh_look(AT_FDCWD, f->path, &named, 0) != 0 ||
+                                    named.st_dev != st.st_dev || named.st_ino != st.st_ino)) {
+                fprintf(stderr,
+                        "align: the folder %s was moved or replaced while the files were "
+                        "aligned; nothing was written\n",
+                        f->path);
+                return 2;
+            }
+            if (st.st_nlink > 0)
                 break;
             flock(f->fd, LOCK_UN);
             f->locked = 0;

@@ -11,6 +11,7 @@
 #include <linux/fs.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -1615,6 +1616,94 @@ std::vector<fault_row> rows() {
                      const std::string left = unchanged(d, before);
                      system(("fusermount -u '" + d + ".view'").c_str());
                      return left;
+                 }});
+    /* The output folder moved away at written, another made in its place: nothing goes
+       where the user no longer looks, and the old outputs moved with it are kept. */
+    t.push_back({"the output folder moved away and another made in its place, forced",
+                 NEEDS_NOTHING,
+                 make_old_outputs,
+                 forced,
+                 "written",
+                 [](const std::string &d, running &) {
+                     EXPECT_EQ(rename((d + "/out").c_str(), (d + "/moved").c_str()), 0);
+                     EXPECT_EQ(mkdir((d + "/out").c_str(), 0777), 0);
+                     return true;
+                 },
+                 {},
+                 "",
+                 2,
+                 "align: the folder out was moved or replaced while the files were aligned; "
+                 "nothing was written\n",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     const bool kept = slurp(d + "/moved/a.wav") == "old a" &&
+                                       slurp(d + "/moved/b.wav") == "old b";
+                     const std::string left = same_entries(d + "/out", "");
+                     const std::string moved = same_entries(d + "/moved", "a.wav b.wav");
+                     return !kept           ? std::string("the moved old outputs were replaced")
+                            : !left.empty() ? left
+                                            : moved;
+                 }});
+    /* A run that made its folder is ended while another run holds the folder's lock (stood
+       in for by the test): the folder is the other run's now, and stays. */
+    static int held_lock = -1;
+    t.push_back({"a run that made the folder ends while another run holds its lock",
+                 NEEDS_NOTHING,
+                 none,
+                 plain,
+                 "written",
+                 [](const std::string &d, running &run) {
+                     held_lock = open((d + "/out").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                     EXPECT_EQ(flock(held_lock, LOCK_EX), 0);
+                     kill(run.pid, SIGTERM);
+                     return false;
+                 },
+                 {},
+                 "",
+                 128 + SIGTERM,
+                 "",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     const std::string left =
+                         exists(d + "/out") ? same_entries(d + "/out", "")
+                                            : std::string("the folder was removed under the lock");
+                     close(held_lock);
+                     rmdir((d + "/out").c_str());
+                     return left;
+                 }});
+    /* The undo cannot look at the names in the folder (it lost its search permission at
+       placed; the run is a plain user's): the old files stay where they are kept, told. */
+    t.push_back({"SIGTERM at placed in a folder that lost its search permission, forced, as "
+                 "nobody",
+                 NEEDS_ROOT,
+                 [open_to_nobody](const std::string &d) {
+                     return open_to_nobody(d) && make_old_outputs(d) &&
+                            chmod((d + "/out").c_str(), 0777) == 0;
+                 },
+                 forced,
+                 "placed",
+                 [](const std::string &d, running &run) {
+                     chmod((d + "/out").c_str(), 0666);
+                     kill(run.pid, SIGTERM);
+                     return false;
+                 },
+                 {},
+                 "",
+                 128 + SIGTERM,
+                 "align: cannot put back the old out/a.wav (Permission denied); it is kept as out/",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     chmod((d + "/out").c_str(), 0777);
+                     std::string kept;
+                     for (const std::string &h : hidden_in(d + "/out")) {
+                         kept += slurp(d + "/out/" + h) + ";";
+                         unlink((d + "/out/" + h).c_str());
+                     }
+                     return kept.find("old a") != std::string::npos &&
+                                    kept.find("old b") != std::string::npos
+                                ? std::string()
+                                : "the old outputs are not kept under hidden names: " + kept;
+                 },
+                 [](run_setup &setup) {
+                     setup.wrapper = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+                                      "--clear-groups"};
                  }});
     /* The script's save over a file on a disk too small for the new one: the old file stays
        as it was, and nothing else is left. */
