@@ -26,7 +26,7 @@
 #endif
 
 static void help(FILE *f) {
-    fputs("usage: crestsync-host [SCRIPT | -]\n"
+    fputs("usage: crestsync-host [[--] SCRIPT | -]\n"
           "       crestsync-host align [OPTION]... FILE...\n"
           "       crestsync-host --help | --version\n"
           "Runs a stand-in host script (from standard input when no SCRIPT is named) against\n"
@@ -84,7 +84,13 @@ int main(int argc, char **argv) {
         printf("crestsync-host %s\n", CRESTSYNC_VERSION);
         return fflush(stdout) == 0 ? 0 : 2;
     }
-    if (argc > 2 || (argc == 2 && argv[1][0] == '-' && argv[1][1] != '\0')) {
+    /* "--" ends the options: the script's name may then start with '-'. */
+    const int ended = argc == 3 && strcmp(argv[1], "--") == 0;
+    if (ended) {
+        argv++;
+        argc--;
+    }
+    if (argc > 2 || (!ended && argc == 2 && argv[1][0] == '-' && argv[1][1] != '\0')) {
         if (argc > 2)
             fprintf(stderr, "crestsync-host: %s after %s: a script is named alone\n", argv[2],
                     argv[1]);

@@ -49,8 +49,8 @@ void align_help(FILE *f) {
           "\n"
           "Inputs are never written. The outputs and the plot appear together or not at all.\n"
           "Exit status: 0 aligned and written, 1 the module could not be loaded or reported\n"
-          "an error, 2 a usage error, an unreadable or unsupported file, or an output that\n"
-          "could not be written.\n",
+          "an error, or an input changed during the run, 2 a usage error, an unreadable or\n"
+          "unsupported file, or an output that could not be written, 128 + N signal N.\n",
           f);
 }
 

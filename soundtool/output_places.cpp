@@ -1000,12 +1000,18 @@ static int place_new(place *p) {
    ACL's owner, group and other entries are those bits). 0, also where it has none or is gone;
    -1 with errno. */
 static int copy_access_acl(const place *p, int to) {
-    char acl[4096];
-    const ssize_t n =
-        access_acl_of(folders[p->folder].fd, p->folder_path, p->name, acl, sizeof acl);
-    if (n < 0)
-        return errno == ENOENT ? 0 : -1;
-    return n == 0 ? 0 : fsetxattr(to, "system.posix_acl_access", acl, (size_t)n, 0);
+    enum { ACL_MOST = 65536 }; /* an extended attribute's most, some 8000 entries */
+    char *acl = (char *)malloc(ACL_MOST);
+    if (!acl)
+        return -1;
+    const ssize_t n = access_acl_of(folders[p->folder].fd, p->folder_path, p->name, acl, ACL_MOST);
+    const int done = n < 0    ? (errno == ENOENT ? 0 : -1)
+                     : n == 0 ? 0
+                              : fsetxattr(to, "system.posix_acl_access", acl, (size_t)n, 0);
+    const int error = errno;
+    free(acl);
+    errno = error;
+    return done;
 }
 
 /* Whether a failed fchown's ERROR means only that the owner or group is not this user's to

@@ -227,12 +227,12 @@ TEST(AlignFiles, HelpVersionAndStreams) {
         int status;
         const char *out_starts, *err_has;
     } calls[] = {
-        {false, {"--help"}, 0, "usage: crestsync-host [SCRIPT | -]\n", ""},
-        {false, {"-h"}, 0, "usage: crestsync-host [SCRIPT | -]\n", ""},
+        {false, {"--help"}, 0, "usage: crestsync-host [[--] SCRIPT | -]\n", ""},
+        {false, {"-h"}, 0, "usage: crestsync-host [[--] SCRIPT | -]\n", ""},
         {false, {"--version"}, 0, "crestsync-host 1.0.0\n", ""},
         {true, {"--help"}, 0, "usage: crestsync-host align ", ""},
         {true, {"x.wav", "-h"}, 0, "usage: crestsync-host align ", ""},
-        {false, {"--frobnicate"}, 2, "", "usage: crestsync-host [SCRIPT | -]"},
+        {false, {"--frobnicate"}, 2, "", "usage: crestsync-host [[--] SCRIPT | -]"},
         {true, {"--frobnicate", "x.wav"}, 2, "", "align: unknown option --frobnicate\n"},
         {true, {"-x", "x.wav"}, 2, "", "align: unknown option -x\n"},
         {true, {"x.wav", "--channel"}, 2, "", "align: --channel needs a value\n"},
