@@ -746,11 +746,12 @@ static int chunk_id_at(int fd, int64_t at, int64_t size, const char *id) {
 }
 
 int container_refused(int fd, char *why, size_t size) {
-    /* libsndfile refuses a rate of 0 Hz or none as an incomplete header. */
+    /* libsndfile refuses a rate of 0 Hz or none, and a CAF's below 1 Hz or past what an int
+       holds, as an incomplete header. */
     container_facts facts;
     if (container_read(fd, &facts) == 0 &&
         (facts.kind == HEADER_AIFF || facts.kind == HEADER_CAF) &&
-        (!(facts.rate > 0.0L) || !isfinite(facts.rate))) {
+        !(facts.rate >= 1.0L && facts.rate <= (long double)INT32_MAX)) {
         char rate[64];
         container_rate_text(facts.rate, 0, rate, sizeof rate);
         snprintf(why, size, "its header gives a rate of %s Hz", rate);
@@ -864,6 +865,12 @@ void container_rate_text(long double rate, int exact, char *text, size_t size) {
     for (int decimals = 0; decimals <= 30; decimals++) {
         snprintf(text, size, "%.*Lf", decimals, rate);
         if (as_double ? strtod(text, nullptr) == (double)rate : strtold(text, nullptr) == rate)
+            return;
+    }
+    /* Too small for fixed decimals: in the exponent's notation. */
+    for (int digits = 1; digits <= 21; digits++) {
+        snprintf(text, size, "%.*Lg", digits, rate);
+        if (strtold(text, nullptr) == rate)
             return;
     }
 }

@@ -542,8 +542,9 @@ int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, ch
     if (in->header.kind == HEADER_OTHER)
         in->header.rate = (long double)in->info.samplerate;
     /* An AIFF or CAF may store a rate of 0 Hz, a negative one or none at all (libsndfile reads
-       one of its own in its place): no time runs at it. */
-    if (!(in->header.rate > 0.0L) || !isfinite(in->header.rate)) {
+       one of its own in its place), or one too small for a double, which the module gets as
+       0 Hz: no time runs at it. */
+    if (!((double)in->header.rate > 0.0) || !isfinite(in->header.rate)) {
         char rate[64];
         container_rate_text(in->header.rate, 0, rate, sizeof rate);
         snprintf(err, errlen, "cannot read %s: its header gives a rate of %s Hz", name, rate);

@@ -1142,6 +1142,12 @@ TEST(AlignKeeps, RatesAsStored) {
     patch(dir + "/zero.caf", "desc", 0, std::string(8, '\0'));
     write_fixture(dir, {"nan.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 400, {100}, 44056});
     patch(dir + "/nan.aiff", "COMM", 8, std::string("\x7f\xff\xc0\0\0\0\0\0\0\0", 10));
+    /* 2^-13000 Hz, which no double holds (the module would get 0 Hz), and a CAF at 0.5 Hz,
+       which libsndfile refuses. */
+    write_fixture(dir, {"tiny.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 400, {100}, 44056});
+    patch(dir + "/tiny.aiff", "COMM", 8, std::string("\x0d\x37\x80\0\0\0\0\0\0\0", 10));
+    write_fixture(dir, {"half.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 1, 400, {100}, 44056});
+    patch(dir + "/half.caf", "desc", 0, std::string("\x3f\xe0\0\0\0\0\0\0", 8));
     /* 2^30 Hz, which libsndfile reads as 800000000 Hz. */
     write_fixture(dir, {"fast.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 400, {100}, 44056});
     patch(dir + "/fast.aiff", "COMM", 8, std::string("\x40\x1d\x80\0\0\0\0\0\0\0", 10));
@@ -1180,6 +1186,11 @@ TEST(AlignKeeps, RatesAsStored) {
         {{"zero.aiff"}, 2, "align: cannot read zero.aiff: its header gives a rate of 0 Hz\n"},
         {{"zero.caf"}, 2, "align: cannot read zero.caf: its header gives a rate of 0 Hz\n"},
         {{"nan.aiff"}, 2, "align: cannot read nan.aiff: its header gives a rate of nan Hz\n"},
+        {{"tiny.aiff"},
+         2,
+         "align: cannot read tiny.aiff: its header gives a rate of 4.0743315621345153244e-3914 "
+         "Hz\n"},
+        {{"half.caf"}, 2, "align: cannot read half.caf: its header gives a rate of 0.5 Hz\n"},
         {{"big.wav"}, 0, ""},
     };
     for (const rate_case &c : cases) {
