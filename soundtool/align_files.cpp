@@ -837,8 +837,21 @@ static void write_output(int i, void *arg) {
                 r->shown, err);
         return;
     }
-    /* Any change to the input meanwhile, in any channel, shows in its size or times. */
-    if (copied == COPY_OK && !sound_input_unchanged(&r->in))
+    /* Any change to the input meanwhile, in any channel, shows in its size or times. One of
+       its change time alone may have left its bytes as they were (a rename, a chmod) or not
+       (times put back after a rewrite; the kernel's copy reads the file again after the
+       check): they cannot be shown to be, and it is said so. */
+    const int unchanged = copied == COPY_OK ? sound_input_unchanged(&r->in) : 1;
+    if (unchanged == SOUND_INODE_CHANGED) {
+        fprintf(say,
+                "align: %s was renamed, linked or given other permissions, attributes or times "
+                "while it was aligned (its change time moved), so its other channels cannot be "
+                "shown to hold what was read; nothing was written\n",
+                r->path);
+        r->status = 1;
+        return;
+    }
+    if (!unchanged)
         copied = COPY_DIFFERS;
     if (copied == COPY_DIFFERS) {
         fprintf(say,

@@ -752,11 +752,14 @@ void sound_input_close(sound_input *in) {
 
 int sound_input_unchanged(const sound_input *in) {
     struct stat now;
-    return in->watch >= 0 && fresh_fstat(in->watch, &now) == 0 && now.st_size == in->file.st_size &&
-           now.st_mtim.tv_sec == in->file.st_mtim.tv_sec &&
-           now.st_mtim.tv_nsec == in->file.st_mtim.tv_nsec &&
-           now.st_ctim.tv_sec == in->file.st_ctim.tv_sec &&
-           now.st_ctim.tv_nsec == in->file.st_ctim.tv_nsec;
+    if (in->watch < 0 || fresh_fstat(in->watch, &now) != 0 || now.st_size != in->file.st_size ||
+        now.st_mtim.tv_sec != in->file.st_mtim.tv_sec ||
+        now.st_mtim.tv_nsec != in->file.st_mtim.tv_nsec)
+        return 0;
+    return now.st_ctim.tv_sec == in->file.st_ctim.tv_sec &&
+                   now.st_ctim.tv_nsec == in->file.st_ctim.tv_nsec
+               ? 1
+               : SOUND_INODE_CHANGED;
 }
 
 int sound_input_restart(sound_input *in, char *err, size_t errlen) {

@@ -75,7 +75,10 @@ int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, ch
                         size_t errlen);
 void sound_input_choose_raw(sound_input *in);
 void sound_input_close(sound_input *in);
-/* Whether the input is as it was when opened: its size and times unchanged. */
+/* Whether the input is as it was when opened: 1 with its size and times unchanged; 0 when its
+   size or modification time changed; SOUND_INODE_CHANGED when only its change time did (it
+   was renamed, linked, given other permissions, attributes or times). */
+enum { SOUND_INODE_CHANGED = 2 };
 int sound_input_unchanged(const sound_input *in);
 
 /* Results of a pass's steps. */

@@ -567,7 +567,7 @@ int sound_copy_delayed(sound_input *in, sound_output *out, int64_t shift, int on
     }
     /* A second reading that fails on an input whose size or times changed since it was
        opened meets that change (a FLAC rewritten meanwhile looks damaged), not a bad file. */
-    if (status == COPY_FAILED && read_failed && !sound_input_unchanged(in))
+    if (status == COPY_FAILED && read_failed && sound_input_unchanged(in) != 1)
         status = COPY_DIFFERS;
     if (status == COPY_FAILED && read_failed)
         snprintf(err, errlen, "reading its input again failed: %s", why);

@@ -1271,6 +1271,23 @@ TEST(AlignFiles, InputChangedDuringTheRun) {
         EXPECT_EQ(r.out, "") << change.what;
         EXPECT_FALSE(exists(dir + "/aligned")) << change.what;
     }
+    /* Its bytes as they were, its change time moved (a chmod): told as it is. */
+    std::string dir = fresh_dir();
+    write_fixture(dir, {"a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 400, {100, 5}});
+    pause_point pause = pause_at(dir, "aligned");
+    run_setup setup;
+    setup.dir = dir;
+    setup.env = {pause.env};
+    running run = run_start(setup, {"a.wav"});
+    ASSERT_TRUE(pause_reached(pause));
+    ASSERT_EQ(chmod((dir + "/a.wav").c_str(), 0600), 0);
+    pause_release(pause);
+    run_result r = run_wait(run);
+    EXPECT_EQ(r.status, 1) << describe(r);
+    EXPECT_EQ(r.err, "align: a.wav was renamed, linked or given other permissions, attributes or "
+                     "times while it was aligned (its change time moved), so its other channels "
+                     "cannot be shown to hold what was read; nothing was written\n");
+    EXPECT_FALSE(exists(dir + "/aligned"));
 }
 
 /* A new output is as private as its input (its read and write bits under the umask, never
