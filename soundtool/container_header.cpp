@@ -419,6 +419,50 @@ static int length_unknown(int fd, const uint8_t *head, int64_t start) {
     return 0;
 }
 
+/* The rate an IRCAM or MAT4/MAT5 file stores as a float or double (libsndfile reads it as
+   whole Hz), into FACTS->rate; left 0 where it is not found. IRCAM: a 32-bit float after the
+   magic 64 A3 0n 00 (n even: big-endian). MAT4: the 1x1 double matrix "samplerate" first
+   (type 0 little-endian, 1000 big-endian). MAT5: the double of the "samplerate" matrix after
+   its name, in the byte order the header's "IM" or "MI" gives. */
+static void read_float_rate(int fd, const uint8_t *head, container_facts *facts) {
+    uint8_t b[512];
+    if (head[0] == 0x64 && head[1] == 0xA3 && head[2] >= 1 && head[2] <= 4 && head[3] == 0) {
+        const uint32_t bits = head[2] % 2 ? le32(head + 4) : be32(head + 4);
+        float rate;
+        memcpy(&rate, &bits, 4);
+        facts->rate = rate;
+        return;
+    }
+    const uint32_t type = le32(head);
+    if ((type == 0 || be32(head) == 1000) && read_at(fd, facts->start, b, 64) == 0) {
+        const int big = type != 0;
+        const uint32_t rows = get32(b + 4, big), cols = get32(b + 8, big),
+                       name = get32(b + 16, big);
+        if (rows == 1 && cols == 1 && name == 11 && memcmp(b + 20, "samplerate", 11) == 0) {
+            const uint64_t bits = big ? be64(b + 31) : le64(b + 31);
+            double rate;
+            memcpy(&rate, &bits, 8);
+            facts->rate = rate;
+        }
+        return;
+    }
+    if (memcmp(head, "MATLAB 5.0", 10) != 0 || read_at(fd, facts->start, b, sizeof b) != 0)
+        return;
+    const int big = b[126] == 'M' && b[127] == 'I';
+    for (size_t at = 128; at + 10 + 6 + 16 <= sizeof b; at++) {
+        if (memcmp(b + at, "samplerate", 10) != 0)
+            continue;
+        const size_t tag = at + 16; /* the name, padded to 8 bytes, then the real part's tag */
+        if (get32(b + tag, big) == 9 && get32(b + tag + 4, big) == 8) {
+            const uint64_t bits = big ? be64(b + tag + 8) : le64(b + tag + 8);
+            double rate;
+            memcpy(&rate, &bits, 8);
+            facts->rate = rate;
+        }
+        return;
+    }
+}
+
 /* NIST's and AVR's count of frames, which libsndfile does not read (it reads to the file's
    end): NIST's "sample_count -i N" line in its text header, AVR's 32-bit count at byte 26. */
 static void read_count(int fd, const uint8_t *head, container_facts *facts) {
@@ -481,8 +525,10 @@ int container_read(int fd, container_facts *facts) {
         failed = read_8svx(fd, facts);
     else if (memcmp(head, "Creative Voice F", 16) == 0)
         read_voc(fd, facts);
-    else
+    else {
         read_count(fd, head, facts);
+        read_float_rate(fd, head, facts);
+    }
     if (failed) {
         memset(facts, 0, sizeof *facts);
         facts->header_frames = facts->data_bytes = -1;

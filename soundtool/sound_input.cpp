@@ -539,6 +539,19 @@ int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, ch
         return 1;
     }
     container_read(in->watch, &in->header);
+    /* IRCAM and MAT files store their rate as a float: libsndfile reads it as whole Hz, and
+       would write that. */
+    if (in->header.kind == HEADER_OTHER && in->header.rate != 0.0L &&
+        in->header.rate != (long double)in->info.samplerate) {
+        char rate[64];
+        container_rate_text(in->header.rate, 0, rate, sizeof rate);
+        snprintf(
+            err, errlen,
+            "cannot read %s: its header gives a rate of %s Hz, which libsndfile reads as %d Hz",
+            name, rate, in->info.samplerate);
+        sound_input_close(in);
+        return 1;
+    }
     if (in->header.kind == HEADER_OTHER)
         in->header.rate = (long double)in->info.samplerate;
     /* An AIFF or CAF may store a rate of 0 Hz, a negative one or none at all (libsndfile reads

@@ -1148,6 +1148,24 @@ TEST(AlignKeeps, RatesAsStored) {
     patch(dir + "/tiny.aiff", "COMM", 8, std::string("\x0d\x37\x80\0\0\0\0\0\0\0", 10));
     write_fixture(dir, {"half.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 1, 400, {100}, 44056});
     patch(dir + "/half.caf", "desc", 0, std::string("\x3f\xe0\0\0\0\0\0\0", 8));
+    /* IRCAM's float and MAT4's double rate at 44100.5 Hz, which libsndfile reads as 44100. */
+    write_fixture(
+        dir,
+        {"frac.sf", SF_FORMAT_IRCAM | SF_FORMAT_PCM_16 | SF_ENDIAN_LITTLE, 1, 400, {100}, 44100});
+    {
+        std::string b = slurp(dir + "/frac.sf");
+        b.replace(4, 4, "\x80\x44\x2c\x47");
+        spit(dir + "/frac.sf", b);
+    }
+    write_fixture(
+        dir,
+        {"frac.mat", SF_FORMAT_MAT4 | SF_FORMAT_PCM_16 | SF_ENDIAN_LITTLE, 1, 400, {100}, 44100});
+    {
+        std::string b = slurp(dir + "/frac.mat");
+        ASSERT_EQ(b.compare(20, 10, "samplerate"), 0);
+        b.replace(31, 8, std::string("\0\0\0\0\x90\x88\xe5\x40", 8));
+        spit(dir + "/frac.mat", b);
+    }
     /* 2^30 Hz, which libsndfile reads as 800000000 Hz. */
     write_fixture(dir, {"fast.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 400, {100}, 44056});
     patch(dir + "/fast.aiff", "COMM", 8, std::string("\x40\x1d\x80\0\0\0\0\0\0\0", 10));
@@ -1185,6 +1203,14 @@ TEST(AlignKeeps, RatesAsStored) {
          "the 800000000 Hz libsndfile reads, which a WAV file would get\n"},
         {{"zero.aiff"}, 2, "align: cannot read zero.aiff: its header gives a rate of 0 Hz\n"},
         {{"zero.caf"}, 2, "align: cannot read zero.caf: its header gives a rate of 0 Hz\n"},
+        {{"frac.sf"},
+         2,
+         "align: cannot read frac.sf: its header gives a rate of 44100.5 Hz, which libsndfile "
+         "reads as 44100 Hz\n"},
+        {{"frac.mat"},
+         2,
+         "align: cannot read frac.mat: its header gives a rate of 44100.5 Hz, which libsndfile "
+         "reads as 44100 Hz\n"},
         {{"nan.aiff"}, 2, "align: cannot read nan.aiff: its header gives a rate of nan Hz\n"},
         {{"tiny.aiff"},
          2,
