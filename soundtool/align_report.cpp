@@ -12,11 +12,22 @@ int report_table(FILE *f, const report_row *rows, int count, int32_t common_peak
         int n = text_columns(rows[i].input);
         width = n > width ? n : width;
     }
-    fprintf(f, "%-*s  %8s  %8s  %8s  %8s\n", width, "file", "peak", "shift", "frames", "channels");
+    /* The numbers' columns: 8 wide, or as wide as their longest (frames past 99999999). */
+    int w[4] = {8, 8, 8, 8};
+    for (int i = 0; i < count; i++) {
+        const long long v[4] = {rows[i].peak, rows[i].shift, (long long)rows[i].frames,
+                                rows[i].channels};
+        for (int c = 0; c < 4; c++) {
+            const int n = snprintf(nullptr, 0, "%lld", v[c]);
+            w[c] = n > w[c] ? n : w[c];
+        }
+    }
+    fprintf(f, "%-*s  %*s  %*s  %*s  %*s\n", width, "file", w[0], "peak", w[1], "shift", w[2],
+            "frames", w[3], "channels");
     for (int i = 0; i < count; i++)
-        fprintf(f, "%s%*s  %8d  %8d  %8lld  %8d\n", rows[i].input,
-                width - text_columns(rows[i].input), "", (int)rows[i].peak, (int)rows[i].shift,
-                (long long)rows[i].frames, rows[i].channels);
+        fprintf(f, "%s%*s  %*d  %*d  %*lld  %*d\n", rows[i].input,
+                width - text_columns(rows[i].input), "", w[0], (int)rows[i].peak, w[1],
+                (int)rows[i].shift, w[2], (long long)rows[i].frames, w[3], rows[i].channels);
     fprintf(f, "common peak index: %d\n", (int)common_peak);
     for (int i = 0; i < count; i++)
         fprintf(f, "wrote %s\n", rows[i].output);

@@ -1,6 +1,7 @@
 // File names as the plot (XML) and the JSON report write them: strict UTF-8, every byte that
 // is not part of a well-formed sequence and every character the document cannot hold
-// replaced, never passed on.
+// replaced, never passed on; and the table's columns, by the names' and the numbers' widths.
+#include "soundtool/align_report.h"
 #include "soundtool/text_escape.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,25 @@ TEST(TextEscape, ColumnsOfNames) {
     };
     for (const columns_case &c : cases)
         EXPECT_EQ(text_columns(c.text.c_str()), c.columns) << c.what;
+}
+
+/* Numbers past 8 digits (a file of 100000000 frames or more) widen their column, so that
+   they still stand under their headings. */
+TEST(TextEscape, TableColumnsPastEightDigits) {
+    const report_row rows[2] = {{"long.wav", "aligned/long.wav", 5, 0, 123456789, 2},
+                                {"b.wav", "aligned/b.wav", 3, 2, 40, 1}};
+    char *text = nullptr;
+    size_t size = 0;
+    FILE *f = open_memstream(&text, &size);
+    ASSERT_TRUE(f);
+    ASSERT_EQ(report_table(f, rows, 2, 5, nullptr), 0);
+    fclose(f);
+    EXPECT_EQ(std::string(text), "file          peak     shift     frames  channels\n"
+                                 "long.wav         5         0  123456789         2\n"
+                                 "b.wav            3         2         40         1\n"
+                                 "common peak index: 5\nwrote aligned/long.wav\nwrote "
+                                 "aligned/b.wav\n");
+    free(text);
 }
 
 } // namespace
