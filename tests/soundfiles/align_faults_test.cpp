@@ -233,6 +233,19 @@ std::vector<std::string> hidden_in(const std::string &dir) {
     return names;
 }
 
+/* "" when both old outputs are kept under hidden names in DIR/out (which are removed);
+   otherwise what is there. */
+std::string old_outputs_kept_hidden(const std::string &dir) {
+    std::string kept;
+    for (const std::string &h : hidden_in(dir + "/out")) {
+        kept += slurp(dir + "/out/" + h) + ";";
+        unlink((dir + "/out/" + h).c_str());
+    }
+    return kept.find("old a") != std::string::npos && kept.find("old b") != std::string::npos
+               ? std::string()
+               : "the old outputs are not kept under hidden names: " + kept;
+}
+
 std::vector<fault_row> rows() {
     std::vector<fault_row> t;
     auto none = [](const std::string &) { return true; };
@@ -1052,15 +1065,7 @@ std::vector<fault_row> rows() {
                          set_immutable(d + "/out", false);
                      else
                          chmod((d + "/out").c_str(), 0777);
-                     std::string kept;
-                     for (const std::string &h : hidden_in(d + "/out")) {
-                         kept += slurp(d + "/out/" + h) + ";";
-                         unlink((d + "/out/" + h).c_str());
-                     }
-                     return kept.find("old a") != std::string::npos &&
-                                    kept.find("old b") != std::string::npos
-                                ? std::string()
-                                : "the old outputs are not kept under hidden names: " + kept;
+                     return old_outputs_kept_hidden(d);
                  }});
     /* And one that cannot remove the new outputs it placed, after a signal or a report that
        failed: it names each one left. */
@@ -1691,15 +1696,7 @@ std::vector<fault_row> rows() {
                  "align: cannot put back the old out/a.wav (Permission denied); it is kept as out/",
                  [](const std::string &d, const std::map<std::string, std::string> &) {
                      chmod((d + "/out").c_str(), 0777);
-                     std::string kept;
-                     for (const std::string &h : hidden_in(d + "/out")) {
-                         kept += slurp(d + "/out/" + h) + ";";
-                         unlink((d + "/out/" + h).c_str());
-                     }
-                     return kept.find("old a") != std::string::npos &&
-                                    kept.find("old b") != std::string::npos
-                                ? std::string()
-                                : "the old outputs are not kept under hidden names: " + kept;
+                     return old_outputs_kept_hidden(d);
                  },
                  [](run_setup &setup) {
                      setup.wrapper = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
