@@ -390,15 +390,20 @@ static void read_voc(int fd, container_facts *facts) {
     }
 }
 
-/* Whether the header of the file on FD (its first 16 bytes HEAD, from START) says it does not
-   know its length, as a writer to a pipe or an unfinished recording leaves it: a WAV's data
-   chunk or an AIFF's SSND of size 0xffffffff, an AU's data size of 0xffffffff. libsndfile
-   then reads to the file's end. */
+/* Whether the header of the file on FD (its first 16 bytes HEAD, from START) does not say
+   where its data end, as a writer to a pipe, an unfinished recording or a cut leaves it: a
+   WAV's data chunk, an AIFF's SSND or an AU's data of size 0xffffffff or 0, or of more bytes
+   than the file holds. libsndfile then reads to the file's end. */
 static int length_unknown(int fd, const uint8_t *head, int64_t start) {
-    if (memcmp(head, ".snd", 4) == 0)
-        return be32(head + 8) == 0xFFFFFFFFu;
-    if (memcmp(head, "dns.", 4) == 0)
-        return le32(head + 8) == 0xFFFFFFFFu;
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        return 0;
+    const int au_big = memcmp(head, ".snd", 4) == 0, au_little = memcmp(head, "dns.", 4) == 0;
+    if (au_big || au_little) {
+        const uint32_t at = get32(head + 4, au_big), size = get32(head + 8, au_big);
+        return size == 0xFFFFFFFFu || size == 0 ||
+               start + (int64_t)at + (int64_t)size > (int64_t)st.st_size;
+    }
     const int riff = memcmp(head, "RIFF", 4) == 0 || memcmp(head, "RIFX", 4) == 0;
     const int aiff = memcmp(head, "FORM", 4) == 0 &&
                      (memcmp(head + 8, "AIFF", 4) == 0 || memcmp(head + 8, "AIFC", 4) == 0);
@@ -413,7 +418,7 @@ static int length_unknown(int fd, const uint8_t *head, int64_t start) {
             return 0;
         const uint32_t size = get32(chunk + 4, big);
         if (memcmp(chunk, sound, 4) == 0)
-            return size == 0xFFFFFFFFu;
+            return size == 0xFFFFFFFFu || size == 0 || at + 8 + (int64_t)size > (int64_t)st.st_size;
         at += 8 + (int64_t)size + (int64_t)(size & 1);
     }
     return 0;

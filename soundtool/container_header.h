@@ -47,7 +47,7 @@ struct container_facts {
     int data_bounded;
     int64_t data_at;    /* CAF, 8SVX: where the data's bytes start; 0 unknown */
     int64_t tag_at;     /* where an ID3v1 tag that ends the file starts; 0 none */
-    int length_unknown; /* WAV, AIFF, AU: a data size of 0xffffffff (read to the end) */
+    int length_unknown; /* WAV, AIFF, AU: a data size of 0xffffffff, 0 or past the end */
     /* 8SVX: the channels its CHAN chunk gives (2 for stereo, else 1), which the BODY holds
        one after the other, and the bytes of a sample (16SV: 2). */
     int body_channels, body_width;

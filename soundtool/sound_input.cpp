@@ -627,7 +627,8 @@ int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, ch
     int64_t cap = in->header.data_bounded ? in->header.header_frames : -1;
     /* Containers whose samples libsndfile reads from their start to the file's end, though
        some headers say where they end: an ID3v1 tag there is read as frames. The frames before
-       it are read where the header's count (NIST's, AVR's) does not reach into it. A 24-bit
+       it are read where the header's count (NIST's, AVR's) does not reach into it, or the
+       header does not say where its data end. A 24-bit
        PAF stores its frames in blocks of 10. */
     const int container = in->info.format & SF_FORMAT_TYPEMASK;
     int64_t unit_bytes = fixed_frame, unit_frames = 1;
@@ -642,7 +643,7 @@ int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, ch
     if (to_end && in->header.tag_at > 0 && in->header.tag_at >= samples_at && unit_bytes > 0 &&
         in->info.frames == ((int64_t)in->file.st_size - samples_at) / unit_bytes * unit_frames) {
         const int64_t before_tag = (in->header.tag_at - samples_at) / unit_bytes * unit_frames;
-        if (in->header.header_frames <= before_tag)
+        if (in->header.header_frames <= before_tag || in->header.length_unknown)
             cap = cap < 0 || before_tag < cap ? before_tag : cap;
     }
     if (cap >= 0 && in->info.frames != SF_COUNT_MAX && in->info.frames > cap) {

@@ -602,6 +602,21 @@ TEST(AlignFiles, AwkwardInputs) {
     /* Headers that do not know their length (written to a pipe), which libsndfile reads to
        the end: a WAV and an AU with a tag after them. */
     spit(dir + "/streamtag.wav", slurp(dir + "/stream.wav") + id3v1);
+    /* And a WAV left unclosed (its data size 0) and an AIFF cut short, each tagged after. */
+    write_fixture(dir, {"unclosed.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 300, {60}});
+    {
+        std::string b = slurp(dir + "/unclosed.wav");
+        const size_t data = b.find("data");
+        ASSERT_NE(data, std::string::npos);
+        b.replace(data + 4, 4, std::string(4, '\0'));
+        b.replace(4, 4, std::string("\x08\0\0\0", 4)); /* RIFF's size: its 'WAVE' and no more */
+        spit(dir + "/unclosed.wav", b + id3v1);
+    }
+    write_fixture(dir, {"cuttag.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 1, 1000, {60}});
+    {
+        const std::string b = slurp(dir + "/cuttag.aiff");
+        spit(dir + "/cuttag.aiff", b.substr(0, b.size() - 1400) + id3v1);
+    }
     write_fixture(dir, {"streamtag.au", SF_FORMAT_AU | SF_FORMAT_PCM_16, 1, 300, {60}});
     {
         std::string b = slurp(dir + "/streamtag.au");
@@ -753,7 +768,12 @@ TEST(AlignFiles, AwkwardInputs) {
     cases.push_back(
         {{"ok.wav", "tagged24.paf"}, 0, "", table_row("tagged24.paf", 12, 70, 0, 300, 1)});
     cases.push_back({{"ok.wav", "ulaw.voc"}, 0, "", table_row("ulaw.voc", 8, 70, 0, 300, 1)});
-    for (const std::string name : {"streamtag.wav", "streamtag.au"})
+    cases.push_back({{"ok.wav", "cuttag.aiff"},
+                     0,
+                     "align: warning: cuttag.aiff is shorter than its header says; its 300 "
+                     "readable frames are aligned\n",
+                     table_row("cuttag.aiff", 11, 60, 0, 300, 1)});
+    for (const std::string name : {"streamtag.wav", "streamtag.au", "unclosed.wav"})
         cases.push_back(
             {{"ok.wav", name}, 0, "", table_row(name, (int)name.size(), 60, 0, 300, 1)});
     cases.push_back({{"early.xi", "tagged.xi"}, 0, "", table_row("tagged.xi", 9, 70, 0, 300, 1)});
