@@ -84,18 +84,24 @@ int main(int argc, char **argv) {
         printf("crestsync-host %s\n", CRESTSYNC_VERSION);
         return fflush(stdout) == 0 ? 0 : 2;
     }
-    /* "--" ends the options: the script's name may then start with '-'. */
-    const int ended = argc == 3 && strcmp(argv[1], "--") == 0;
+    /* "--" ends the options: the script's name may then start with '-' (none: standard
+       input). */
+    const int ended = argc >= 2 && strcmp(argv[1], "--") == 0;
     if (ended) {
         argv++;
         argc--;
     }
-    if (argc > 2 || (!ended && argc == 2 && argv[1][0] == '-' && argv[1][1] != '\0')) {
-        if (argc > 2)
+    const int option = !ended && argc >= 2 && argv[1][0] == '-' && argv[1][1] != '\0';
+    const int known = option && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0 ||
+                                 strcmp(argv[1], "--version") == 0);
+    if (argc > 2 || option) {
+        if (option && !known)
+            fprintf(stderr, "crestsync-host: unknown option %s\n", argv[1]);
+        else if (option)
+            fprintf(stderr, "crestsync-host: %s takes no words after it\n", argv[1]);
+        else
             fprintf(stderr, "crestsync-host: %s after %s: a script is named alone\n", argv[2],
                     argv[1]);
-        else
-            fprintf(stderr, "crestsync-host: unknown option %s\n", argv[1]);
         help(stderr);
         return 2;
     }

@@ -1,7 +1,8 @@
 // Sound files for the driver: a file into a buffer~ (floats) or a wavestore~ (the file's own
 // sample format), read through the sound-file tool's reader as `align` reads it, and a
 // buffer~ out to a 32-bit float WAV through libsndfile, which takes the place of a file there
-// only once it is whole. A failed load leaves whatever was bound to the name as it was.
+// only once it is whole (written unnamed beside it, then renamed over it). A failed load leaves
+// whatever was bound to the name as it was.
 #include "sound_files.h"
 
 #include <stdio.h>
@@ -14,10 +15,12 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <math.h>
+#include <signal.h>
 #include <sndfile.h>
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,21 +103,37 @@ int sound_files_save(const char *name, const char *path, char *err, size_t errle
     info.samplerate = (int)rate;
     info.channels = channels;
     info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    /* A file (or none) at PATH is replaced only by a whole new one: written beside it under
-       another name, then renamed over it, so that a failed write (a full disk) leaves it as it
-       was. Anything else there (a pipe, a device, standard output) is written into. */
+    /* A file (or none) at PATH is replaced only by a whole new one: written beside it, unnamed
+       (nothing is left if the run is stopped), then named and renamed over it, so that a
+       failed write (a full disk) leaves it as it was. A link, a device or standard output is
+       written into, and so is a file in a folder the user may not write. */
     struct stat old;
-    const int exists = stat(path, &old) == 0;
-    const int replace = !exists || S_ISREG(old.st_mode);
-    char temp[4096] = "";
-    static unsigned serial;
-    if (replace && snprintf(temp, sizeof temp, "%s.saving-%ld-%u", path, (long)getpid(),
-                            serial++) >= (int)sizeof temp) {
-        snprintf(err, errlen, "cannot write %s: %s", path, strerror(ENAMETOOLONG));
-        return 1;
+    const int exists = lstat(path, &old) == 0;
+    int replace = !exists || S_ISREG(old.st_mode), unnamed = 0;
+    char folder[4096], temp[sizeof folder + 32] = "";
+    const char *slash = strrchr(path, '/');
+    snprintf(folder, sizeof folder, "%.*s", slash ? (int)(slash - path) + 1 : 1,
+             slash ? path : ".");
+    int fd = -1;
+    if (replace) {
+        fd = open(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        unnamed = fd >= 0;
+        for (int tries = 0; fd < 0 && errno != EACCES && errno != EROFS && tries < 100; tries++) {
+            uint32_t bits = 0;
+            if (getrandom(&bits, sizeof bits, GRND_NONBLOCK) != (ssize_t)sizeof bits)
+                bits = (uint32_t)getpid() * 2654435761u + (uint32_t)tries;
+            snprintf(temp, sizeof temp, "%s.crestsync-save-%08x", folder, (unsigned)bits);
+            fd = open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0 && errno != EEXIST)
+                break;
+        }
+        if (fd < 0 && exists && (errno == EACCES || errno == EROFS))
+            replace = 0; /* no room for a file beside it: the file itself is written */
+        else if (fd < 0)
+            temp[0] = '\0';
     }
-    const int fd = replace ? open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)
-                           : open(path, O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (!replace)
+        fd = open(path, O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0) {
         snprintf(err, errlen, "cannot write %s: %s", path, strerror(errno));
         return 1;
@@ -137,16 +156,39 @@ int sound_files_save(const char *name, const char *path, char *err, size_t errle
             failed = 1;
         }
     }
-    if (!failed && replace && (fsync(fd) != 0 || rename(temp, path) != 0)) {
-        snprintf(err, errlen, "cannot write %s: %s", path, strerror(errno));
+    /* Named and put in place with the signals that end a run held back, so that none leaves
+       the name behind. */
+    sigset_t held, before;
+    sigemptyset(&held);
+    static const int ENDING[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+    for (int sig : ENDING)
+        sigaddset(&held, sig);
+    sigprocmask(SIG_BLOCK, &held, &before);
+    if (!failed && replace && fsync(fd) != 0)
         failed = 1;
+    if (!failed && unnamed) {
+        char through[64];
+        snprintf(through, sizeof through, "/proc/self/fd/%d", fd);
+        uint32_t bits = (uint32_t)getpid() * 2654435761u;
+        getrandom(&bits, sizeof bits, GRND_NONBLOCK);
+        snprintf(temp, sizeof temp, "%s.crestsync-save-%08x", folder, (unsigned)bits);
+        if (linkat(AT_FDCWD, through, AT_FDCWD, temp, AT_SYMLINK_FOLLOW) != 0 &&
+            linkat(fd, "", AT_FDCWD, temp, AT_EMPTY_PATH) != 0) {
+            temp[0] = '\0';
+            failed = 1;
+        }
     }
+    if (!failed && replace && rename(temp, path) != 0)
+        failed = 1;
+    if (failed && !err[0])
+        snprintf(err, errlen, "cannot write %s: %s", path, strerror(errno));
+    if (failed && temp[0])
+        unlink(temp);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     if (close(fd) != 0 && !failed) {
         snprintf(err, errlen, "cannot write %s: %s", path, strerror(errno));
         failed = 1;
     }
-    if (failed && replace)
-        unlink(temp);
     return failed;
 }
 

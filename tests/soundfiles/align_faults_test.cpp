@@ -1726,6 +1726,33 @@ std::vector<fault_row> rows() {
                                 : std::string("out/old.wav was written into");
                  },
                  [](run_setup &setup) { setup.align = false; }});
+    /* The script's save through a link: the file it leads to gets the WAV, the link stays. */
+    t.push_back({"a script's save through a link",
+                 NEEDS_NOTHING,
+                 [](const std::string &d) {
+                     spit(d + "/target.wav", "old");
+                     spit(d + "/save.script", "buffer b 100 1 48000\nsave b link.wav\n");
+                     return symlink("target.wav", (d + "/link.wav").c_str()) == 0;
+                 },
+                 {"save.script"},
+                 nullptr,
+                 nullptr,
+                 {},
+                 "",
+                 0,
+                 "",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     const std::string left =
+                         type_of(d + "/link.wav") == "link" &&
+                                 slurp(d + "/target.wav").rfind("RIFF", 0) == 0
+                             ? std::string("")
+                             : "the link was replaced, or its file not written";
+                     unlink((d + "/link.wav").c_str());
+                     unlink((d + "/target.wav").c_str());
+                     unlink((d + "/save.script").c_str());
+                     return left;
+                 },
+                 [](run_setup &setup) { setup.align = false; }});
     /* The inputs named through a FUSE view, written again in the real folder just after the
        view looked at them: the view's cache of attributes still has the old file's for a
        second, the file itself is as the run reads it. Nothing changed during the run. */
