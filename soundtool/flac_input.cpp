@@ -128,7 +128,9 @@ static void on_metadata(const FLAC__StreamDecoder *, const FLAC__StreamMetadata 
     if (m->type == FLAC__METADATA_TYPE_VORBIS_COMMENT) {
         static const char NAME[] = "WAVEFORMATEXTENSIBLE_CHANNEL_MASK=";
         const size_t n = sizeof NAME - 1;
-        for (FLAC__uint32 i = 0; i < m->data.vorbis_comment.num_comments; i++) {
+        /* The first entry, as the reference decoder takes it (metaflac --set-tag appends). */
+        for (FLAC__uint32 i = 0; i < m->data.vorbis_comment.num_comments && !f->facts.mask_entry[0];
+             i++) {
             const FLAC__StreamMetadata_VorbisComment_Entry *e = &m->data.vorbis_comment.comments[i];
             if (e->length > n && e->length < sizeof f->facts.mask_entry &&
                 strncasecmp((const char *)e->entry, NAME, n) == 0 &&

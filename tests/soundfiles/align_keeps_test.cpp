@@ -750,23 +750,34 @@ TEST(AlignKeeps, FlacChannelMaskCommentCarried) {
         const char *mask;
         std::string title; /* none where empty */
         std::vector<std::string> flags;
-        std::string want; /* the output's comment */
+        std::string want;  /* the output's comment */
+        std::string again; /* a second mask entry after the first (metaflac appends), or "" */
     } cases[] = {
-        {"s51.flac", 6, "0x003F", "t", {}, "title=t\nWAVEFORMATEXTENSIBLE_CHANNEL_MASK=0x003F\n"},
-        {"quad.flac", 4, "0x0107", "", {}, "WAVEFORMATEXTENSIBLE_CHANNEL_MASK=0x0107\n"},
+        {"s51.flac",
+         6,
+         "0x003F",
+         "t",
+         {},
+         "title=t\nWAVEFORMATEXTENSIBLE_CHANNEL_MASK=0x003F\n",
+         ""},
+        {"quad.flac", 4, "0x0107", "", {}, "WAVEFORMATEXTENSIBLE_CHANNEL_MASK=0x0107\n", ""},
+        /* Two entries: the first holds, as the reference decoder takes it. */
+        {"twice.flac", 4, "0x0107", "", {}, "WAVEFORMATEXTENSIBLE_CHANNEL_MASK=0x0107\n", "0x0033"},
         {"s51.flac",
          6,
          "0x003F",
          "",
          {"-m", "-c", "3"},
-         "WAVEFORMATEXTENSIBLE_CHANNEL_MASK=0x0004\n"},
+         "WAVEFORMATEXTENSIBLE_CHANNEL_MASK=0x0004\n",
+         ""},
         /* A comment block past 1 MiB, as a long title makes it. */
         {"long.flac",
          2,
          "0x0003",
          std::string(1500000, 't'),
          {},
-         "title=" + std::string(1500000, 't') + "\nWAVEFORMATEXTENSIBLE_CHANNEL_MASK=0x0003\n"},
+         "title=" + std::string(1500000, 't') + "\nWAVEFORMATEXTENSIBLE_CHANNEL_MASK=0x0003\n",
+         ""},
     };
     for (const mask_case &c : cases) {
         const std::string what = std::string(c.name) + (c.flags.empty() ? "" : " --mono");
@@ -785,6 +796,11 @@ TEST(AlignKeeps, FlacChannelMaskCommentCarried) {
         ASSERT_TRUE(FLAC__metadata_object_vorbiscomment_entry_from_name_value_pair(
             &entry, "WAVEFORMATEXTENSIBLE_CHANNEL_MASK", c.mask));
         FLAC__metadata_object_vorbiscomment_append_comment(tags, entry, false);
+        if (!c.again.empty()) {
+            ASSERT_TRUE(FLAC__metadata_object_vorbiscomment_entry_from_name_value_pair(
+                &entry, "WAVEFORMATEXTENSIBLE_CHANNEL_MASK", c.again.c_str()));
+            FLAC__metadata_object_vorbiscomment_append_comment(tags, entry, false);
+        }
         FLAC__Metadata_Iterator *it = FLAC__metadata_iterator_new();
         FLAC__metadata_iterator_init(it, chain);
         ASSERT_TRUE(FLAC__metadata_iterator_insert_block_after(it, tags)) << what;
