@@ -22,6 +22,7 @@
 #include <string.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 /* The wavestore format that holds the file's samples exactly: its own integer width for 16-,
@@ -116,14 +117,17 @@ int sound_files_save(const char *name, const char *path, char *err, size_t errle
              slash ? path : ".");
     int fd = -1;
     if (replace) {
-        fd = open(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        /* A new file's bits as the umask or the folder's default ACL leave them; a replacing
+           one its owner's alone until it has the old file's. */
+        const mode_t made = exists ? 0600 : 0666;
+        fd = open(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, made);
         unnamed = fd >= 0;
         for (int tries = 0; fd < 0 && errno != EACCES && errno != EROFS && tries < 100; tries++) {
             uint32_t bits = 0;
             if (getrandom(&bits, sizeof bits, GRND_NONBLOCK) != (ssize_t)sizeof bits)
                 bits = (uint32_t)getpid() * 2654435761u + (uint32_t)tries;
             snprintf(temp, sizeof temp, "%s.crestsync-save-%08x", folder, (unsigned)bits);
-            fd = open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            fd = open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, made);
             if (fd < 0 && errno != EEXIST)
                 break;
         }
@@ -138,8 +142,16 @@ int sound_files_save(const char *name, const char *path, char *err, size_t errle
         snprintf(err, errlen, "cannot write %s: %s", path, strerror(errno));
         return 1;
     }
-    if (replace && exists)
+    /* A replacing file gets the old one's access ACL and bits (the ACL first, whose mask the
+       bits are). */
+    if (replace && exists) {
+        char *acl = (char *)malloc(65536);
+        const ssize_t n = acl ? getxattr(path, "system.posix_acl_access", acl, 65536) : -1;
+        if (n > 0)
+            fsetxattr(fd, "system.posix_acl_access", acl, (size_t)n, 0);
+        free(acl);
         fchmod(fd, old.st_mode & 07777);
+    }
     SNDFILE *sf = sf_open_fd(fd, SFM_WRITE, &info, SF_FALSE);
     int failed = !sf;
     if (failed)

@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -1724,6 +1725,41 @@ std::vector<fault_row> rows() {
                      return slurp(d + "/out/old.wav") == "old"
                                 ? same_entries(d + "/out", "old.wav")
                                 : std::string("out/old.wav was written into");
+                 },
+                 [](run_setup &setup) { setup.align = false; }});
+    /* The script's save over a file with an access ACL (shut to its group, open to one
+       user): the new file has the same ACL. */
+    static const std::string save_acl = [] {
+        auto entry = [](uint16_t tag, uint16_t perm, uint32_t id) {
+            return std::string{(char)tag, (char)(tag >> 8), (char)perm,       (char)(perm >> 8),
+                               (char)id,  (char)(id >> 8),  (char)(id >> 16), (char)(id >> 24)};
+        };
+        return std::string("\x02\0\0\0", 4) + entry(0x01, 6, ~0u) + entry(0x02, 4, 65534) +
+               entry(0x04, 0, ~0u) + entry(0x10, 4, ~0u) + entry(0x20, 0, ~0u);
+    }();
+    t.push_back({"a script's save over a file with an access ACL",
+                 NEEDS_NOTHING,
+                 [](const std::string &d) {
+                     spit(d + "/take.wav", "old");
+                     spit(d + "/save.script", "buffer b 100 1 48000\nsave b take.wav\n");
+                     return setxattr((d + "/take.wav").c_str(), "system.posix_acl_access",
+                                     save_acl.data(), save_acl.size(), 0) == 0;
+                 },
+                 {"save.script"},
+                 nullptr,
+                 nullptr,
+                 {},
+                 "",
+                 0,
+                 "",
+                 [](const std::string &d, const std::map<std::string, std::string> &) {
+                     char kept[256];
+                     const ssize_t n = getxattr((d + "/take.wav").c_str(),
+                                                "system.posix_acl_access", kept, sizeof kept);
+                     const bool same = n > 0 && std::string(kept, (size_t)n) == save_acl;
+                     unlink((d + "/take.wav").c_str());
+                     unlink((d + "/save.script").c_str());
+                     return same ? std::string("") : std::string("the file's ACL was not kept");
                  },
                  [](run_setup &setup) { setup.align = false; }});
     /* The script's save through a link: the file it leads to gets the WAV, the link stays. */
