@@ -1063,6 +1063,15 @@ int align_files_main(int argc, char **argv) {
     if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
         mallopt(M_ARENA_MAX, 1);
     file_pool_raise_descriptors();
+    /* A pipe or terminal that another process sharing it made non-blocking would fail the
+       report with EAGAIN as soon as its reader lags: the run's own writes wait, as a
+       blocking stream's do, and the streams are left as they were found. */
+    int stream_flags[3] = {-1, -1, -1};
+    for (int fd = 1; fd <= 2; fd++) {
+        stream_flags[fd] = fcntl(fd, F_GETFL);
+        if (stream_flags[fd] >= 0 && (stream_flags[fd] & O_NONBLOCK))
+            fcntl(fd, F_SETFL, stream_flags[fd] & ~O_NONBLOCK);
+    }
     align_options opt;
     opt.files = (char **)calloc((size_t)argc + 1, sizeof *opt.files);
     if (!opt.files) {
@@ -1086,6 +1095,10 @@ int align_files_main(int argc, char **argv) {
     }
     free(runs);
     free(opt.files);
+    fflush(stdout);
+    for (int fd = 1; fd <= 2; fd++)
+        if (stream_flags[fd] >= 0 && (stream_flags[fd] & O_NONBLOCK))
+            fcntl(fd, F_SETFL, stream_flags[fd]);
     return status;
 }
 

@@ -1979,6 +1979,31 @@ TEST(AlignFaults, SignalWhileTheReportWaits) {
     EXPECT_EQ(listing(dir + "/out"), "a.wav b.wav");
 }
 
+/* A full pipe on standard output that another process made non-blocking: the report waits for
+   its reader, as on a blocking one, and the run succeeds. */
+TEST(AlignFaults, ReportWaitsOnNonBlockingPipe) {
+    if (access("/usr/bin/python3", X_OK) != 0)
+        GTEST_SKIP() << "needs python3";
+    std::string dir = fresh_dir();
+    write_fixture(dir, INPUT_A);
+    write_fixture(dir, INPUT_B);
+    run_setup setup;
+    setup.dir = dir;
+    setup.stdout_path = "full-pipe";
+    setup.wrapper = {
+        "/usr/bin/python3", "-c",
+        "import fcntl, os, sys\n"
+        "fcntl.fcntl(1, fcntl.F_SETFL, fcntl.fcntl(1, fcntl.F_GETFL) | os.O_NONBLOCK)\n"
+        "os.execv(sys.argv[1], sys.argv[1:])"};
+    running run = run_start(setup, {"-o", "out", "a.wav", "b.wav"});
+    ASSERT_TRUE(sleeps_in(run.pid, "pipe")) << "the report never waited on the pipe";
+    std::string out = drain_pipe(run);
+    run_result r = run_wait(run);
+    EXPECT_EQ(r.status, 0) << describe(r);
+    EXPECT_NE(out.find("wrote out/b.wav\n"), std::string::npos);
+    EXPECT_EQ(listing(dir + "/out"), "a.wav b.wav");
+}
+
 /* With --force, each new output's data reach the disk before it takes an old one's name, and
    the folder's entries after the old files are gone: the order of the system calls, as
    strace sees them. */
