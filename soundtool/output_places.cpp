@@ -879,8 +879,16 @@ static int lock_folders(void) {
         }
         folder *f = &folders[next];
         for (;;) {
-            while (flock(f->fd, LOCK_EX) != 0 && errno == EINTR)
-                ;
+            /* Another run's lock is waited for; so is one some other process took (flock(1)
+               around this run: then for ever), and it is said. */
+            if (flock(f->fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+                fprintf(stderr,
+                        "align: waiting for the lock on the folder %s, which another run or "
+                        "process holds\n",
+                        f->path);
+                while (flock(f->fd, LOCK_EX) != 0 && errno == EINTR)
+                    ;
+            }
             f->locked = 1;
             struct stat st, named;
             if (fstat(f->fd, &st) != 0)

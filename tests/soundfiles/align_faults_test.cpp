@@ -1979,6 +1979,28 @@ TEST(AlignFaults, SignalWhileTheReportWaits) {
     EXPECT_EQ(listing(dir + "/out"), "a.wav b.wav");
 }
 
+/* The output folder locked by another process (flock(1) around a job): the run says it waits
+   for that lock, and goes on once it is let go. */
+TEST(AlignFaults, WaitsSayingForAnotherLock) {
+    std::string dir = fresh_dir();
+    write_fixture(dir, INPUT_A);
+    write_fixture(dir, INPUT_B);
+    ASSERT_EQ(mkdir((dir + "/out").c_str(), 0777), 0);
+    const int held = open((dir + "/out").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    run_setup setup;
+    setup.dir = dir;
+    running run = run_start(setup, {"-o", "out", "a.wav", "b.wav"});
+    EXPECT_TRUE(waits_for_lock(run.pid)) << "the run never waited";
+    close(held);
+    run_result r = run_wait(run);
+    EXPECT_EQ(r.status, 0) << describe(r);
+    EXPECT_EQ(
+        r.err,
+        "align: waiting for the lock on the folder out, which another run or process holds\n");
+    EXPECT_EQ(listing(dir + "/out"), "a.wav b.wav");
+}
+
 /* A full pipe on standard output that another process made non-blocking: the report waits for
    its reader, as on a blocking one, and the run succeeds. */
 TEST(AlignFaults, ReportWaitsOnNonBlockingPipe) {
