@@ -231,6 +231,11 @@ static int chunk_follows(int fd, int64_t end) {
         if (tag_ends_at(fd, at, st.st_size))
             return 1;
         uint8_t guid[16];
+        /* A GUID cut short, its name and part of W64's own tail all there is. */
+        const int64_t left = st.st_size - at;
+        if (left > 4 && left < 16 && read_at(fd, at, guid, (size_t)left) == 0 &&
+            memcmp(guid + 4, W64_GUID_TAIL, (size_t)(left - 4)) == 0)
+            return 1;
         if (at + 16 <= st.st_size && read_at(fd, at, guid, 16) == 0 &&
             (memcmp(guid + 4, W64_GUID_TAIL, 12) == 0 ||
              memcmp(guid + 6, W64_RIFF_GUID_TAIL, 10) == 0))
@@ -431,8 +436,12 @@ static int length_unknown(int fd, const uint8_t *head, int64_t start) {
    its name, in the byte order the header's "IM" or "MI" gives. */
 static void read_float_rate(int fd, const uint8_t *head, container_facts *facts) {
     uint8_t b[512];
-    if (head[0] == 0x64 && head[1] == 0xA3 && head[2] >= 1 && head[2] <= 4 && head[3] == 0) {
-        const uint32_t bits = head[2] % 2 ? le32(head + 4) : be32(head + 4);
+    /* The magic the other way round (00 0n A3 64) goes with little-endian fields. */
+    const int reversed =
+        head[0] == 0 && head[1] >= 1 && head[1] <= 4 && head[2] == 0xA3 && head[3] == 0x64;
+    if (reversed ||
+        (head[0] == 0x64 && head[1] == 0xA3 && head[2] >= 1 && head[2] <= 4 && head[3] == 0)) {
+        const uint32_t bits = reversed || head[2] % 2 ? le32(head + 4) : be32(head + 4);
         float rate;
         memcpy(&rate, &bits, 4);
         facts->rate = rate;

@@ -544,6 +544,8 @@ TEST(AlignFiles, AwkwardInputs) {
         spit(dir + "/tail.w64", b);
         /* The same chunk cut 20 bytes in: its GUID whole, its size not. */
         spit(dir + "/cutjunk.w64", b.substr(0, b.size() - 32 + 20));
+        /* And cut 12 bytes in, inside its GUID. */
+        spit(dir + "/cutguid.w64", b.substr(0, b.size() - 32 + 12));
     }
     /* A W64 of unsigned 8-bit samples padded to 8 bytes after its data, as W64 lays chunks
        out, with nothing after the pad: libsndfile would read the pad's zero bytes as 3 more
@@ -759,6 +761,8 @@ TEST(AlignFiles, AwkwardInputs) {
     cases.push_back({{"ok.wav", "tail.w64"}, 0, "", table_row("tail.w64", 8, 70, 0, 301, 1)});
     cases.push_back(
         {{"ok.wav", "cutjunk.w64"}, 0, "", table_row("cutjunk.w64", 11, 70, 0, 301, 1)});
+    cases.push_back(
+        {{"ok.wav", "cutguid.w64"}, 0, "", table_row("cutguid.w64", 11, 70, 0, 301, 1)});
     cases.push_back({{"ok.wav", "padded.w64"}, 0, "", table_row("padded.w64", 10, 70, 0, 301, 1)});
     cases.push_back({{"ok.wav", "tagged.w64"}, 0, "", table_row("tagged.w64", 10, 70, 0, 300, 1)});
     cases.push_back({{"ok.wav", "short.w64"}, 0, "", table_row("short.w64", 9, 70, 0, 300, 1)});

@@ -1173,6 +1173,12 @@ TEST(AlignKeeps, RatesAsStored) {
         b.replace(4, 4, "\x80\x44\x2c\x47");
         spit(dir + "/frac.sf", b);
     }
+    /* The same with IRCAM's magic the other way round, which libsndfile reads too. */
+    {
+        std::string b = slurp(dir + "/frac.sf");
+        b.replace(0, 4, std::string("\0\x03\xa3\x64", 4));
+        spit(dir + "/rev.sf", b);
+    }
     write_fixture(
         dir,
         {"frac.mat", SF_FORMAT_MAT4 | SF_FORMAT_PCM_16 | SF_ENDIAN_LITTLE, 1, 400, {100}, 44100});
@@ -1222,6 +1228,10 @@ TEST(AlignKeeps, RatesAsStored) {
         {{"frac.sf"},
          2,
          "align: cannot read frac.sf: its header gives a rate of 44100.5 Hz, which libsndfile "
+         "reads as 44100 Hz\n"},
+        {{"rev.sf"},
+         2,
+         "align: cannot read rev.sf: its header gives a rate of 44100.5 Hz, which libsndfile "
          "reads as 44100 Hz\n"},
         {{"frac.mat"},
          2,
