@@ -22,8 +22,9 @@ static const uint8_t W64_DATA[16] = {0x64, 0x61, 0x74, 0x61, 0xF3, 0xAC, 0xD3, 0
                                      0x8C, 0xD1, 0x00, 0xC0, 0x4F, 0x8E, 0xDB, 0x8A};
 static const uint8_t ZERO_GUID[16] = {0};
 /* Chunks looked at before the one with the fields: any number of bytes (a big LIST, bext or
-   JUNK chunk first), but a bounded number of chunks. */
-enum { HEADER_CHUNKS = 4096 };
+   JUNK chunk first), and of chunks up to a bound past what any writer leaves (libsndfile reads
+   past thousands). */
+enum { HEADER_CHUNKS = 1 << 20 };
 
 static int read_at(int fd, int64_t at, void *to, size_t n) {
     ssize_t got;
@@ -552,6 +553,11 @@ int container_read(int fd, container_facts *facts) {
     if (fstat(fd, &st) == 0 && tag_ends_at(fd, (int64_t)st.st_size - 128, st.st_size))
         facts->tag_at = (int64_t)st.st_size - 128;
     facts->length_unknown = length_unknown(fd, head, facts->start);
+    /* An AU's data size, against which a file cut short is told. */
+    const int au_big = memcmp(head, ".snd", 4) == 0, au_little = memcmp(head, "dns.", 4) == 0;
+    const uint32_t au_size = get32(head + 8, au_big);
+    if ((au_big || au_little) && au_size != 0 && au_size != 0xFFFFFFFFu)
+        facts->data_bytes = au_size;
     /* Bytes to frames only for codings of whole frames of fixed size (PCM, float, A-law,
        u-law and their extensible forms). */
     const uint32_t code = facts->format_code;

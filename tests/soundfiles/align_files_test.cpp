@@ -386,9 +386,10 @@ TEST(AlignFiles, AwkwardInputs) {
        header says, without a word: cut short by 1000 bytes, and an AIFF whose COMM says
        100000 frames. */
     std::vector<std::string> short_headers;
-    for (int format : {SF_FORMAT_AIFF, SF_FORMAT_W64, SF_FORMAT_RF64}) {
+    for (int format : {SF_FORMAT_AIFF, SF_FORMAT_W64, SF_FORMAT_RF64, SF_FORMAT_AU}) {
         const std::string name = format == SF_FORMAT_AIFF  ? "cut.aiff"
                                  : format == SF_FORMAT_W64 ? "cut.w64"
+                                 : format == SF_FORMAT_AU  ? "cut.au"
                                                            : "cut.rf64";
         write_fixture(dir, {name, format | SF_FORMAT_PCM_16, 1, 1000, {70}});
         const std::string b = slurp(dir + "/" + name);
