@@ -469,8 +469,9 @@ int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, ch
     int64_t size_at;
     uint64_t held;
     const int past_end = container_caf_past_end(in->watch, &size_at, &held);
-    /* A stereo 8SVX holds its channels one after the other, which libsndfile would read as
-       interleaved frames: read through a view that shows them interleaved. */
+    /* The header's own facts, read once, before libsndfile opens the file. A stereo 8SVX holds
+       its channels one after the other, which libsndfile would read as interleaved frames:
+       read through a view that shows them interleaved. */
     container_read(in->watch, &in->header);
     const int split = in->header.kind == HEADER_8SVX && in->header.body_channels > 1 &&
                       in->header.data_at > 0 && in->header.start == 0;
@@ -538,7 +539,6 @@ int sound_input_open_fd(sound_input *in, int fd, const char *name, int flags, ch
         sound_input_close(in);
         return 1;
     }
-    container_read(in->watch, &in->header);
     /* IRCAM and MAT files store their rate as a float: libsndfile reads it as whole Hz, and
        would write that. */
     if (in->header.kind == HEADER_OTHER && in->header.rate != 0.0L &&
